@@ -1,0 +1,114 @@
+// The frequency-domain analysis of one axis: spectra of the four logged signals, the
+// per-sine responses (controlled element, open loop, closed loop, subject and its bias),
+// variances, signal-to-noise ratios and the magnitude/phase arrays derived from them.
+// Filled by TrvTFEstimator, owned by TrvAnalysisEngine, read by views, plots and export.
+#pragma once
+
+#include <string>
+
+#include "numerics/object.h"
+
+class TrvArray;
+class TrvList;
+class TrvMatrix;
+
+class TrvAnalysisResults : public TrvObject {
+ public:
+  TrvAnalysisResults();
+  ~TrvAnalysisResults() override;
+  TrvAnalysisResults(const TrvAnalysisResults&) = delete;
+  TrvAnalysisResults& operator=(const TrvAnalysisResults&) = delete;
+
+  // The analysis summary (multi-line); absent fields print as nothing.
+  std::string ToString() const override;
+  void Print() const override;
+
+  // Every setter takes ownership of a non-null argument and destroys the object it replaces;
+  // a null argument is ignored and the previous value stays.
+  // Spectrum pairs: a TrvList holding [full N-point spectrum, values at the excited bins],
+  // both lists of TrvComplex.
+  void SetForcingSpectrum(TrvList* pair);
+  void SetOutputSpectrum(TrvList* pair);
+  void SetInputSpectrum(TrvList* pair);
+  void SetErrorSpectrum(TrvList* pair);
+  // Per-sine lists of TrvComplex, in sine order; each also rebuilds its magnitude and
+  // unwrapped phase arrays (degrees). The open loop also recomputes the crossover frequency
+  // from the stored sine table, so store the sine table first.
+  void SetSystemResponse(TrvList* list);
+  void SetOpenLoopResponse(TrvList* list);
+  void SetClosedLoopResponse(TrvList* list);
+  void SetPilotResponse(TrvList* list);
+  void SetPilotBias(TrvList* list);  // (-1, 0) where no remnant estimate exists
+  // Per-sine arrays; -1 where no remnant estimate exists.
+  void SetGainVariance(TrvArray* values);
+  void SetPhaseVariance(TrvArray* values);  // degrees squared
+  void SetSignalToNoise(TrvArray* values);
+  // Sine table of the axis (amplitude, frequency rad/s, phase rad per row). An invalid
+  // matrix is ignored as well and stays with the caller.
+  void SetForcingSines(TrvMatrix* table);
+
+  // Getters return the owned object (null when absent); callers must not destroy it.
+  TrvList* GetForcingSpectrum() const { return forcingSpectrum_; }
+  TrvList* GetOutputSpectrum() const { return outputSpectrum_; }
+  TrvList* GetInputSpectrum() const { return inputSpectrum_; }
+  TrvList* GetErrorSpectrum() const { return errorSpectrum_; }
+  TrvList* GetSystemResponse() const { return systemResponse_; }
+  TrvList* GetOpenLoopResponse() const { return openLoopResponse_; }
+  TrvList* GetClosedLoopResponse() const { return closedLoopResponse_; }
+  TrvList* GetPilotResponse() const { return pilotResponse_; }
+  TrvList* GetPilotBias() const { return pilotBias_; }
+  TrvArray* GetGainVariance() const { return gainVariance_; }
+  TrvArray* GetPhaseVariance() const { return phaseVariance_; }
+  TrvArray* GetSignalToNoise() const { return signalToNoise_; }
+  TrvArray* GetPilotPhase() const { return pilotPhase_; }  // degrees, unwrapped
+  TrvArray* GetPilotMagnitude() const { return pilotMagnitude_; }
+  TrvArray* GetBiasPhase() const { return biasPhase_; }  // degrees, unwrapped
+  TrvArray* GetBiasMagnitude() const { return biasMagnitude_; }
+  TrvArray* GetOpenLoopMagnitude() const { return openLoopMagnitude_; }
+  TrvArray* GetOpenLoopPhase() const { return openLoopPhase_; }  // degrees, unwrapped
+  TrvArray* GetClosedLoopMagnitude() const { return closedLoopMagnitude_; }
+  TrvArray* GetClosedLoopPhase() const { return closedLoopPhase_; }  // degrees, unwrapped
+  TrvArray* GetSystemMagnitude() const { return systemMagnitude_; }
+  TrvArray* GetSystemPhase() const { return systemPhase_; }  // degrees, unwrapped
+  TrvMatrix* GetForcingSines() const { return forcingSines_; }
+  // log10 of the open-loop crossover frequency in rad/s, or -1 when there is none.
+  double GetCrossoverFrequency() const { return crossoverFrequency_; }
+
+  // Magnitudes (floored at 1e-15) and unwrapped phases in radians of a list of TrvComplex.
+  // Both outputs are new arrays owned by the caller; on allocation failure they stay null.
+  static void CalcMagAndAngle(const TrvList& list, TrvArray*& magnitudes, TrvArray*& phases);
+
+  // New S x 7 table owned by the caller, one row per sine: w [rad/s], |Hp|, <Hp [deg], |Ho|,
+  // <Ho [deg], |Hc|, <Hc [deg]; the shared error matrix when an input is missing or the
+  // counts disagree.
+  TrvMatrix* getEstPilotModelMatrix() const;
+
+ private:
+  void RebuildDerived(const TrvList& list, TrvArray*& magnitudes, TrvArray*& phases);
+  void ComputeCrossover();
+
+  TrvList* forcingSpectrum_ = nullptr;
+  TrvList* outputSpectrum_ = nullptr;
+  TrvList* inputSpectrum_ = nullptr;
+  TrvList* errorSpectrum_ = nullptr;
+  TrvList* systemResponse_ = nullptr;
+  TrvList* openLoopResponse_ = nullptr;
+  TrvList* closedLoopResponse_ = nullptr;
+  TrvList* pilotResponse_ = nullptr;
+  TrvList* pilotBias_ = nullptr;
+  TrvArray* gainVariance_ = nullptr;
+  TrvArray* phaseVariance_ = nullptr;
+  TrvArray* signalToNoise_ = nullptr;
+  TrvArray* pilotPhase_ = nullptr;
+  TrvArray* pilotMagnitude_ = nullptr;
+  TrvArray* biasPhase_ = nullptr;
+  TrvArray* biasMagnitude_ = nullptr;
+  TrvArray* openLoopMagnitude_ = nullptr;
+  TrvArray* openLoopPhase_ = nullptr;
+  TrvArray* closedLoopMagnitude_ = nullptr;
+  TrvArray* closedLoopPhase_ = nullptr;
+  TrvArray* systemMagnitude_ = nullptr;
+  TrvArray* systemPhase_ = nullptr;
+  TrvMatrix* forcingSines_ = nullptr;
+  double crossoverFrequency_ = 0.0;
+};
