@@ -1,0 +1,57 @@
+// One coloured curve of a plot: x and y values (data while a builder fills them, pixel
+// coordinates once the plot has been scaled), optional per-point error values and the
+// legend text (the object's name).
+#pragma once
+
+#include "numerics/object.h"
+
+class TrvArray;
+
+class TrvPlotSeries : public TrvObject {
+ public:
+  TrvPlotSeries();
+  ~TrvPlotSeries() override;
+  TrvPlotSeries(const TrvPlotSeries&) = delete;
+  TrvPlotSeries& operator=(const TrvPlotSeries&) = delete;
+
+  // 0 upper (or only) pane, 1 lower pane; kept in the object's id.
+  int GetPane() const { return id; }
+  void SetPane(int pane) { id = pane; }
+
+  // 16-bit colour components 0..65535; blue (0, 0, 65535) by default.
+  void SetColour(int red, int green, int blue);
+  int GetRed() const { return red_; }
+  int GetGreen() const { return green_; }
+  int GetBlue() const { return blue_; }
+
+  // Never null: an empty array until values are set. The series keeps ownership.
+  TrvArray* GetXValues();
+  TrvArray* GetYValues();
+  const TrvArray* GetXValues() const;
+  const TrvArray* GetYValues() const;
+  // Null when the series has no error values.
+  TrvArray* GetErrorValues() const { return errors_; }
+
+  // Take ownership and destroy the array replaced; null is ignored.
+  void SetXValues(TrvArray* values);
+  void SetYValues(TrvArray* values);
+  void SetErrorValues(TrvArray* values);
+
+  // New arrays owned by the caller.
+  TrvArray* XTimes(double factor) const;
+  TrvArray* YTimes(double factor) const;
+  TrvArray* XLog10() const;
+  TrvArray* YLog10() const;
+  TrvArray* XToRadians() const;  // times 0.017453292
+  TrvArray* YToRadians() const;
+  TrvArray* XToDegrees() const;  // times 57.29577951
+  TrvArray* YToDegrees() const;
+
+ private:
+  int red_ = 0;
+  int green_ = 0;
+  int blue_ = 65535;
+  TrvArray* x_;
+  TrvArray* y_;
+  TrvArray* errors_ = nullptr;
+};
