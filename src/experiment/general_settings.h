@@ -1,0 +1,102 @@
+// General settings of an experiment: task, axes, device, timing, window and names
+// (file section "<GS>"). Derived timing is kept consistent by SetExperimentTime.
+#ifndef TARVIK_EXPERIMENT_GENERAL_SETTINGS_H
+#define TARVIK_EXPERIMENT_GENERAL_SETTINGS_H
+
+#include <string>
+
+#include "numerics/object.h"
+
+class TrvGeneralSettings : public TrvObject {
+ public:
+  TrvGeneralSettings();
+
+  // The section text: every stored item followed by a line end.
+  std::string ToString() const override;
+  // Resets every field to its default, then reads the items of a section text; items that
+  // cannot be read keep their defaults. Timing is recomputed afterwards.
+  void FromString(const std::string& sectionText);
+
+  // experimentTime <- seconds, then sampleCount and measurementTime follow from it.
+  void SetExperimentTime(double seconds);
+  // Recomputes sampleCount (largest power of two of samples in experimentTime) and
+  // measurementTime from experimentTime and sampleTime.
+  void UpdateTiming();
+
+  const std::string& GetFileName() const { return fileName; }
+  void SetFileName(const std::string& name) { fileName = name; }
+  const std::string& GetExperimentName() const { return experimentName; }
+  void SetExperimentName(const std::string& name) { experimentName = name; }
+  const std::string& GetFileExtension() const { return fileExtension; }
+  void SetFileExtension(const std::string& extension) { fileExtension = extension; }
+  const std::string& GetSubjectName() const { return subjectName; }
+  void SetSubjectName(const std::string& name) { subjectName = name; }
+
+  double GetExperimentTime() const { return experimentTime; }  // s
+  double GetSampleTime() const { return sampleTime; }          // s
+  // Also recomputes sampleCount and measurementTime.
+  void SetSampleTime(double seconds);
+  double GetMeasurementTime() const { return measurementTime; }  // s, derived
+  int GetSampleCount() const { return sampleCount; }             // derived
+  double GetReservedA() const { return reservedA; }
+  void SetReservedA(double value) { reservedA = value; }
+  double GetReservedB() const { return reservedB; }
+  void SetReservedB(double value) { reservedB = value; }
+
+  int GetTaskType() const { return taskType; }  // 1 pursuit, 2 compensatory, 3 disturbance, 4 step
+  void SetTaskType(int type) { taskType = type; }
+  int GetDimension() const { return dimension; }  // 1 horizontal, 2 vertical, 3 both; bit 4 depth
+  void SetDimension(int mask) { dimension = mask; }
+  int GetInputDevice() const { return inputDevice; }  // 1 mouse, 2 joystick, 4 keyboard
+  void SetInputDevice(int device) { inputDevice = device; }
+  double GetFrameTime() const { return frameTime; }  // s
+  void SetFrameTime(double seconds) { frameTime = seconds; }
+  double GetAuxiliaryPeriod() const { return auxiliaryPeriod; }  // s
+  void SetAuxiliaryPeriod(double seconds) { auxiliaryPeriod = seconds; }
+
+  int GetWindowWidth() const { return windowWidth; }  // pixels
+  int GetWindowHeight() const { return windowHeight; }
+  void SetWindowSize(int width, int height) {
+    windowWidth = width;
+    windowHeight = height;
+  }
+  void SetWindowWidth(int width) { windowWidth = width; }
+  void SetWindowHeight(int height) { windowHeight = height; }
+  int GetScreenWidth() const { return screenWidth; }  // pixels
+  int GetScreenHeight() const { return screenHeight; }
+  void SetScreenWidth(int width) { screenWidth = width; }
+  void SetScreenHeight(int height) { screenHeight = height; }
+  bool GetWindowed() const { return windowed; }  // false: full screen
+  void SetWindowed(bool value) { windowed = value; }
+
+  bool GetAverageRuns() const { return averageRuns; }
+  void SetAverageRuns(bool value) { averageRuns = value; }
+  int GetRunCount() const { return runCount; }  // runs contained in the stored data
+  void SetRunCount(int count) { runCount = count; }
+
+ private:
+  std::string fileName;
+  std::string experimentName = "New Experiment";
+  std::string fileExtension = ".trv";
+  std::string subjectName = "My Name";
+  double experimentTime = 30.0;
+  double reservedA = 0.0;
+  double sampleTime = 0.02;
+  double reservedB = 5.0;
+  double measurementTime = 0.0;
+  int sampleCount = 0;
+  int taskType = 1;
+  int dimension = 1;
+  int inputDevice = 1;
+  double frameTime = 0.035;
+  double auxiliaryPeriod = 0.05;
+  int windowWidth = 640;
+  int windowHeight = 480;
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  bool windowed = true;
+  bool averageRuns = false;
+  int runCount = 1;
+};
+
+#endif

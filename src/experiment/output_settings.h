@@ -1,0 +1,59 @@
+// Output settings: what the last run, or the running average of several runs, produced
+// (file section "<OS>").
+#ifndef TARVIK_EXPERIMENT_OUTPUT_SETTINGS_H
+#define TARVIK_EXPERIMENT_OUTPUT_SETTINGS_H
+
+#include <string>
+#include <vector>
+
+#include "experiment/owned_table.h"
+#include "experiment/step_result.h"
+#include "numerics/matrix.h"
+#include "numerics/object.h"
+
+class TrvOutputSettings : public TrvObject {
+ public:
+  // Columns of a raw-data frame: time, input x/y, output x/y, error x/y, forcing x/y,
+  // input velocity x/y, output velocity x/y.
+  static constexpr int kRawDataColumns = 13;
+
+  TrvOutputSettings() = default;
+  TrvOutputSettings(TrvOutputSettings&&) = default;
+  TrvOutputSettings& operator=(TrvOutputSettings&&) = default;
+
+  std::string ToString() const override;
+  // Resets every field to its default, then reads the section text.
+  void FromString(const std::string& sectionText);
+
+  // The logged table, or none before the first run.
+  TrvMatrix* GetRawData() const { return rawData.get(); }
+  // Stores a copy of a 13-column table (anything else is ignored, the caller keeps it) and
+  // a new 1 x 1 run-end table holding its row count. Returns whether it was stored.
+  bool SetRawData(const TrvMatrix* table);
+  // Takes ownership of a table of any column count; runEndTable stays. A missing or
+  // invalid table is disposed of and the old one stays.
+  bool AdoptRawData(TrvMatrix* table);
+
+  // Row r, column 0: row count of rawData at the end of run r; none before the first run.
+  TrvMatrix* GetRunEndTable() const { return runEndTable.get(); }
+  // Takes ownership; a missing or invalid table is disposed of and the old one stays.
+  bool SetRunEndTable(TrvMatrix* table);
+
+  double GetTimeOnTarget() const { return timeOnTarget; }  // s
+  void SetTimeOnTarget(double seconds) { timeOnTarget = seconds; }
+
+  // Appends a copy.
+  void AddStepResult(const TrvStepResult& result);
+  void ClearStepResults();
+  const std::vector<TrvStepResult>& GetStepResults() const { return stepResults; }
+  int GetStepResultCount() const { return stepResultCount; }
+
+ private:
+  double timeOnTarget = 0.0;
+  TrvOwnedTable rawData;
+  TrvOwnedTable runEndTable;
+  int stepResultCount = 0;
+  std::vector<TrvStepResult> stepResults;
+};
+
+#endif
