@@ -1,0 +1,51 @@
+// Records one row per simulation sample of a run into a table reserved once per run, the
+// raw-data frame that the controller stores, averages, analyses and exports.
+//
+// Frame columns (13 doubles per row, simulation units, time in seconds):
+//   0 time (elapsed run time)   1 input x     2 input y     3 output x     4 output y
+//   5 error x                   6 error y     7 forcing x   8 forcing y
+//   9 input velocity x         10 input velocity y
+//  11 output velocity x        12 output velocity y (0 when the output has a single row)
+// The error is forcing value - output, except in the compensatory disturbance task, where
+// the target is the fixed centre and the error the subject sees is 0 - output.
+#pragma once
+
+#include <memory>
+
+#include "numerics/object.h"
+
+class TrvMatrix;
+class TrvRuntimeState;
+
+class TrvDataEngine : public TrvObject {
+ public:
+  static const int kColumns = 13;
+
+  TrvDataEngine();
+  ~TrvDataEngine() override;
+  TrvDataEngine(const TrvDataEngine&) = delete;
+  TrvDataEngine& operator=(const TrvDataEngine&) = delete;
+
+  // Reserves a rows x 13 zero frame (the state is not used); 1, or -1 when it cannot be made.
+  int Init(TrvRuntimeState* state, int rows);
+  // Writes the current sample as the next row; 1 also when the frame is already full (the
+  // sample is then dropped), -1 before Init or for a null state. Allocates nothing.
+  int Add(TrvRuntimeState* state);
+  // Replaces the frame by its first row-count rows (a single zero row when none was written);
+  // 1, or -1 when the replacement cannot be made.
+  int TrimFrame();
+  // The frame, owned by the engine until the next Init, SetFrame or destruction; null before.
+  TrvMatrix* GetFrame() const { return frame_.get(); }
+  // Takes ownership of `frame`; capacity becomes its row count, the row count 0.
+  void SetFrame(TrvMatrix* frame);
+  int GetCapacity() const { return capacity_; }
+  // Rows written since Init.
+  int GetRowCount() const { return rowCount_; }
+  bool IsInitialised() const { return initialised_; }
+
+ private:
+  std::unique_ptr<TrvMatrix> frame_;
+  int rowCount_ = 0;
+  int capacity_ = 0;
+  bool initialised_ = false;
+};
