@@ -1,0 +1,71 @@
+#include "numerics/list.h"
+
+#include <climits>
+#include <iostream>
+#include <new>
+
+TrvList::TrvList() {
+  Reset(10);
+}
+
+TrvList::TrvList(int size) {
+  Reset(size > 10 ? size : 10);
+}
+
+TrvList::~TrvList() {
+  Clear();
+}
+
+void TrvList::Reset(int size) {
+  growBy_ = size;
+  capacity_ = size;
+  items_.reserve(static_cast<std::size_t>(size));
+}
+
+bool TrvList::Add(TrvObject* object) {
+  if (object == nullptr) return false;
+  if (Count() == capacity_) {
+    long long wanted = static_cast<long long>(Count()) + 1 + growBy_;
+    if (wanted > INT_MAX) return false;
+    try {
+      items_.reserve(static_cast<std::size_t>(wanted));
+    } catch (const std::exception&) {
+      return false;
+    }
+    capacity_ = static_cast<int>(wanted);
+  }
+  items_.push_back(object);
+  return true;
+}
+
+TrvObject* TrvList::Get(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return items_[static_cast<std::size_t>(index)];
+}
+
+void TrvList::Clear() {
+  for (TrvObject* item : items_) delete item;
+  std::vector<TrvObject*>().swap(items_);
+  Reset(10);
+}
+
+void TrvList::SetGrowBy(int growBy) {
+  if (growBy > 10000) growBy = 10000;
+  if (growBy <= 0) growBy = 1;
+  growBy_ = growBy;
+}
+
+std::string TrvList::ToString() const {
+  if (items_.empty()) return "List is Empty /n";
+  std::string text;
+  for (const TrvObject* item : items_) text += item->ToString() + "\n";
+  return text + "\n";
+}
+
+void TrvList::Print() const {
+  std::cout << "TrvList(" << TrvAddressText(this) << ")\n"
+            << "Element Count: " << std::to_string(Count()) << "\n"
+            << "\n"
+            << "Elements:\n"
+            << ToString() << "\n";
+}

@@ -1,0 +1,89 @@
+#include "numerics/number_format.h"
+
+#include <locale.h>
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// One C locale object for the whole process; strtod_l never consults the global locale.
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+bool IsSpace(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+}  // namespace
+
+std::string TrvFormatDouble(double value) {
+  return TrvFormatDouble(value, 6);
+}
+
+std::string TrvFormatDouble(double value, int significantDigits) {
+  if (significantDigits < 1) significantDigits = 1;
+  if (significantDigits > 17) significantDigits = 17;
+  // to_chars is locale-independent and gives exactly the printf "%.<n>g" text.
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general,
+                              significantDigits);
+  if (result.ec != std::errc()) return "nan";
+  return std::string(buffer, result.ptr);
+}
+
+double TrvParseDouble(const char* text, const char** end) {
+  if (text == nullptr) {
+    if (end != nullptr) *end = text;
+    return 0.0;
+  }
+  char* stop = nullptr;
+  double value = strtod_l(text, &stop, CLocale());
+  if (end != nullptr) *end = stop;
+  return value;
+}
+
+double TrvParseDouble(const std::string& text) {
+  return TrvParseDouble(text.c_str(), nullptr);
+}
+
+bool TrvTryParseDouble(const std::string& text, double& value) {
+  std::size_t first = 0;
+  while (first < text.size() && IsSpace(text[first])) ++first;
+  std::size_t last = text.size();
+  while (last > first && IsSpace(text[last - 1])) --last;
+  if (first == last) return false;
+  const std::string core = text.substr(first, last - first);
+  const char* end = nullptr;
+  double parsed = TrvParseDouble(core.c_str(), &end);
+  if (end != core.c_str() + core.size()) return false;
+  value = parsed;
+  return true;
+}
+
+long long TrvParseInteger(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Accumulate toward the sign's side so that LLONG_MIN itself is reachable.
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    int digit = text[i] - '0';
+    if (negative) {
+      if (value < (LLONG_MIN + digit) / 10) return LLONG_MIN;
+      value = value * 10 - digit;
+    } else {
+      if (value > (LLONG_MAX - digit) / 10) return LLONG_MAX;
+      value = value * 10 + digit;
+    }
+  }
+  return value;
+}

@@ -1,0 +1,231 @@
+#include "numerics/matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Rows = std::vector<std::vector<double>>;
+
+TrvMatrix Make(const Rows& rows) {
+  TrvMatrix m(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
+  for (int r = 0; r < m.Rows(); ++r)
+    for (int c = 0; c < m.Cols(); ++c) m.At(r, c) = rows[r][c];
+  return m;
+}
+
+Rows Values(const TrvMatrix& m) {
+  Rows rows(m.Rows(), std::vector<double>(m.Cols()));
+  for (int r = 0; r < m.Rows(); ++r)
+    for (int c = 0; c < m.Cols(); ++c) rows[r][c] = m.At(r, c);
+  return rows;
+}
+
+TEST(TrvMatrix, ConstructionGivesZerosOrAnInvalidMatrix) {
+  TrvMatrix m(2, 3);
+  EXPECT_TRUE(m.IsValid());
+  EXPECT_EQ(m.Count(), 6);
+  EXPECT_EQ(m.GetReservedValue(), 9.99e99);
+  EXPECT_EQ(Values(m), Rows({{0, 0, 0}, {0, 0, 0}}));
+
+  const int badSizes[][2] = {{0, 3}, {3, 0}, {-1, 2}, {65536, 65536}};
+  for (const auto& size : badSizes) {
+    testing::internal::CaptureStdout();
+    TrvMatrix bad(size[0], size[1]);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(bad.IsValid()) << size[0] << "x" << size[1];
+    EXPECT_EQ(bad.GetError(), "ERROR: Matrix Failed to Initialize");
+  }
+  // A bad size is an allocated invalid matrix, not the shared error matrix.
+  TrvMatrix* zero = TrvMatrix::Zero(0, 3);
+  EXPECT_FALSE(zero->IsValid());
+  EXPECT_FALSE(TrvMatrix::IsErrorMatrix(zero));
+  delete zero;
+}
+
+TEST(TrvMatrix, FactoriesAndCopies) {
+  std::unique_ptr<TrvMatrix> ones(TrvMatrix::Ones(2, 2));
+  EXPECT_EQ(Values(*ones), Rows({{1, 1}, {1, 1}}));
+  std::unique_ptr<TrvMatrix> eye(TrvMatrix::Eye(2, 3));
+  EXPECT_EQ(Values(*eye), Rows({{1, 0, 0}, {0, 1, 0}}));
+
+  TrvMatrix a = Make({{1, 2}, {3, 4}});
+  a.SetReservedValue(7.0);
+  std::unique_ptr<TrvMatrix> copy(TrvMatrix::CopyFrom(a));
+  a.At(0, 0) = 100;
+  EXPECT_EQ(Values(*copy), Rows({{1, 2}, {3, 4}}));
+  EXPECT_EQ(copy->GetReservedValue(), 7.0);
+
+  TrvMatrix assigned(2, 2);
+  assigned = a;
+  EXPECT_EQ(Values(assigned), Values(a));
+  EXPECT_EQ(assigned.GetReservedValue(), 7.0);
+  TrvMatrix resized(5, 1);
+  resized = a;
+  EXPECT_EQ(Values(resized), Values(a));
+
+  testing::internal::CaptureStdout();
+  TrvMatrix copyOfError(*TrvMatrix::ErrorMatrix("x"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(copyOfError.IsValid());
+  EXPECT_EQ(Values(copyOfError), Rows({{0}}));
+}
+
+TEST(TrvMatrix, CopyElementsCopiesTheOverlap) {
+  TrvMatrix target = Make({{9, 9, 9}, {9, 9, 9}});
+  EXPECT_TRUE(target.CopyElements(Make({{1, 2}, {3, 4}, {5, 6}})));
+  EXPECT_EQ(Values(target), Rows({{1, 2, 9}, {3, 4, 9}}));
+  TrvMatrix invalid(0, 1);
+  EXPECT_FALSE(target.CopyElements(invalid));
+}
+
+TEST(TrvMatrix, ErrorMatrixIsSharedAndCarriesTheMessage) {
+  testing::internal::CaptureStdout();
+  TrvMatrix* first = TrvMatrix::ErrorMatrix("first");
+  TrvMatrix* second = TrvMatrix::ErrorMatrix("second");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nfirst\n\nsecond\n");
+  EXPECT_EQ(first, second);
+  EXPECT_FALSE(second->IsValid());
+  EXPECT_EQ(second->GetError(), "second");
+  EXPECT_TRUE(TrvMatrix::IsErrorMatrix(second));
+  TrvMatrix::Dispose(second);  // must not delete the shared matrix
+  TrvMatrix::Dispose(nullptr);
+  EXPECT_EQ(TrvMatrix::ErrorMatrix("again")->Rows(), 1);
+}
+
+TEST(TrvMatrix, InPlaceProduct) {
+  TrvMatrix a = Make({{1, 2}, {3, 4}});
+  TrvMatrix& result = a *= Make({{5, 6}, {7, 8}});
+  EXPECT_EQ(&result, &a);
+  EXPECT_EQ(Values(a), Rows({{19, 22}, {43, 50}}));
+  a *= a;  // aliasing: the product is built before the rows swap
+  EXPECT_EQ(Values(a), Rows({{1307, 1518}, {2967, 3446}}));
+
+  // A narrower right factor fills the first columns only.
+  TrvMatrix wide = Make({{1, 2, 3}, {4, 5, 6}});
+  wide *= Make({{1}, {0}, {1}});
+  EXPECT_EQ(wide.At(0, 0), 4);
+  EXPECT_EQ(wide.At(1, 0), 10);
+  EXPECT_EQ(wide.Rows(), 2);
+  EXPECT_EQ(wide.Cols(), 3);
+}
+
+TEST(TrvMatrix, FailedInPlaceOperationsLeaveTheMatrixUnchanged) {
+  struct Case {
+    Rows a, b;
+    char op;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{{1, 2, 3}, {4, 5, 6}},
+       {{1, 2}, {3, 4}},
+       '*',
+       "Wrong matrix dimensions for multiplication: 'this' has to many columns. [in "
+       "TrvMatrix::operator *= ()]"},
+      {{{1, 2}, {3, 4}},
+       {{1, 2, 3}, {4, 5, 6}},
+       '*',
+       "Wrong matrix dimensions for multiplication: 'this' has to little columns. [in "
+       "TrvMatrix::operator *= ()]"},
+      {{{1, 2}, {3, 4}},
+       {{1, 2, 3}},
+       '-',
+       "Wrong matrix dimensions for substraction. [in TrvMatrix::operator -= ()]"},
+      {{{1, 2}, {3, 4}},
+       {{1}, {2}, {3}},
+       '-',
+       "Wrong matrix dimensions for substraction. [in TrvMatrix::operator -= ()]"},
+  };
+  for (const Case& c : cases) {
+    TrvMatrix a = Make(c.a);
+    const TrvMatrix b = Make(c.b);
+    testing::internal::CaptureStdout();
+    TrvMatrix& result = c.op == '*' ? (a *= b) : (a -= b);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n" + c.message + "\n");
+    EXPECT_TRUE(TrvMatrix::IsErrorMatrix(&result));
+    EXPECT_EQ(result.GetError(), c.message);
+    EXPECT_EQ(Values(a), c.a);
+  }
+}
+
+TEST(TrvMatrix, InPlaceSumsWorkOnTheOverlap) {
+  TrvMatrix a = Make({{1, 2}, {3, 4}});
+  a += Make({{10, 20, 30}, {40, 50, 60}, {70, 80, 90}});
+  EXPECT_EQ(Values(a), Rows({{11, 22}, {43, 54}}));
+  a += Make({{1}});
+  EXPECT_EQ(Values(a), Rows({{12, 22}, {43, 54}}));
+  a -= Make({{2, 2}});
+  EXPECT_EQ(Values(a), Rows({{10, 20}, {43, 54}}));
+  a *= 0.5;
+  a += 1.0;
+  EXPECT_EQ(Values(a), Rows({{6, 11}, {22.5, 28}}));
+}
+
+TEST(TrvMatrix, NewMatrixOperations) {
+  const TrvMatrix a = Make({{1, 2}, {3, 4}});
+  std::unique_ptr<TrvMatrix> product(a * Make({{1, 0, 2}, {0, 1, 3}}));
+  EXPECT_EQ(Values(*product), Rows({{1, 2, 8}, {3, 4, 18}}));
+  std::unique_ptr<TrvMatrix> sum(a + Make({{1}}));
+  EXPECT_EQ(Values(*sum), Rows({{2, 2}, {3, 4}}));
+  std::unique_ptr<TrvMatrix> difference(a - Make({{1, 1}}));
+  EXPECT_EQ(Values(*difference), Rows({{0, 1}, {3, 4}}));
+  std::unique_ptr<TrvMatrix> scaled(a * 2.0);
+  std::unique_ptr<TrvMatrix> shifted(a + 1.0);
+  std::unique_ptr<TrvMatrix> lowered(a - 1.0);
+  EXPECT_EQ(Values(*scaled), Rows({{2, 4}, {6, 8}}));
+  EXPECT_EQ(Values(*shifted), Rows({{2, 3}, {4, 5}}));
+  EXPECT_EQ(Values(*lowered), Rows({{0, 1}, {2, 3}}));
+  EXPECT_EQ(Values(a), Rows({{1, 2}, {3, 4}}));
+
+  struct Case {
+    char op;
+    Rows b;
+    std::string message;
+  };
+  const Case failures[] = {
+      {'*',
+       {{1, 2}},
+       "Matrix 'm' could not be multiplied with 'this', it has the wrong dimensions [in "
+       "operator * ()]"},
+      {'+',
+       {{1, 2, 3}},
+       "Matrix 'm' could not be added with 'this', it has the wrong dimensions [in operator +]"},
+      {'-',
+       {{1}, {2}, {3}},
+       "Matrix 'm' could not be subtracted from 'this', it has the wrong dimensions [in "
+       "operator -]"},
+  };
+  for (const Case& c : failures) {
+    testing::internal::CaptureStdout();
+    const TrvMatrix b = Make(c.b);
+    TrvMatrix* r = c.op == '*' ? a * b : c.op == '+' ? a + b : a - b;
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(TrvMatrix::IsErrorMatrix(r)) << c.op;
+    EXPECT_EQ(r->GetError(), c.message);
+  }
+}
+
+TEST(TrvMatrix, Power) {
+  TrvMatrix a = Make({{1, 1}, {1, 0}});
+  a.Power(5);  // Fibonacci numbers
+  EXPECT_EQ(Values(a), Rows({{8, 5}, {5, 3}}));
+  TrvMatrix b = Make({{2, 0}, {0, 3}});
+  b.Power(1);
+  b.Power(-2);
+  EXPECT_EQ(Values(b), Rows({{2, 0}, {0, 3}}));
+}
+
+TEST(TrvMatrix, TextForms) {
+  const TrvMatrix row = Make({{1.5, -2}});
+  EXPECT_EQ(row.ToString(), "1.5, -2\n\n");
+  EXPECT_EQ(row.ToMatlabString(), "[\n1.5 \t-2\n];\n");
+  const TrvMatrix m = Make({{0.02, 1e6}, {1.0 / 3.0, -0.0001}});
+  EXPECT_EQ(m.ToString(), "0.02, 1e+06\n0.333333, -0.0001\n\n");
+  testing::internal::CaptureStdout();
+  m.Print();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), m.ToString());
+}
+
+}  // namespace
