@@ -1,4 +1,5 @@
 // The text forms of TrvMatrix: display, Matlab and the parser of typed matrices.
+#include <functional>
 #include <iostream>
 
 #include "numerics/matrix.h"
@@ -35,47 +36,58 @@ std::string TrvMatrix::ToMatlabString() const {
 
 namespace {
 
-// Pieces of `text` split at `delimiter`, without the leftover single-character pieces.
-std::vector<std::string> Pieces(const std::string& text, const std::string& delimiter) {
-  std::vector<std::string> raw;
-  Split(text, delimiter, raw);
-  std::vector<std::string> kept;
-  for (const std::string& piece : raw)
-    if (piece != " " && piece != ";") kept.push_back(piece);
+// Calls `visit` with the pieces of `text` split at `delimiter`, without the leftover
+// single-character pieces; returns how many were visited.
+int EachPiece(const std::string& text, const std::string& delimiter,
+              const std::function<void(const std::string&)>& visit) {
+  int kept = 0;
+  SplitEach(text, delimiter, [&](const std::string& piece) {
+    if (piece == " " || piece == ";") return;
+    ++kept;
+    visit(piece);
+  });
   return kept;
+}
+
+int CountPieces(const std::string& text, const std::string& delimiter) {
+  return EachPiece(text, delimiter, [](const std::string&) {});
 }
 
 }  // namespace
 
 bool TrvMatrix::FromString(const std::string& text) {
-  std::vector<std::vector<std::string>> cells;
-  const std::vector<std::string> rows = Pieces(text, ";");
-  if (!rows.empty()) {
-    for (const std::string& row : rows) {
-      std::vector<std::string> numbers = Pieces(row, " ");
-      if (numbers.empty()) return false;
-      cells.push_back(std::move(numbers));
+  std::vector<std::string> rows;
+  EachPiece(text, ";", [&rows](const std::string& row) { rows.push_back(row); });
+  if (rows.empty()) {
+    if (text.find(';') != std::string::npos || CountPieces(text, " ") == 0) {
+      // Neither rows nor space-separated numbers: the whole text is one number.
+      if (!Init(1, 1)) return false;
+      At(0, 0) = TrvParseDouble(Trim(text, " "));
+      return true;
     }
-  } else {
-    std::vector<std::string> numbers = Pieces(text, " ");
-    if (text.find(';') == std::string::npos && !numbers.empty())
-      cells.push_back(std::move(numbers));
-    else
-      cells.push_back({text});
+    rows.push_back(text);
   }
 
-  const long long rowCount = static_cast<long long>(cells.size());
-  const long long colCount = static_cast<long long>(cells[0].size());
-  if (rowCount * colCount > kMaxElements) {
+  // Every row must hold a number; the first row fixes the width. The size is checked before
+  // anything is allocated for it.
+  long long cols = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int pieces = CountPieces(rows[r], " ");
+    if (pieces == 0) return false;
+    if (r == 0) cols = pieces;
+  }
+  if (static_cast<long long>(rows.size()) * cols > kMaxElements) {
     std::cout << "ERROR: Matrix text holds more than " << std::to_string(kMaxElements)
               << " elements [in TrvMatrix::FromString()]" << std::endl;
     return false;
   }
-  if (!Init(static_cast<int>(rowCount), static_cast<int>(colCount))) return false;
+  if (!Init(static_cast<int>(rows.size()), static_cast<int>(cols))) return false;
   for (int r = 0; r < rows_; ++r) {
-    const std::vector<std::string>& row = cells[static_cast<std::size_t>(r)];
-    for (int c = 0; c < cols_ && c < static_cast<int>(row.size()); ++c)
-      At(r, c) = TrvParseDouble(Trim(row[static_cast<std::size_t>(c)], " "));
+    int c = 0;
+    EachPiece(rows[static_cast<std::size_t>(r)], " ", [&](const std::string& piece) {
+      if (c < cols_) At(r, c) = TrvParseDouble(Trim(piece, " "));
+      ++c;
+    });
   }
   return true;
 }

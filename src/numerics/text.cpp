@@ -2,26 +2,24 @@
 
 #include <ctime>
 
-int Split(const std::string& text, const std::string& delimiter, std::vector<std::string>& out) {
-  std::vector<std::size_t> positions;
+int SplitEach(const std::string& text, const std::string& delimiter,
+              const std::function<void(const std::string&)>& visit) {
   std::size_t p = text.find(delimiter);
+  if (p == std::string::npos) return 0;
+  int found = 0;
+  std::size_t start = 0;
   while (p != std::string::npos) {
-    positions.push_back(p);
-    p = text.find(delimiter, p + delimiter.size() + 1);
+    ++found;
+    if (p > start) visit(text.substr(start, p - start));
+    start = p + delimiter.size();
+    p = text.find(delimiter, start + 1);
   }
-  if (positions.empty()) return 0;
+  if (start < text.size()) visit(text.substr(start));
+  return found;
+}
 
-  auto append = [&out](const std::string& piece) {
-    if (!piece.empty()) out.push_back(piece);
-  };
-  append(text.substr(0, positions[0]));
-  for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
-    const std::size_t start = positions[i] + delimiter.size();
-    append(text.substr(start, positions[i + 1] - start));
-  }
-  const std::size_t tail = positions.back() + delimiter.size();
-  if (tail < text.size()) append(text.substr(tail));
-  return static_cast<int>(positions.size());
+int Split(const std::string& text, const std::string& delimiter, std::vector<std::string>& out) {
+  return SplitEach(text, delimiter, [&out](const std::string& piece) { out.push_back(piece); });
 }
 
 std::string Trim(const std::string& text, const std::string& characters) {

@@ -1,6 +1,7 @@
 // Small text helpers of the matrix parser, the experiment-file reader and the Matlab writer.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,11 @@
 // search starts one character past its end, so a delimiter right after another one stays
 // inside the next piece.
 int Split(const std::string& text, const std::string& delimiter, std::vector<std::string>& out);
+
+// Split() without collecting: calls `visit` with each non-empty piece in order (pieces of a
+// long text need not all be held at once). Returns the number of delimiters found.
+int SplitEach(const std::string& text, const std::string& delimiter,
+              const std::function<void(const std::string&)>& visit);
 
 // Removes from both ends every character that occurs in `characters`.
 std::string Trim(const std::string& text, const std::string& characters);
