@@ -1,0 +1,73 @@
+// The application's spine: owns the current experiment and the engines that act on it, runs
+// one tracking run, folds the finished frame into the stored data (replace or average), analyses
+// it and hands the results to the plotter; also writes the experiment out as Matlab scripts.
+#pragma once
+
+#include <string>
+
+#include "numerics/object.h"
+
+class TrvAnalysisEngine;
+class TrvExperimentSettings;
+class TrvMatrix;
+class TrvPlotter;
+class TrvRealTimeEngine;
+
+class TrvExperimentController : public TrvObject {
+ public:
+  // Builds a default experiment, a real-time engine, an analysis engine and a plotter, and
+  // introduces the experiment to the real-time engine and the plotter.
+  TrvExperimentController();
+  ~TrvExperimentController() override;
+  TrvExperimentController(const TrvExperimentController&) = delete;
+  TrvExperimentController& operator=(const TrvExperimentController&) = delete;
+
+  // All owned by the controller; never null after construction.
+  TrvExperimentSettings* GetExperiment() const { return experiment_; }
+  TrvAnalysisEngine* GetAnalysisEngine() const { return analysisEngine_; }
+  TrvPlotter* GetPlotter() const { return plotter_; }
+  TrvRealTimeEngine* GetRealTimeEngine() const { return realTimeEngine_; }
+
+  // One tracking run on the real-time engine, then FoldAndAnalyse of its frame; the engine is
+  // replaced afterwards whatever happened. False when the run delivered no valid frame.
+  bool RunAndAnalyse();
+
+  // The path every frame source takes once its run has finished (the real-time engine, a
+  // simulated subject): folds frame (rows of 13 logged columns, kept by the caller) into the
+  // stored data, adds a step result for step-response tasks, analyses and hands the results
+  // to the plotter. runSeconds: duration of the run, stored with the step result.
+  // False, with nothing changed, for a null or invalid frame.
+  bool FoldAndAnalyse(const TrvMatrix* frame, double runSeconds);
+
+  // Analyses the current experiment without a new run (after loading one with data).
+  bool AnalyseLoaded();
+
+  // Replaces the real-time engine by a fresh one that refers to the current experiment.
+  void ResetRealTimeEngine();
+
+  // Replaces the experiment by a default one; the last analysis results stay.
+  void NewExperiment();
+
+  // Matlab script of the stored raw data / of the settings, statistics and estimated
+  // describing functions; a new file (numbered 0) or a block appended with the next number.
+  // True when the whole text was written; false (after a message line) otherwise.
+  bool WriteRawDataMatlab(const std::string& path, bool append);
+  bool WriteEstimatedDataMatlab(const std::string& path, bool append);
+
+  // Banner or append header of a block for the file at path; sets n to the block's number.
+  std::string MakeMatlabHeader(const std::string& path, bool append, int& n) const;
+
+ private:
+  void FoldFrame(const TrvMatrix& frame);
+  void AddStepResult(double runSeconds);
+  void HandOverResults();
+  std::string RawDataBlock(int n) const;
+  std::string EstimatedDataBlock(int n) const;
+  bool WriteMatlabText(const std::string& path, bool append, const std::string& text,
+                       const char* place) const;
+
+  TrvRealTimeEngine* realTimeEngine_ = nullptr;
+  TrvAnalysisEngine* analysisEngine_ = nullptr;
+  TrvPlotter* plotter_ = nullptr;
+  TrvExperimentSettings* experiment_ = nullptr;
+};

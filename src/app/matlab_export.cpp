@@ -1,0 +1,321 @@
+// The Matlab writers of TrvExperimentController: each block is built in memory and written in
+// one piece, so a failure never leaves half a block behind in an append target.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <new>
+#include <sstream>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_results.h"
+#include "app/experiment_controller.h"
+#include "app/matlab_names.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/matrix.h"
+#include "numerics/number_format.h"
+#include "numerics/text.h"
+#include "signals/function_tf.h"
+
+namespace {
+
+const char kBannerLine[] =
+    "%****************************************************************************\n";
+const char kSeparator[] =
+    "%===============================================================================\n";
+const char kMarkerPrefix[] = "% Don't delete or edit this-> ";
+const double kVersion = 1.21;
+
+std::string Num(double value) {
+  return TrvFormatDouble(value);
+}
+
+// A table that is missing or unusable is written as an empty matrix, so the script still runs.
+std::string MatlabForm(const TrvMatrix* table) {
+  if (table == nullptr || !table->IsValid()) return "[\n];\n";
+  return table->ToMatlabString();
+}
+
+std::string Marker(int n) {
+  return std::string(kMarkerPrefix) + "<INT>" + std::to_string(n) + "<NINT>\n";
+}
+
+std::string DateLine() {
+  // TimeStamp ends with two line ends; the date line adds its own.
+  return "% Following Data was saved on: " + TimeStamp() + "\n";
+}
+
+std::string DimensionWord(int dimension) {
+  switch (dimension) {
+    case 1:
+      return "Horizontal ";
+    case 2:
+      return "Vertical ";
+    case 3:
+      return "Horizontal and vertical ";
+    default:
+      return "";
+  }
+}
+
+std::string TaskWord(int taskType) {
+  switch (taskType) {
+    case 1:
+      return "pursuit";
+    case 2:
+      return "compensatory";
+    case 3:
+      return "compensatory disturbance";
+    case 4:
+      return "step response";
+    default:
+      return "";
+  }
+}
+
+// Numerator and denominator of a controlled element in descending powers of s, as Matlab's
+// polynomial functions expect them; empty tables when the element is unusable.
+void DescendingCoefficients(const TrvMatrix* system, TrvMatrix*& numerator,
+                            TrvMatrix*& denominator) {
+  numerator = nullptr;
+  denominator = nullptr;
+  if (system == nullptr || !system->IsValid()) return;
+  TrvFunctionTF tf;
+  if (tf.SetFromMatrix(*system) != 1) return;
+  const TrvMatrix* coefficients = tf.getTransferFunction();
+  if (coefficients == nullptr || !coefficients->IsValid() || coefficients->Rows() < 2) return;
+  TrvMatrix* row = coefficients->SubMatrix(0, 0, 1, -1);
+  if (row->IsValid()) numerator = row->FlipLR();
+  TrvMatrix::Dispose(row);
+  row = coefficients->SubMatrix(1, 0, 1, -1);
+  if (row->IsValid()) denominator = row->FlipLR();
+  TrvMatrix::Dispose(row);
+}
+
+struct AxisNames {
+  const char* word;    // "horizontal"
+  const char* letter;  // "X"
+  const char* assign;  // "\t = " or " = "
+};
+
+std::string SystemAndForcingBlock(const TrvExperimentSettings& experiment, int axis,
+                                  const AxisNames& names, int n) {
+  const TrvSystemSettings* system = experiment.GetSystemSettings();
+  const TrvForcingFunctionSettings* forcing = experiment.GetForcingFunctionSettings();
+  const std::string nr = std::to_string(n);
+  const std::string l = names.letter;
+  TrvMatrix* numerator = nullptr;
+  TrvMatrix* denominator = nullptr;
+  DescendingCoefficients(axis == 0 ? system->GetHorizontalSystem() : system->GetVerticalSystem(),
+                         numerator, denominator);
+  std::string text;
+  text += std::string("% ") + names.word + " system dynamics\n";
+  text +=
+      "num_" + l + "s" + nr + names.assign + MatlabForm(numerator) + "\t\t%" + l + " numerator\n";
+  text += "den_" + l + "s" + nr + names.assign + MatlabForm(denominator) + "\t\t%" + l +
+          " denominator\n";
+  TrvMatrix::Dispose(numerator);
+  TrvMatrix::Dispose(denominator);
+  text += std::string("% ") + names.word + " forcing function: \n";
+  text += "fofu_" + l + "s" + nr + names.assign + std::to_string(forcing->GetFilterType(axis)) +
+          ";                %" + l + " fofu filter order\n";
+  text += "fofu_" + l + "f" + nr + names.assign + Num(forcing->GetBreakFrequency(axis)) +
+          ";           %" + l + " fofu filter break frequency [r/s]\n";
+  text += "% array:[amplitude\tfrequency [r/s]\tphase [rad]]\n";
+  text += "fofu_" + l + nr + names.assign + MatlabForm(forcing->GetSineTable(axis)) + "\n";
+  return text;
+}
+
+std::string StatisticsBlock(const TrvMatrix& error, const TrvMatrix& input,
+                            const TrvMatrix& velocity, int column, double score,
+                            double timeOnTarget, const std::string& l, const std::string& nr) {
+  struct Line {
+    const char* name;
+    const char* separator;
+    const TrvMatrix* table;
+    int row;
+    const char* comment;
+  };
+  const Line lines[] = {
+      {"m_err", "\t\t = ", &error, 0, ";\t\t%mean error"},
+      {"std_err", "\t = ", &error, 1, ";\t\t%STD  error"},
+      {"rms_err", "\t = ", &error, 2, ";\t\t%RMS  error"},
+      {"m_inp", "\t\t = ", &input, 0, ";\t\t%mean input"},
+      {"std_inp", "\t = ", &input, 1, ";\t\t%STD  input"},
+      {"rms_inp", "\t = ", &input, 2, ";\t\t%RMS  input"},
+      {"m_vinp", "\t = ", &velocity, 0, ";\t\t%mean vel. input"},
+      {"std_vinp", "\t = ", &velocity, 1, ";\t\t%STD  vel. input"},
+      {"rms_vinp", "\t = ", &velocity, 2, ";\t\t%RMS  vel. input"},
+  };
+  std::string text;
+  for (const Line& line : lines) {
+    text += line.name + l + nr + line.separator + Num(line.table->At(line.row, column)) +
+            line.comment + "\n";
+  }
+  text += "Score" + l + nr + "\t\t = " + Num(score) + ";\t\t%error score    [%] \n";
+  text += "Ttarget" + l + nr + "\t = " + Num(timeOnTarget) + ";\t%time on target [sec]\n";
+  return text;
+}
+
+bool StatisticsUsable(const TrvMatrix* table) {
+  return table != nullptr && table->IsValid() && table->Rows() >= 3 && table->Cols() >= 2;
+}
+
+std::string PilotModelBlock(const TrvAnalysisResults* results, const char* title,
+                            const std::string& l, const std::string& nr) {
+  TrvMatrix* table = results->getEstPilotModelMatrix();
+  std::string text = std::string(title) + "\nWdata1_" + l + nr + " = " + MatlabForm(table) + "\n";
+  TrvMatrix::Dispose(table);
+  return text;
+}
+
+}  // namespace
+
+std::string TrvExperimentController::MakeMatlabHeader(const std::string& path, bool append,
+                                                      int& n) const {
+  n = 0;
+  bool markerAfterBanner = false;
+  if (append) {
+    std::ifstream in(path, std::ios::binary);
+    std::string content;
+    if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!content.empty()) {
+      n = TrvNextMatlabExperimentNumber(content);
+      return "\n\n" + DateLine() + Marker(n);
+    }
+    markerAfterBanner = true;
+  }
+  std::string header = kBannerLine;
+  header += "%*********  This m-file has been generated by Tarvik (version " + Num(kVersion) +
+            ") *********\n";
+  header += kBannerLine;
+  header += "\n\n";
+  header += DateLine();
+  if (markerAfterBanner) header += Marker(0);
+  return header;
+}
+
+std::string TrvExperimentController::RawDataBlock(int n) const {
+  const std::string nr = std::to_string(n);
+  const TrvGeneralSettings* general = experiment_->GetGeneralSettings();
+  std::string text = kSeparator;
+  text += "% Start of raw data from experiment '" + general->GetExperimentName() +
+          "' (Experiment nr " + nr + ")\n";
+  text += kSeparator;
+  text += "%array" + nr +
+          " = [time[s] input-x input-y output-x output-y error-x error-y fofu-x fofu-y "
+          "velocity_input-x velocity_input-y] \n";
+  text +=
+      "RawData_" + nr + " = " + MatlabForm(experiment_->GetOutputSettings()->GetRawData()) + "\n";
+  text += kSeparator;
+  text += "% End of raw data array nr " + nr + "\n";
+  text += kSeparator;
+  text += "\n\n";
+  return text;
+}
+
+std::string TrvExperimentController::EstimatedDataBlock(int n) const {
+  const std::string nr = std::to_string(n);
+  const TrvGeneralSettings* general = experiment_->GetGeneralSettings();
+  const int dimension = general->GetDimension();
+  const bool horizontal = dimension == 1 || dimension == 3;
+  const bool vertical = dimension == 2 || dimension == 3;
+  const std::string task = TaskWord(general->GetTaskType());
+
+  std::string text = kSeparator;
+  text += "%\t" + DimensionWord(dimension) + task + " tracking task '" +
+          general->GetExperimentName() + "'. (Experiment nr " + nr + ")\n";
+  text += kSeparator;
+  text += "rec_time" + nr + " =  " + Num(general->GetExperimentTime()) +
+          ";           %recording time\n";
+  text += "tgt_size" + nr + " =  " + Num(experiment_->GetSystemSettings()->GetTargetSize()) +
+          ";           %target size\n";
+  if (horizontal) text += SystemAndForcingBlock(*experiment_, 0, {"horizontal", "X", "\t = "}, n);
+  if (vertical) text += SystemAndForcingBlock(*experiment_, 1, {"vertical", "Y", " = "}, n);
+
+  TrvMatrix* error = analysisEngine_->getErrorStatistics();
+  TrvMatrix* input = analysisEngine_->getInputStatistics();
+  TrvMatrix* velocity = analysisEngine_->getInputVelocityStatistics();
+  if (StatisticsUsable(error) && StatisticsUsable(input) && StatisticsUsable(velocity)) {
+    const double onTarget = experiment_->GetOutputSettings()->GetTimeOnTarget();
+    if (horizontal) {
+      text += "% Horizontal data for " + task + " tracking task " + nr + "\n";
+      text += StatisticsBlock(*error, *input, *velocity, 0, analysisEngine_->getHorizontalScore(),
+                              onTarget, "X", nr);
+    }
+    if (vertical) {
+      text += "% Vertical data for " + task + " tracking task " + nr + "\n";
+      text += StatisticsBlock(*error, *input, *velocity, 1, analysisEngine_->getVerticalScore(),
+                              onTarget, "Y", nr);
+    }
+  }
+  TrvMatrix::Dispose(error);
+  TrvMatrix::Dispose(input);
+  TrvMatrix::Dispose(velocity);
+
+  text += "\n";
+  text += "% Results of pilot TF estimation------------------------------------------------\n";
+  text +=
+      "% " + task + " tracking task: " + nr + " ------------------------------------------------\n";
+  text += "% array = [w[r/s] |Hp| <Hp[deg] |Hol| <Hol[deg] |Hcl| <Hcl[deg] ] \n";
+  if (horizontal && analysisEngine_->hasHorizontalResults() &&
+      analysisEngine_->getHorizontalResults() != nullptr) {
+    text += PilotModelBlock(analysisEngine_->getHorizontalResults(), "% Horizontal pilot model",
+                            "X", nr);
+  }
+  if (vertical && analysisEngine_->hasVerticalResults() &&
+      analysisEngine_->getVerticalResults() != nullptr) {
+    text +=
+        PilotModelBlock(analysisEngine_->getVerticalResults(), "% Vertical pilot model", "Y", nr);
+  }
+  text += "\n";
+  text += kSeparator;
+  text += "% End of " + task + " tracking task. (Experiment nr " + nr + ")\n";
+  text += kSeparator;
+  text += "\n\n";
+  return text;
+}
+
+bool TrvExperimentController::WriteMatlabText(const std::string& path, bool append,
+                                              const std::string& text, const char* place) const {
+  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  if (out) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+  }
+  if (!out) {
+    std::cout << "ERROR: Could not write the Matlab file '" << path << "' [in "
+              << "TrvExperimentController::" << place << "()]" << std::endl;
+    return false;
+  }
+  return true;
+}
+
+bool TrvExperimentController::WriteRawDataMatlab(const std::string& path, bool append) {
+  try {
+    if (experiment_ == nullptr) return false;
+    int n = 0;
+    std::string text = MakeMatlabHeader(path, append, n);
+    text += RawDataBlock(n);
+    return WriteMatlabText(path, append, text, "WriteRawDataMatlab");
+  } catch (...) {
+    std::cout << "ERROR: Could not build the Matlab raw data [in "
+                 "TrvExperimentController::WriteRawDataMatlab()]"
+              << std::endl;
+    return false;
+  }
+}
+
+bool TrvExperimentController::WriteEstimatedDataMatlab(const std::string& path, bool append) {
+  try {
+    if (experiment_ == nullptr || analysisEngine_ == nullptr) return false;
+    int n = 0;
+    std::string text = MakeMatlabHeader(path, append, n);
+    text += EstimatedDataBlock(n);
+    return WriteMatlabText(path, append, text, "WriteEstimatedDataMatlab");
+  } catch (...) {
+    std::cout << "ERROR: Could not build the Matlab estimated data [in "
+                 "TrvExperimentController::WriteEstimatedDataMatlab()]"
+              << std::endl;
+    return false;
+  }
+}
