@@ -26,11 +26,13 @@ class TrvStateSpace : public TrvObject {
   // Realises tf with `outputs` outputs (output r is the r-th derivative of output 0; the count is
   // lowered to the relative degree + 1 with a warning). Returns 1 when done (also after the
   // improper-function warning, which leaves the object as it was), 2 when the coefficient matrix
-  // has no columns, -1 when the system cannot be built (the object is then the 1 x 1 zero system).
+  // has no columns, -1 for fewer than one output (object unchanged) or when the system cannot be
+  // built (the object is then the 1 x 1 zero system).
   int FromTransferFunction(TrvFunctionTF& tf, int outputs);
   // The same from a 2 x (n + 1) coefficient matrix (numerator row, denominator row, ascending
   // powers) with `outputs` taken as given. 2 for any other shape; -1 for a zero leading
-  // denominator coefficient or a static gain with more than one output (1 x 1 zero system left).
+  // denominator coefficient or a static gain with more than one output (1 x 1 zero system left),
+  // and for fewer than one output (object unchanged).
   int FromTFMatrix(const TrvMatrix& P, int outputs);
   // "ok" when all system matrices exist (after sizing the stepping workspace), else an error text.
   std::string CheckTemps();
