@@ -1,0 +1,216 @@
+// Frequency-domain plots: power spectral densities and the two-pane frequency responses.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "analysis/analysis_results.h"
+#include "analysis/plot_data_set.h"
+#include "analysis/plot_scaling.h"
+#include "analysis/plot_series.h"
+#include "analysis/plotter.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/array.h"
+#include "numerics/complex.h"
+#include "numerics/list.h"
+#include "numerics/matrix.h"
+#include "numerics/spectral.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+const char* AxisWord(int axis) {
+  return axis == 1 ? "Horizontal" : "Vertical";
+}
+
+bool HasCount(const TrvArray* values, int count) {
+  return values != nullptr && values->Count() == count;
+}
+
+TrvArray* Log10Of(const TrvArray& values) {
+  TrvArray* out = new TrvArray(values.Count());
+  for (int i = 0; i < values.Count(); ++i) out->At(i) = std::log10(values.Get(i));
+  return out;
+}
+
+// One series of a two-pane plot: x the sine frequencies, y given, optional error values.
+TrvPlotSeries* PaneSeries(const TrvArray& omega, TrvArray* y, TrvArray* errors, int pane,
+                          const char* name, int red, int green, int blue) {
+  TrvPlotSeries* series = new TrvPlotSeries();
+  series->SetXValues(omega.Copy());
+  series->SetYValues(y);
+  series->SetErrorValues(errors);
+  series->SetPane(pane);
+  series->SetName(name);
+  series->SetColour(red, green, blue);
+  return series;
+}
+
+void SetResponseLabels(TrvPlotDataSet& plot, const std::string& title) {
+  plot.SetTitle(title);
+  plot.SetXLabel("omega [rad/s]");
+  plot.SetUpperLabel("magnitude");
+  plot.SetLowerLabel("phase [deg]");
+}
+
+}  // namespace
+
+TrvPlotSeries* TrvPlotter::PsdSeries(const TrvList& spectrum, double sampleTime) {
+  const int n = spectrum.Count();
+  if (n < 2 || !(sampleTime > 0.0) || !std::isfinite(sampleTime)) return nullptr;
+  const int points = n / 2;
+  std::unique_ptr<TrvPlotSeries> series(new TrvPlotSeries());
+  TrvArray* x = new TrvArray(points);
+  TrvArray* y = new TrvArray(points);
+  series->SetXValues(x);
+  series->SetYValues(y);
+  for (int i = 0; i < points; ++i) {
+    const int m = i + 1;
+    const TrvComplex* value = spectrum.GetAs<TrvComplex>(m);
+    x->At(i) = kTwoPi * m / (n * sampleTime);
+    y->At(i) = value != nullptr ? value->MagnitudeSquared() / points : 0.0;
+  }
+  return series.release();
+}
+
+TrvPlotDataSet* TrvPlotter::Psd(int axis, int which, const TrvPlotArea& area) const {
+  static const char* const kSeriesNames[] = {"PSD FoFu", "PSD Input", "PSD Output", "PSD Error"};
+  static const char* const kTitles[] = {
+      " Forcing Function Power Spectral Density", " Input Power Spectral Density",
+      " Ouput Power Spectral Density", " Error Power Spectral Density"};
+  const TrvAnalysisResults* results = GetResults(axis);
+  if (experiment_ == nullptr || results == nullptr) return nullptr;
+  const TrvList* pairs[] = {results->GetForcingSpectrum(), results->GetInputSpectrum(),
+                            results->GetOutputSpectrum(), results->GetErrorSpectrum()};
+  const TrvList* pair = pairs[which];
+  if (pair == nullptr || pair->Count() != 2) return nullptr;
+  const TrvList* spectrum = pair->GetAs<TrvList>(0);
+  if (spectrum == nullptr) return nullptr;
+  TrvPlotSeries* series = PsdSeries(*spectrum, experiment_->GetGeneralSettings()->GetSampleTime());
+  if (series == nullptr) return nullptr;
+  series->SetName(kSeriesNames[which]);
+  std::unique_ptr<TrvPlotDataSet> plot(new TrvPlotDataSet());
+  plot->AddSeries(series);
+  TrvScaleLogarithmic(*plot, area);
+  plot->SetTitle(AxisWord(axis) + std::string(kTitles[which]));
+  plot->SetXLabel("log omega [rad/s]");
+  plot->SetYLabel("log magnitude");
+  return plot.release();
+}
+
+TrvPlotDataSet* TrvPlotter::ForcingPsd(int axis, int left, int top, int width, int height) const {
+  return Psd(axis, 0, Area(left, top, width, height));
+}
+TrvPlotDataSet* TrvPlotter::InputPsd(int axis, int left, int top, int width, int height) const {
+  return Psd(axis, 1, Area(left, top, width, height));
+}
+TrvPlotDataSet* TrvPlotter::OutputPsd(int axis, int left, int top, int width, int height) const {
+  return Psd(axis, 2, Area(left, top, width, height));
+}
+TrvPlotDataSet* TrvPlotter::ErrorPsd(int axis, int left, int top, int width, int height) const {
+  return Psd(axis, 3, Area(left, top, width, height));
+}
+
+// Sine frequencies of an analysed axis: the results' own copy of the sine table, so the
+// plot matches the analysis even after the experiment's forcing function was regenerated.
+static TrvArray* SineFrequencies(const TrvAnalysisResults& results, int count) {
+  const TrvMatrix* table = results.GetForcingSines();
+  if (count <= 0 || table == nullptr || !table->IsValid() || table->Cols() < 2 ||
+      table->Rows() != count) {
+    return nullptr;
+  }
+  TrvArray* omega = new TrvArray(count);
+  for (int i = 0; i < count; ++i) omega->At(i) = table->At(i, 1);
+  return omega;
+}
+
+TrvPlotDataSet* TrvPlotter::PilotResponse(int axis, int left, int top, int width,
+                                          int height) const {
+  const TrvAnalysisResults* results = GetResults(axis);
+  if (experiment_ == nullptr || results == nullptr) return nullptr;
+  const TrvArray* magnitude = results->GetPilotMagnitude();
+  if (magnitude == nullptr) return nullptr;
+  const int count = magnitude->Count();
+  if (!HasCount(results->GetPilotPhase(), count) || !HasCount(results->GetGainVariance(), count) ||
+      !HasCount(results->GetPhaseVariance(), count)) {
+    return nullptr;
+  }
+  std::unique_ptr<TrvArray> omega(SineFrequencies(*results, count));
+  if (omega == nullptr) return nullptr;
+  std::unique_ptr<TrvPlotDataSet> plot(new TrvPlotDataSet());
+  plot->AddSeries(PaneSeries(*omega, Log10Of(*magnitude), Log10Of(*results->GetGainVariance()), 0,
+                             "Pilot", 0, 0, 65535));
+  plot->AddSeries(PaneSeries(*omega, results->GetPilotPhase()->Copy(),
+                             results->GetPhaseVariance()->Copy(), 1, "", 0, 0, 65535));
+  TrvScaleTwoPane(*plot, Area(left, top, width, height));
+  SetResponseLabels(*plot, std::string(AxisWord(axis)) + " Pilot Response");
+  return plot.release();
+}
+
+TrvPlotDataSet* TrvPlotter::SystemResponse(int axis, int left, int top, int width,
+                                           int height) const {
+  const TrvAnalysisResults* results = GetResults(axis);
+  if (experiment_ == nullptr || results == nullptr) return nullptr;
+  const TrvArray* pilot = results->GetPilotMagnitude();
+  if (pilot == nullptr) return nullptr;
+  const int count = pilot->Count();
+  const TrvArray* needed[] = {results->GetPilotPhase(),    results->GetOpenLoopMagnitude(),
+                              results->GetOpenLoopPhase(), results->GetSystemMagnitude(),
+                              results->GetSystemPhase(),   results->GetGainVariance(),
+                              results->GetPhaseVariance()};
+  for (const TrvArray* values : needed) {
+    if (!HasCount(values, count)) return nullptr;
+  }
+  std::unique_ptr<TrvArray> omega(SineFrequencies(*results, count));
+  if (omega == nullptr) return nullptr;
+  std::unique_ptr<TrvPlotDataSet> plot(new TrvPlotDataSet());
+  plot->AddSeries(PaneSeries(*omega, Log10Of(*pilot), nullptr, 0, "Pilot", 0, 0, 65535));
+  plot->AddSeries(PaneSeries(*omega, Log10Of(*results->GetOpenLoopMagnitude()), nullptr, 0,
+                             "Open Loop", 65535, 0, 0));
+  plot->AddSeries(PaneSeries(*omega, Log10Of(*results->GetSystemMagnitude()), nullptr, 0, "System",
+                             0, 65535, 0));
+  plot->AddSeries(
+      PaneSeries(*omega, results->GetPilotPhase()->Copy(), nullptr, 1, "", 0, 0, 65535));
+  plot->AddSeries(
+      PaneSeries(*omega, results->GetOpenLoopPhase()->Copy(), nullptr, 1, "", 65535, 0, 0));
+  plot->AddSeries(
+      PaneSeries(*omega, results->GetSystemPhase()->Copy(), nullptr, 1, "", 0, 65535, 0));
+  // Only crossovers above 1 rad/s are marked; -1 stands for no crossover at all.
+  if (results->GetCrossoverFrequency() > 0.0) {
+    TrvArray* marker = new TrvArray(1);
+    marker->At(0) = results->GetCrossoverFrequency();
+    plot->SetMarkerPixels(marker);
+  }
+  TrvScaleTwoPane(*plot, Area(left, top, width, height));
+  SetResponseLabels(*plot, std::string(AxisWord(axis)) + " System Response");
+  return plot.release();
+}
+
+TrvPlotDataSet* TrvPlotter::OpenLoopPreview(int left, int top, int width, int height) const {
+  if (experiment_ == nullptr) return nullptr;
+  const TrvList* response = experiment_->GetPreviewResponse();
+  const TrvMatrix* table = experiment_->GetPreviewTable();
+  if (response == nullptr || table == nullptr || !table->IsValid() || table->Cols() != 3 ||
+      table->Rows() != response->Count() || response->Count() < 1) {
+    return nullptr;
+  }
+  const int count = response->Count();
+  TrvArray omega(count);
+  TrvArray* magnitude = new TrvArray(count);
+  TrvArray* phase = new TrvArray(count);
+  for (int i = 0; i < count; ++i) {
+    omega.At(i) = table->At(i, 1);
+    const TrvComplex* h = response->GetAs<TrvComplex>(i);
+    magnitude->At(i) = h != nullptr ? std::log10(h->Magnitude()) : 0.0;
+    phase->At(i) = h != nullptr ? h->Argument() : 0.0;
+  }
+  UnwrapPhase(*phase);
+  phase->Multiply(kDegreesPerRadian);
+  std::unique_ptr<TrvPlotDataSet> plot(new TrvPlotDataSet());
+  plot->AddSeries(PaneSeries(omega, magnitude, nullptr, 0, "Hol", 0, 0, 65535));
+  plot->AddSeries(PaneSeries(omega, phase, nullptr, 1, "", 0, 0, 65535));
+  TrvScaleTwoPane(*plot, Area(left, top, width, height));
+  SetResponseLabels(*plot, "Open Loop Frequency Response");
+  return plot.release();
+}
