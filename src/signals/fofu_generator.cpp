@@ -59,6 +59,7 @@ bool TrvFoFuGenerator::SelectPrimeIndices(const TrvArray& primes, const TrvArray
   const int count = targets.Count();
   indices.assign(static_cast<size_t>(count), 0);
   if (count == 0) return true;
+  // Index 0 must exist, and every later choice looks at two neighbouring primes.
   if (table < 2) return count == 1 && table == 1;
   int m = 1;
   for (int i = 1; i < count; ++i) {
@@ -110,8 +111,8 @@ TrvFunctionSineSum* TrvFoFuGenerator::GenerateFoFu(double T, int count, int seed
   std::vector<int> indices;
   if (!SelectPrimeIndices(*primes, *targets, indices)) {
     Refuse(
-        "the highest frequency needs a multiple beyond the prime table (7919); shorten the "
-        "period or use fewer sines.");
+        "the highest frequency needs a multiple beyond the prime table (7919); the period "
+        "must stay below about 2487 s.");
     return sum;
   }
 
