@@ -3,6 +3,7 @@
 // the same angle formula the butterflies would use, so the results are the same as evaluating
 // sine and cosine at every butterfly.
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "numerics/complex.h"
@@ -38,6 +39,37 @@ const Twiddles& TwiddlesFor(int m) {
   return table;
 }
 
+// 2^13 complex values (128 KiB as two arrays) stay in the second-level cache.
+const int kChunkBits = 13;
+
+// The butterflies of stage q (span h = 2^q) on the blocks in [begin, end).
+void Stage(double* __restrict xr, double* __restrict xi, const Twiddles& table, int q, int begin,
+           int end, bool inverse) {
+  const int h = 1 << q;
+  for (int block = begin; block < end; block += 2 * h) {
+    // floor(i / 2^q) is the same for every i of the block's first half.
+    const int d = table.reversed[static_cast<std::size_t>(block >> q)];
+    const double c = table.cosine[static_cast<std::size_t>(d)];
+    const double s = inverse ? -table.sine[static_cast<std::size_t>(d)]
+                             : table.sine[static_cast<std::size_t>(d)];
+    for (int i = block; i < block + h; ++i) {
+      const double tr = c * xr[i + h] + s * xi[i + h];
+      const double ti = c * xi[i + h] - s * xr[i + h];
+      xr[i + h] = xr[i] - tr;
+      xi[i + h] = xi[i] - ti;
+      xr[i] += tr;
+      xi[i] += ti;
+    }
+  }
+}
+
+// The exact-type test is much cheaper than dynamic_cast on every element of a long spectrum.
+TrvComplex* AsComplex(TrvObject* object) {
+  if (object != nullptr && typeid(*object) == typeid(TrvComplex))
+    return static_cast<TrvComplex*>(object);
+  return dynamic_cast<TrvComplex*>(object);
+}
+
 }  // namespace
 
 void FFT(TrvList& X, int m, bool inverse) {
@@ -50,8 +82,11 @@ void FFT(TrvList& X, int m, bool inverse) {
   items.resize(static_cast<std::size_t>(n));
   re.resize(static_cast<std::size_t>(n));
   im.resize(static_cast<std::size_t>(n));
+  // The values live in separate heap objects: fetch a few ahead, the addresses are known.
+  const int kAhead = 16;
   for (int i = 0; i < n; ++i) {
-    TrvComplex* value = X.GetAs<TrvComplex>(i);
+    if (i + kAhead < n) __builtin_prefetch(X.Get(i + kAhead));
+    TrvComplex* value = AsComplex(X.Get(i));
     if (value == nullptr) return;
     items[static_cast<std::size_t>(i)] = value;
     re[static_cast<std::size_t>(i)] = value->re;
@@ -61,35 +96,23 @@ void FFT(TrvList& X, int m, bool inverse) {
   const Twiddles& table = TwiddlesFor(m);
   double* xr = re.data();
   double* xi = im.data();
-  int h = n / 2;
-  for (int q = m - 1; q >= 0; --q, h /= 2) {
-    for (int block = 0; block < n; block += 2 * h) {
-      // floor(i / 2^q) is the same for every i of the block's first half.
-      const int d = BitReverse(block >> q, m);
-      const double c = table.cosine[static_cast<std::size_t>(d)];
-      const double s = inverse ? -table.sine[static_cast<std::size_t>(d)]
-                               : table.sine[static_cast<std::size_t>(d)];
-      for (int i = block; i < block + h; ++i) {
-        const double tr = c * xr[i + h] + s * xi[i + h];
-        const double ti = c * xi[i + h] - s * xr[i + h];
-        xr[i + h] = xr[i] - tr;
-        xi[i + h] = xi[i] - ti;
-        xr[i] += tr;
-        xi[i] += ti;
-      }
-    }
-  }
+  // Stages whose blocks span more than a chunk run over the whole buffer; the remaining ones
+  // run chunk by chunk while the chunk is in cache. Every butterfly still sees the same
+  // inputs, so the order changes nothing in the result.
+  const int chunkBits = m < kChunkBits ? m : kChunkBits;
+  for (int q = m - 1; q >= chunkBits; --q) Stage(xr, xi, table, q, 0, n, inverse);
+  for (int begin = 0; begin < n; begin += 1 << chunkBits)
+    for (int q = chunkBits - 1; q >= 0; --q)
+      Stage(xr, xi, table, q, begin, begin + (1 << chunkBits), inverse);
 
   // Writing back through the bit-reversal gives the natural order in one pass.
+  // n is a power of two, so multiplying by 1/n gives exactly the quotient.
+  const double scale = inverse ? 1.0 / n : 1.0;
   for (int i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(items[static_cast<std::size_t>(i + kAhead)], 1);
     const int j = table.reversed[static_cast<std::size_t>(i)];
     TrvComplex* out = items[static_cast<std::size_t>(i)];
-    if (inverse) {
-      out->re = xr[j] / n;
-      out->im = xi[j] / n;
-    } else {
-      out->re = xr[j];
-      out->im = xi[j];
-    }
+    out->re = xr[j] * scale;
+    out->im = xi[j] * scale;
   }
 }

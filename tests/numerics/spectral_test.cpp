@@ -123,6 +123,18 @@ TEST(FFT, MatchesTheDefinitionAndInvertsAtSeveralSizes) {
   }
 }
 
+TEST(FFT, LongTransformsKeepTheButterflyValues) {
+  // Long enough for the stages that span more than one cache-sized chunk.
+  const int m = 15;
+  const Signal x = RandomSignal(1 << m, 5u);
+  TrvList list;
+  Fill(list, x);
+  FFT(list, m, false);
+  EXPECT_EQ(Read(list), PerButterflyFft(x, m, false));
+  FFT(list, m, true);
+  EXPECT_LT(RelativeError(Read(list), x), 1e-13);
+}
+
 TEST(FFT, LeavesListsOfTheWrongShapeAlone) {
   TrvList list;
   Fill(list, {1, 2, 3});
