@@ -19,22 +19,24 @@ TrvList::~TrvList() {
 void TrvList::Reset(int size) {
   growBy_ = size;
   capacity_ = size;
-  items_.reserve(static_cast<std::size_t>(size));
 }
 
 bool TrvList::Add(TrvObject* object) {
   if (object == nullptr) return false;
-  if (Count() == capacity_) {
-    long long wanted = static_cast<long long>(Count()) + 1 + growBy_;
+  // capacity_ follows the growth rule callers can see; the vector underneath grows
+  // geometrically, so long spectra are not copied over and over in steps of growBy.
+  int capacity = capacity_;
+  if (Count() == capacity) {
+    const long long wanted = static_cast<long long>(Count()) + 1 + growBy_;
     if (wanted > INT_MAX) return false;
-    try {
-      items_.reserve(static_cast<std::size_t>(wanted));
-    } catch (const std::exception&) {
-      return false;
-    }
-    capacity_ = static_cast<int>(wanted);
+    capacity = static_cast<int>(wanted);
   }
-  items_.push_back(object);
+  try {
+    items_.push_back(object);
+  } catch (const std::exception&) {
+    return false;
+  }
+  capacity_ = capacity;
   return true;
 }
 
