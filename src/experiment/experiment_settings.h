@@ -1,7 +1,6 @@
 // The experiment: every setting, the generated forcing functions, the logged data of the
 // last run (or the running average), the editors' working state, and its file form.
-#ifndef TARVIK_EXPERIMENT_EXPERIMENT_SETTINGS_H
-#define TARVIK_EXPERIMENT_EXPERIMENT_SETTINGS_H
+#pragma once
 
 #include <string>
 
@@ -88,5 +87,3 @@ class TrvExperimentSettings : public TrvObject {
   TrvOwnedTable previewTable;
   std::unique_ptr<TrvList> previewResponse;
 };
-
-#endif

@@ -1,8 +1,7 @@
 // Forcing-function settings: per axis (0 horizontal, 1 vertical, 2 depth) the shaping,
 // sine count, break frequency and seed, and the generated sine table with its prime
 // frequency multiples (file section "<FFS>").
-#ifndef TARVIK_EXPERIMENT_FORCING_FUNCTION_SETTINGS_H
-#define TARVIK_EXPERIMENT_FORCING_FUNCTION_SETTINGS_H
+#pragma once
 
 #include <memory>
 #include <string>
@@ -76,5 +75,3 @@ class TrvForcingFunctionSettings : public TrvObject {
   TrvOwnedTable sineTable[kAxes];
   std::unique_ptr<TrvArray> frequencyMultiples[kAxes];
 };
-
-#endif

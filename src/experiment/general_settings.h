@@ -1,7 +1,6 @@
 // General settings of an experiment: task, axes, device, timing, window and names
 // (file section "<GS>"). Derived timing is kept consistent by SetExperimentTime.
-#ifndef TARVIK_EXPERIMENT_GENERAL_SETTINGS_H
-#define TARVIK_EXPERIMENT_GENERAL_SETTINGS_H
+#pragma once
 
 #include <string>
 
@@ -98,5 +97,3 @@ class TrvGeneralSettings : public TrvObject {
   bool averageRuns = false;
   int runCount = 1;
 };
-
-#endif

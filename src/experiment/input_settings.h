@@ -1,7 +1,6 @@
 // Input settings: device gains, input time delay and the filter of each input device as a
 // two-row coefficient table (file section "<IS>").
-#ifndef TARVIK_EXPERIMENT_INPUT_SETTINGS_H
-#define TARVIK_EXPERIMENT_INPUT_SETTINGS_H
+#pragma once
 
 #include <string>
 
@@ -57,5 +56,3 @@ class TrvInputSettings : public TrvObject {
   TrvOwnedTable keyboardFilter;
   TrvOwnedTable joystickFilter;
 };
-
-#endif

@@ -1,7 +1,6 @@
 // Output settings: what the last run, or the running average of several runs, produced
 // (file section "<OS>").
-#ifndef TARVIK_EXPERIMENT_OUTPUT_SETTINGS_H
-#define TARVIK_EXPERIMENT_OUTPUT_SETTINGS_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -55,5 +54,3 @@ class TrvOutputSettings : public TrvObject {
   int stepResultCount = 0;
   std::vector<TrvStepResult> stepResults;
 };
-
-#endif

@@ -1,7 +1,6 @@
 // Ownership of the tables the settings hold: every table slot owns its matrix, and a
 // setter either stores the table it is handed or disposes of it.
-#ifndef TARVIK_EXPERIMENT_OWNED_TABLE_H
-#define TARVIK_EXPERIMENT_OWNED_TABLE_H
+#pragma once
 
 #include <memory>
 
@@ -19,5 +18,3 @@ bool TrvStoreValidTable(TrvOwnedTable& slot, TrvMatrix* table);
 
 // A new copy of source, or none when source is missing.
 TrvOwnedTable TrvCopyTable(const TrvMatrix* source);
-
-#endif

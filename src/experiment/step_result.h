@@ -1,6 +1,5 @@
 // One finished step-response run: how hard the step was and how long the subject took.
-#ifndef TARVIK_EXPERIMENT_STEP_RESULT_H
-#define TARVIK_EXPERIMENT_STEP_RESULT_H
+#pragma once
 
 #include "numerics/object.h"
 
@@ -14,5 +13,3 @@ class TrvStepResult : public TrvObject {
   double verticalDifficulty = 0.0;    // bits
   double time = 0.0;                  // duration of the step run, s
 };
-
-#endif

@@ -1,7 +1,6 @@
 // System settings: predictor display, target and step-response parameters and the
 // controlled element of each axis as a two-row coefficient table (file section "<SS>").
-#ifndef TARVIK_EXPERIMENT_SYSTEM_SETTINGS_H
-#define TARVIK_EXPERIMENT_SYSTEM_SETTINGS_H
+#pragma once
 
 #include <string>
 
@@ -92,5 +91,3 @@ class TrvSystemSettings : public TrvObject {
   TrvOwnedTable verticalSystem;
   TrvOwnedTable depthSystem;
 };
-
-#endif

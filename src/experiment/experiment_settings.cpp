@@ -1,0 +1,153 @@
+#include "experiment/experiment_settings.h"
+
+#include <cmath>
+#include <string>
+
+#include "numerics/number_format.h"
+#include "signals/function_poly.h"
+#include "signals/function_tf.h"
+
+TrvExperimentSettings::TrvExperimentSettings() {
+  forcingFunctionSettings.RegenerateAll(generalSettings.GetMeasurementTime());
+}
+
+TrvExperimentSettings::~TrvExperimentSettings() = default;
+
+namespace {
+
+// 1 / sampleTime truncated for the status line; a period that gives no sensible rate
+// (zero, negative beyond int range, not a number) is shown as the number itself.
+std::string RateText(double sampleTime) {
+  double rate = 1.0 / sampleTime;
+  if (std::isfinite(rate) && std::fabs(rate) < 2147483647.0) {
+    return std::to_string(static_cast<int>(rate));
+  }
+  return TrvFormatDouble(rate);
+}
+
+std::string PredictorText(int order) {
+  switch (order) {
+    case 0:
+      return "th order predictor;";
+    case 1:
+      return "st order predictor;";
+    case 2:
+      return "nd order predictor;";
+    case 3:
+      return "rd order predictor;";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+std::string TrvExperimentSettings::Summary() const {
+  const TrvGeneralSettings& g = generalSettings;
+  const TrvSystemSettings& s = systemSettings;
+  std::string text;
+  switch (g.GetDimension()) {
+    case 1:
+      text += "Horizontal ";
+      break;
+    case 2:
+      text += "Vertical ";
+      break;
+    case 3:
+      text += "Horizontal&Vertical ";
+      break;
+  }
+  switch (g.GetTaskType()) {
+    case 1:
+      text += "Pursuit Following tracking task ";
+      break;
+    case 2:
+      text += "Compensatory Following tracking task ";
+      break;
+    case 3:
+      text += "Compensatory Disturbance tracking task ";
+      break;
+    case 4:
+      text += "Step Response tracking task [run " +
+              std::to_string(static_cast<long long>(s.GetCurrentStep()) + 1) + " of " +
+              std::to_string(s.GetStepRepeats()) + "] ";
+      break;
+  }
+  text += "@" + RateText(g.GetSampleTime()) + "Hz;" + TrvFormatDouble(g.GetExperimentTime()) +
+          " seconds;";
+  switch (g.GetInputDevice()) {
+    case 1:
+      text += "Mouse Input;";
+      break;
+    case 2:
+      text += "Joystick Input;";
+      break;
+    case 4:
+      text += "Keyboard Input;";
+      break;
+  }
+  if (g.GetWindowed()) {
+    text += std::to_string(g.GetWindowWidth()) + "x" + std::to_string(g.GetWindowHeight()) +
+            " graphics;";
+  } else {
+    text += "Fullscreen Graphics;";
+  }
+  if (s.GetPredictorOn()) {
+    std::string order = PredictorText(s.GetPredictorOrder());
+    if (!order.empty()) text += std::to_string(s.GetPredictorOrder()) + order;
+  } else {
+    text += "No predictor;";
+  }
+  return text;
+}
+
+namespace {
+
+// Editor fields hold what the user typed, valid or not, but never the shared error matrix,
+// which nobody may destroy.
+void StoreEditorTable(TrvOwnedTable& slot, TrvMatrix* table) {
+  if (table == nullptr || TrvMatrix::IsErrorMatrix(table) || table == slot.get()) return;
+  slot.reset(table);
+}
+
+}  // namespace
+
+void TrvExperimentSettings::SetEditorNumerator(TrvMatrix* table) {
+  StoreEditorTable(editorNumerator, table);
+}
+
+void TrvExperimentSettings::SetEditorDenominator(TrvMatrix* table) {
+  StoreEditorTable(editorDenominator, table);
+}
+
+void TrvExperimentSettings::SetPreviewTable(TrvMatrix* table) {
+  StoreEditorTable(previewTable, table);
+}
+
+void TrvExperimentSettings::SetPreviewResponse(TrvList* response) {
+  if (response == nullptr || response == previewResponse.get()) return;
+  previewResponse.reset(response);
+}
+
+void TrvExperimentSettings::ClearEditorFunction() {
+  editorNumerator.reset();
+  editorDenominator.reset();
+}
+
+TrvFunctionTF* TrvExperimentSettings::BuildEditorFunction() const {
+  if (!editorNumerator || !editorDenominator) return nullptr;
+  TrvFunctionTF* function = new TrvFunctionTF();
+  bool numeratorValid = editorNumerator->IsValid();
+  bool denominatorValid = editorDenominator->IsValid();
+  if (denominatorValid) {
+    if (numeratorValid) {
+      TrvFunctionPoly* numerator = new TrvFunctionPoly();
+      numerator->setPolynomial(editorNumerator.get());
+      function->SetNumerator(numerator);
+    }
+    TrvFunctionPoly* denominator = new TrvFunctionPoly();
+    denominator->setPolynomial(editorDenominator.get());
+    function->SetDenominator(denominator);
+  }
+  return function;
+}

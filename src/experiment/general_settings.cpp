@@ -1,0 +1,90 @@
+#include "experiment/general_settings.h"
+
+#include <cmath>
+
+#include "experiment/section_text.h"
+
+namespace {
+
+// Keeps 2^k inside an int; no real run comes near it (1400 s at 100 Hz is 2^17 samples).
+constexpr int kMaxSampleExponent = 30;
+
+}  // namespace
+
+TrvGeneralSettings::TrvGeneralSettings() {
+  fileName = experimentName + fileExtension;
+  UpdateTiming();
+}
+
+void TrvGeneralSettings::SetExperimentTime(double seconds) {
+  experimentTime = seconds;
+  UpdateTiming();
+}
+
+void TrvGeneralSettings::SetSampleTime(double seconds) {
+  sampleTime = seconds;
+  UpdateTiming();
+}
+
+void TrvGeneralSettings::UpdateTiming() {
+  double k = std::floor(std::log10((1.0 / sampleTime) * experimentTime) / std::log10(2.0));
+  // A zero, negative or non-finite quotient (a damaged file) leaves no samples at all
+  // rather than an undefined conversion.
+  if (!(k >= 0.0)) {
+    sampleCount = 0;
+  } else {
+    sampleCount = 1 << static_cast<int>(std::fmin(k, kMaxSampleExponent));
+  }
+  measurementTime = sampleTime * sampleCount;
+}
+
+std::string TrvGeneralSettings::ToString() const {
+  TrvSectionWriter w;
+  w.Double(sampleTime);
+  w.Double(auxiliaryPeriod);
+  w.Double(frameTime);
+  w.Double(reservedB);
+  w.Double(reservedA);
+  w.Double(experimentTime);
+  w.Int(dimension);
+  w.Int(taskType);
+  w.Int(inputDevice);
+  w.Text(experimentName);
+  w.Text(fileName);
+  w.Text(subjectName);
+  w.Bool(windowed);
+  w.Int(windowWidth);
+  w.Int(windowHeight);
+  w.Int(screenWidth);
+  w.Int(screenHeight);
+  w.Bool(averageRuns);
+  w.Int(runCount);
+  return w.Result();
+}
+
+void TrvGeneralSettings::FromString(const std::string& sectionText) {
+  *this = TrvGeneralSettings();
+  TrvSectionReader r(sectionText);
+  // The reader stays failed after the first unreadable item, so later fields keep their
+  // defaults.
+  r.Double(sampleTime);
+  r.Double(auxiliaryPeriod);
+  r.Double(frameTime);
+  r.Double(reservedB);
+  r.Double(reservedA);
+  r.Double(experimentTime);
+  r.Int(dimension);
+  r.Int(taskType);
+  r.Int(inputDevice);
+  r.Text(experimentName);
+  r.Text(fileName);
+  r.Text(subjectName);
+  r.Bool(windowed);
+  r.Int(windowWidth);
+  r.Int(windowHeight);
+  r.Int(screenWidth);
+  r.Int(screenHeight);
+  r.Bool(averageRuns);
+  r.Int(runCount);
+  SetExperimentTime(experimentTime);
+}

@@ -1,0 +1,77 @@
+#include "experiment/output_settings.h"
+
+#include "experiment/section_text.h"
+
+bool TrvOutputSettings::SetRawData(const TrvMatrix* table) {
+  if (table == nullptr || !table->IsValid() || table->Cols() != kRawDataColumns) return false;
+  TrvOwnedTable copy = TrvCopyTable(table);
+  TrvOwnedTable runEnd(new TrvMatrix(1, 1));
+  runEnd->At(0, 0) = copy->Rows();
+  rawData = std::move(copy);
+  runEndTable = std::move(runEnd);
+  return true;
+}
+
+bool TrvOutputSettings::AdoptRawData(TrvMatrix* table) {
+  return TrvStoreValidTable(rawData, table);
+}
+
+bool TrvOutputSettings::SetRunEndTable(TrvMatrix* table) {
+  return TrvStoreValidTable(runEndTable, table);
+}
+
+void TrvOutputSettings::AddStepResult(const TrvStepResult& result) {
+  stepResults.push_back(result);
+  stepResultCount = static_cast<int>(stepResults.size());
+}
+
+void TrvOutputSettings::ClearStepResults() {
+  stepResults.clear();
+  stepResultCount = 0;
+}
+
+std::string TrvOutputSettings::ToString() const {
+  TrvSectionWriter w;
+  w.Double(timeOnTarget);
+  w.Int(static_cast<int>(stepResults.size()));
+  w.Matrix(runEndTable.get());
+  w.Matrix(rawData.get());
+  w.Line("<STRVECT>");
+  for (const TrvStepResult& result : stepResults) {
+    w.Double(result.horizontalDifficulty);
+    w.Double(result.verticalDifficulty);
+    w.Double(result.time);
+  }
+  w.Line("<NSTRVECT>");
+  return w.Result();
+}
+
+void TrvOutputSettings::FromString(const std::string& sectionText) {
+  *this = TrvOutputSettings();
+  std::string plain = sectionText;
+  std::string runEnd = TrvCutBlock(plain, "<MAT>", "<NMAT>");
+  std::string raw = TrvCutBlock(plain, "<MAT>", "<NMAT>");
+  std::string steps = TrvCutBlock(plain, "<STRVECT>", "<NSTRVECT>");
+
+  TrvSectionReader r(plain);
+  int count = 0;
+  r.Double(timeOnTarget);
+  r.Int(count);
+
+  // The count comes from the file: read at most that many results, and only those the
+  // block really holds, so a huge count costs nothing.
+  TrvSectionReader stepReader(steps);
+  for (int i = 0; i < count; ++i) {
+    TrvStepResult result;
+    if (!stepReader.Double(result.horizontalDifficulty) ||
+        !stepReader.Double(result.verticalDifficulty) || !stepReader.Double(result.time)) {
+      break;
+    }
+    AddStepResult(result);
+  }
+
+  // Both tables are kept as read: a raw-data table of another width is stored too, and
+  // the run-end table is not recomputed.
+  SetRunEndTable(TrvTableFromBlock(runEnd));
+  AdoptRawData(TrvTableFromBlock(raw));
+}

@@ -1,0 +1,181 @@
+#include "experiment/section_text.h"
+
+#include <climits>
+#include <iostream>
+
+#include "numerics/number_format.h"
+
+namespace {
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+void TrvSectionWriter::Double(double value) {
+  Line(TrvFormatDouble(value));
+}
+
+void TrvSectionWriter::Int(int value) {
+  Line(std::to_string(value));
+}
+
+void TrvSectionWriter::Bool(bool value) {
+  Line(value ? "1" : "0");
+}
+
+void TrvSectionWriter::Text(const std::string& text) {
+  if (text.empty()) {
+    Line("$");
+    return;
+  }
+  std::string token = text;
+  for (char& c : token) {
+    if (IsSpace(c)) c = '$';
+  }
+  Line(token);
+}
+
+void TrvSectionWriter::Matrix(const TrvMatrix* table, bool lineAfterOpenTag) {
+  if (table == nullptr || !table->IsValid()) {
+    out += "<MAT>\n<NMAT>\n";
+    return;
+  }
+  out += "<MAT>";
+  if (lineAfterOpenTag) out += '\n';
+  out += table->ToByteString();
+  if (out.back() != '\n') out += '\n';
+  out += "<NMAT>\n";
+}
+
+void TrvSectionWriter::Line(const std::string& text) {
+  out += text;
+  out += '\n';
+}
+
+bool TrvSectionReader::SkipSpace() {
+  if (failed) return false;
+  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  if (pos >= text.size()) failed = true;
+  return !failed;
+}
+
+bool TrvSectionReader::Double(double& value) {
+  if (!SkipSpace()) return false;
+  const char* start = text.c_str() + pos;
+  const char* end = start;
+  double parsed = TrvParseDouble(start, &end);
+  if (end == start) {
+    failed = true;
+    return false;
+  }
+  pos += static_cast<std::size_t>(end - start);
+  value = parsed;
+  return true;
+}
+
+bool TrvSectionReader::Int(int& value) {
+  if (!SkipSpace()) return false;
+  std::size_t p = pos;
+  bool negative = false;
+  if (text[p] == '+' || text[p] == '-') {
+    negative = text[p] == '-';
+    ++p;
+  }
+  long long magnitude = 0;
+  std::size_t digits = 0;
+  bool overflow = false;
+  while (p < text.size() && text[p] >= '0' && text[p] <= '9') {
+    if (!overflow) {
+      magnitude = magnitude * 10 + (text[p] - '0');
+      if (magnitude > static_cast<long long>(INT_MAX) + 1) overflow = true;
+    }
+    ++p;
+    ++digits;
+  }
+  long long signedValue = negative ? -magnitude : magnitude;
+  if (digits == 0 || overflow || signedValue > INT_MAX || signedValue < INT_MIN) {
+    failed = true;
+    return false;
+  }
+  pos = p;
+  value = static_cast<int>(signedValue);
+  return true;
+}
+
+bool TrvSectionReader::Bool(bool& value) {
+  std::size_t before = pos;
+  int number = 0;
+  if (!Int(number)) return false;
+  if (number != 0 && number != 1) {
+    pos = before;
+    failed = true;
+    return false;
+  }
+  value = number == 1;
+  return true;
+}
+
+bool TrvSectionReader::Text(std::string& value) {
+  if (!SkipSpace()) return false;
+  std::size_t end = pos;
+  while (end < text.size() && !IsSpace(text[end])) ++end;
+  std::string token = text.substr(pos, end - pos);
+  pos = end;
+  if (token == "$") {
+    value.clear();
+    return true;
+  }
+  for (char& c : token) {
+    if (c == '$') c = ' ';
+  }
+  value = token;
+  return true;
+}
+
+std::string TrvCutBlock(std::string& text, const std::string& openTag,
+                        const std::string& closeTag) {
+  std::size_t open = text.find(openTag);
+  std::size_t close = text.find(closeTag);
+  if (open == std::string::npos || close == std::string::npos) return std::string();
+  std::size_t begin = open + openTag.size();
+  if (close < begin) return std::string();
+  std::string inside = text.substr(begin, close - begin);
+  text.erase(open, close + closeTag.size() - open);
+  return inside;
+}
+
+bool TrvIsBlank(const std::string& text) {
+  for (char c : text) {
+    if (!IsSpace(c)) return false;
+  }
+  return true;
+}
+
+TrvMatrix* TrvTableFromBlock(const std::string& block) {
+  // Every stored element takes at least two bytes (a digit and a line end). A header that
+  // claims more elements than the block could hold is damage, and believing it would
+  // allocate for data that is not there.
+  TrvSectionReader header(block);
+  int rows = 0;
+  int cols = 0;
+  if (header.Int(rows) && header.Int(cols) && rows > 0 && cols > 0 &&
+      static_cast<long long>(rows) * cols > static_cast<long long>(block.size() / 2)) {
+    std::cout << "ERROR: a table of " << std::to_string(rows) << " x " << std::to_string(cols)
+              << " elements does not fit in its block of " << std::to_string(block.size())
+              << " bytes [in TrvExperimentSettings::LoadFromFile()]\n";
+    return nullptr;
+  }
+  // The byte-form reader refuses buffers of 20 bytes or less, which a whole 1 x 1 table
+  // such as a run-end table of 1024 rows ("1\n1\n1\n9.99e+99\n1024\n") is. Pad it with
+  // zero bytes, as a byte buffer would be, so a complete small table is not lost; an
+  // empty block still gets the reader's own message.
+  constexpr std::size_t kShortestBuffer = 21;
+  if (block.size() < kShortestBuffer && !TrvIsBlank(block)) {
+    std::string padded = block;
+    padded.resize(kShortestBuffer, '\0');
+    return TrvMatrix::FromBytes(padded.data(), static_cast<long long>(padded.size()));
+  }
+  return TrvMatrix::FromBytes(block.data(), static_cast<long long>(block.size()));
+}

@@ -1,0 +1,527 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <locale>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "experiment/experiment_settings.h"
+#include "experiment/support/experiment_samples.h"
+
+namespace {
+
+std::string Block(const TrvMatrix* m) {
+  return "<MAT>" + m->ToByteString() + "<NMAT>\n";
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+// The span of one section, tags included, with its line end.
+std::string Section(const std::string& file, const std::string& tag) {
+  std::size_t begin = file.find("<" + tag + ">");
+  std::string close = "<N" + tag + ">\n";
+  std::size_t end = file.find(close);
+  return file.substr(begin, end + close.size() - begin);
+}
+
+TEST(ExperimentFile, DefaultExperimentIsWrittenInTheFileLayout) {
+  TrvExperimentSettings e;
+  const std::string system = Block(e.GetSystemSettings()->GetHorizontalSystem());
+  const std::string filter = Block(e.GetInputSettings()->GetMouseFilter());
+  EXPECT_EQ(system, "<MAT>2\n2\n4\n9.99e+99\n1\n0\n0\n1\n<NMAT>\n");
+  EXPECT_EQ(filter, "<MAT>2\n2\n4\n9.99e+99\n40\n0\n40\n1\n<NMAT>\n");
+
+  const TrvForcingFunctionSettings* f = e.GetForcingFunctionSettings();
+  std::string multiples = "<MAT>10\n3\n30\n9.99e+99\n";
+  for (int r = 0; r < 10; ++r) {
+    for (int a = 0; a < 3; ++a) multiples += std::to_string(int(f->GetMultiples(a)->Get(r))) + "\n";
+  }
+  multiples += "<NMAT>\n";
+  std::string sines;
+  for (int a = 0; a < 3; ++a) sines += "<MAT>\n" + f->GetSineTable(a)->ToByteString() + "<NMAT>\n";
+
+  const std::string expected =
+      "VERSION\n1\n0.21\n"
+      "<GS>0.02\n0.05\n0.035\n5\n0\n30\n1\n1\n1\nNew$Experiment\nNew$Experiment.trv\nMy$Name\n"
+      "1\n640\n480\n1024\n768\n0\n1\n<NGS>\n"
+      "<SS>1\n1\n1\n1\n1\n0.1\n0.1\n1\n0.5\n0.2\n0.01\n0\n0\n2\n3\n0\n" +
+      system + system + system +
+      "<NSS>\n"
+      "<FFS>1\n1\n1\n2\n2\n2\n10\n10\n10\n100\n200\n300\n" +
+      sines + multiples +
+      "<NFFS>\n"
+      "<IS>0\n1\n1\n1\n" +
+      filter + filter + filter +
+      "<NIS>\n"
+      "<OS>0\n0\n<MAT>\n<NMAT>\n<MAT>\n<NMAT>\n<STRVECT>\n<NSTRVECT>\n<NOS>\n";
+  EXPECT_EQ(e.ToString(), expected);
+}
+
+TEST(ExperimentFile, OutputSectionHoldsTablesAndStepResults) {
+  TrvOutputSettings out;
+  TrvMatrix raw(1, 13);
+  raw.At(0, 0) = 0.02;
+  out.SetRawData(&raw);
+  out.SetTimeOnTarget(3.5);
+  out.AddStepResult(TrvStepResult(4, 3.5, 1.25));
+  out.AddStepResult(TrvStepResult(2, 1, 0.75));
+  EXPECT_EQ(out.ToString(), "3.5\n2\n" + Block(out.GetRunEndTable()) + Block(out.GetRawData()) +
+                                "<STRVECT>\n4\n3.5\n1.25\n2\n1\n0.75\n<NSTRVECT>\n");
+}
+
+TEST(ExperimentFile, EverySavedFieldComesBack) {
+  TrvExperimentSettings original;
+  FillWithNonDefaults(original, 20);
+  const std::string text = original.ToString();
+
+  TrvExperimentSettings loaded;
+  ASSERT_EQ(loaded.LoadFromString(text), 1);
+  EXPECT_EQ(loaded.ToString(), text);
+
+  // Spot checks that tell neighbouring fields apart.
+  const TrvGeneralSettings* g = loaded.GetGeneralSettings();
+  EXPECT_EQ(g->GetExperimentName(), "Second Session A");
+  EXPECT_EQ(g->GetFileName(), "Second Session A.trv");
+  EXPECT_EQ(g->GetSubjectName(), "J. Doe");
+  EXPECT_EQ(g->GetReservedA(), -1.25);
+  EXPECT_EQ(g->GetReservedB(), 7.5);
+  EXPECT_EQ(g->GetSampleCount(), 4096);  // recomputed: 60 s at 0.01 s
+  EXPECT_EQ(g->GetScreenHeight(), 1080);
+  EXPECT_EQ(g->GetRunCount(), 4);
+  const TrvInputSettings* in = loaded.GetInputSettings();
+  EXPECT_EQ(in->GetMouseGain(), 2);
+  EXPECT_EQ(in->GetJoystickGain(), 3);
+  EXPECT_EQ(in->GetKeyboardGain(), 4);
+  EXPECT_EQ(in->GetJoystickFilter()->At(0, 0), 30);
+  EXPECT_EQ(loaded.GetSystemSettings()->GetStepMinDistance(), 0.3);
+  EXPECT_EQ(loaded.GetSystemSettings()->GetHorizontalSystem()->Cols(), 3);
+  const TrvForcingFunctionSettings* f = loaded.GetForcingFunctionSettings();
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_EQ(f->GetSeed(a), 11 * (a + 1));
+    ASSERT_NE(f->GetMultiples(a), nullptr);
+    EXPECT_EQ(f->GetMultiples(a)->Count(), 5 + a);
+    EXPECT_EQ(f->GetSineTable(a)->Rows(), 5 + a);
+  }
+  const TrvOutputSettings* out = loaded.GetOutputSettings();
+  ASSERT_NE(out->GetRawData(), nullptr);
+  EXPECT_EQ(out->GetRawData()->Rows(), 20);
+  EXPECT_EQ(out->GetRawData()->At(19, 12), (19 * 13 + 12) * 0.125 - 3.0);
+  EXPECT_EQ(out->GetRunEndTable()->At(0, 0), 20);
+  ASSERT_EQ(out->GetStepResultCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(out->GetStepResults()[i].horizontalDifficulty, 1.5 + i);
+    EXPECT_EQ(out->GetStepResults()[i].verticalDifficulty, 2.25 + i);
+    EXPECT_EQ(out->GetStepResults()[i].time, 0.5 * i);
+  }
+}
+
+TEST(ExperimentFile, DefaultExperimentSavedLoadedAndSavedAgainIsByteIdentical) {
+  ScratchFolder folder;
+  TrvExperimentSettings original;
+  ASSERT_EQ(original.SaveToFile(folder.File("first.trv")), 1);
+
+  TrvExperimentSettings loaded;
+  FillWithNonDefaults(loaded, 5);  // so that a field the reader skips would show
+  loaded.SetEditorNumerator(new TrvMatrix("1 2"));
+  ASSERT_EQ(loaded.LoadFromFile(folder.File("first.trv")), 1);
+  ASSERT_EQ(loaded.SaveToFile(folder.File("second.trv")), 1);
+
+  EXPECT_EQ(ReadWholeFile(folder.File("second.trv")), ReadWholeFile(folder.File("first.trv")));
+  EXPECT_EQ(loaded.GetOutputSettings()->GetRawData(), nullptr);
+  EXPECT_EQ(loaded.GetOutputSettings()->GetStepResultCount(), 0);
+  EXPECT_EQ(loaded.GetGeneralSettings()->GetSampleCount(), 1024);
+  // Tables agree with the generated ones to six significant digits.
+  const TrvMatrix* a = original.GetForcingFunctionSettings()->GetSineTable(0);
+  const TrvMatrix* b = loaded.GetForcingFunctionSettings()->GetSineTable(0);
+  ASSERT_EQ(b->Rows(), a->Rows());
+  for (int r = 0; r < a->Rows(); ++r) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b->At(r, c), a->At(r, c), 1e-5 * std::abs(a->At(r, c)));
+  }
+  // The editor's working state is not part of the file.
+  ASSERT_NE(loaded.GetEditorNumerator(), nullptr);
+  EXPECT_EQ(loaded.GetEditorNumerator()->Cols(), 2);
+}
+
+TEST(ExperimentFile, NamesKeepTheFileReadable) {
+  struct Case {
+    std::string name;
+    std::string stored;
+    std::string loaded;
+  };
+  const Case cases[] = {
+      {"New Experiment", "New$Experiment", "New Experiment"},
+      {"", "$", ""},
+      {"cost$5", "cost$5", "cost 5"},
+      {"tab\there", "tab$here", "tab here"},
+      {"two\nlines", "two$lines", "two lines"},
+      {" ", "$", ""},  // a lone blank and the empty name share their stored form
+  };
+  for (const Case& c : cases) {
+    TrvExperimentSettings e;
+    e.GetGeneralSettings()->SetExperimentName(c.name);
+    e.GetGeneralSettings()->SetFileName("");
+    e.GetGeneralSettings()->SetSubjectName(c.name);
+    e.GetGeneralSettings()->SetWindowSize(800, 600);
+    e.GetGeneralSettings()->SetRunCount(3);
+    const std::string text = e.ToString();
+    EXPECT_NE(text.find("\n1\n1\n1\n" + c.stored + "\n$\n" + c.stored + "\n1\n800\n600\n"),
+              std::string::npos)
+        << c.stored;
+
+    TrvExperimentSettings loaded;
+    ASSERT_EQ(loaded.LoadFromString(text), 1);
+    const TrvGeneralSettings* g = loaded.GetGeneralSettings();
+    EXPECT_EQ(g->GetExperimentName(), c.loaded) << c.stored;
+    EXPECT_EQ(g->GetFileName(), "") << c.stored;
+    EXPECT_EQ(g->GetSubjectName(), c.loaded) << c.stored;
+    EXPECT_EQ(g->GetWindowHeight(), 600) << c.stored;
+    EXPECT_EQ(g->GetRunCount(), 3) << c.stored;
+  }
+}
+
+// What a load of a damaged text returns and what it leaves in the experiment.
+TEST(ExperimentFile, DamagedTextsLoadWhatTheyCanOrReturnTheirCode) {
+  TrvExperimentSettings baseExperiment;
+  FillWithNonDefaults(baseExperiment, 20);
+  const std::string base = baseExperiment.ToString();
+  const TrvExperimentSettings defaults;
+  std::mt19937 random(7);
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>(random() & 0xff);
+  garbage[0] = 'x';
+
+  using Text = std::function<std::string()>;
+  using Check = std::function<void(const TrvExperimentSettings&)>;
+  auto same = [&](const char* tag) {
+    return [&base, tag](const TrvExperimentSettings& e) {
+      EXPECT_EQ(Section(e.ToString(), tag), Section(base, tag)) << tag;
+    };
+  };
+  auto fresh = [](const char* tag) {
+    return [tag](const TrvExperimentSettings& e) {
+      TrvExperimentSettings empty;
+      EXPECT_TRUE(empty.LoadFromString("VERSION 1 0.21") == 1);
+      EXPECT_EQ(Section(e.ToString(), tag), Section(empty.ToString(), tag)) << tag;
+    };
+  };
+  auto unchanged = [&](const TrvExperimentSettings& e) {
+    EXPECT_EQ(e.ToString(), defaults.ToString());
+  };
+  struct Case {
+    const char* what;
+    Text text;
+    int code;
+    std::vector<Check> checks;
+  };
+  const Case cases[] = {
+      {"empty", [] { return std::string(); }, 0, {unchanged}},
+      {"another format", [] { return std::string("raw = [\n1 \t2\n];\n"); }, 2, {unchanged}},
+      {"binary garbage", [&] { return garbage; }, 2, {unchanged}},
+      {"garbage after the version word",
+       [&] { return "VERSION\n" + garbage; },
+       1,
+       {fresh("GS"), fresh("SS"), fresh("FFS"), fresh("IS"), fresh("OS")}},
+      {"other version numbers",
+       [&] {
+         std::string t = base;
+         Replace(t, "VERSION\n1\n0.21\n", "VERSION\n2\n0.5\n");
+         return t;
+       },
+       1,
+       {same("GS"), same("SS"), same("FFS"), same("IS"), same("OS")}},
+      {"sections in another order",
+       [&] {
+         return "VERSION 1 0.21\n" + Section(base, "OS") + Section(base, "IS") +
+                Section(base, "FFS") + Section(base, "GS") + Section(base, "SS");
+       },
+       1,
+       {same("GS"), same("SS"), same("FFS"), same("IS"), same("OS")}},
+      {"system section missing",
+       [&] {
+         std::string t = base;
+         Replace(t, Section(base, "SS"), "");
+         return t;
+       },
+       1,
+       {same("GS"), fresh("SS"), same("FFS"), same("IS"), same("OS")}},
+      {"general section not closed",
+       [&] {
+         std::string t = base;
+         Replace(t, "<NGS>", "");
+         return t;
+       },
+       1,
+       {fresh("GS"), same("SS"), same("OS"),
+        [](const TrvExperimentSettings& e) {
+          EXPECT_EQ(e.GetGeneralSettings()->GetSampleCount(), 1024);
+        }}},
+      {"unreadable item in the middle",
+       [&] {
+         std::string t = base;
+         Replace(t, "\n-1.25\n60\n3\n", "\n-1.25\n60\nx\n");
+         return t;
+       },
+       1,
+       {same("SS"), same("OS"),
+        [](const TrvExperimentSettings& e) {
+          const TrvGeneralSettings* g = e.GetGeneralSettings();
+          EXPECT_EQ(g->GetExperimentTime(), 60);  // read before the damage
+          EXPECT_EQ(g->GetSampleCount(), 4096);
+          EXPECT_EQ(g->GetDimension(), 1);  // defaults from the damage on
+          EXPECT_EQ(g->GetExperimentName(), "New Experiment");
+          EXPECT_EQ(g->GetRunCount(), 1);
+        }}},
+      {"not-a-number timing",
+       [&] {
+         std::string t = base;
+         Replace(t, "<GS>0.01\n0.04\n0.02\n7.5\n-1.25\n60\n",
+                 "<GS>nan\n0.04\n0.02\n7.5\n-1.25\ninf\n");
+         return t;
+       },
+       1,
+       {same("SS"),
+        [](const TrvExperimentSettings& e) {
+          EXPECT_EQ(e.GetGeneralSettings()->GetSampleCount(), 0);
+          EXPECT_EQ(e.GetGeneralSettings()->GetRunCount(), 4);
+        }}},
+      {"step count far beyond the block",
+       [&] {
+         std::string t = base;
+         Replace(t, "<OS>12.5\n5\n", "<OS>12.5\n2000000000\n");
+         return t;
+       },
+       1,
+       {same("OS")}},
+      {"negative step count",
+       [&] {
+         std::string t = base;
+         Replace(t, "<OS>12.5\n5\n", "<OS>12.5\n-3\n");
+         return t;
+       },
+       1,
+       {same("GS"),
+        [](const TrvExperimentSettings& e) {
+          EXPECT_EQ(e.GetOutputSettings()->GetStepResultCount(), 0);
+          EXPECT_EQ(e.GetOutputSettings()->GetRawData()->Rows(), 20);
+        }}},
+      {"huge raw-data header",
+       [&] {
+         std::string t = base;
+         Replace(t, "<MAT>20\n13\n260\n", "<MAT>200000\n200000\n-1\n");
+         return t;
+       },
+       1,
+       {same("GS"), same("FFS"),
+        [](const TrvExperimentSettings& e) {
+          EXPECT_EQ(e.GetOutputSettings()->GetRawData(), nullptr);
+          EXPECT_EQ(e.GetOutputSettings()->GetRunEndTable()->At(0, 0), 20);
+          EXPECT_EQ(e.GetOutputSettings()->GetStepResultCount(), 5);
+        }}},
+      {"table header larger than its block",
+       [&] {
+         std::string t = base;
+         Replace(t, "<MAT>20\n13\n260\n", "<MAT>4000\n4000\n16000000\n");
+         return t;
+       },
+       1,
+       {same("GS"),
+        [](const TrvExperimentSettings& e) {
+          EXPECT_EQ(e.GetOutputSettings()->GetRawData(), nullptr);
+        }}},
+      {"raw-data header a little longer than its rows",
+       [&] {
+         std::string t = base;
+         Replace(t, "<MAT>20\n13\n260\n", "<MAT>24\n13\n312\n");
+         return t;
+       },
+       1,
+       {[](const TrvExperimentSettings& e) {
+         const TrvMatrix* raw = e.GetOutputSettings()->GetRawData();
+         ASSERT_NE(raw, nullptr);
+         ASSERT_EQ(raw->Rows(), 24);
+         EXPECT_EQ(raw->At(19, 12), (19 * 13 + 12) * 0.125 - 3.0);
+         EXPECT_EQ(raw->At(23, 12), 0.0);
+       }}},
+      {"matrix tags out of order",
+       [&] {
+         std::string t = base;
+         Replace(t, "<SS>", "<SS><NMAT>");
+         return t;
+       },
+       1,
+       {same("GS"), fresh("SS"), same("FFS"), same("OS")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrvExperimentSettings e;
+    EXPECT_EQ(e.LoadFromString(c.text()), c.code);
+    for (const Check& check : c.checks) check(e);
+  }
+}
+
+// A file cut short keeps every section that is complete in what is left.
+TEST(ExperimentFile, TruncatedFilesKeepTheirCompleteSections) {
+  TrvExperimentSettings source;
+  FillWithNonDefaults(source, 3);
+  const std::string text = source.ToString();
+  TrvExperimentSettings empty;
+  ASSERT_EQ(empty.LoadFromString("VERSION"), 1);
+  const char* tags[] = {"GS", "SS", "FFS", "IS", "OS"};
+  for (std::size_t length = 0; length <= text.size(); length += 97) {
+    SCOPED_TRACE(length);
+    const std::string prefix = text.substr(0, length);
+    TrvExperimentSettings e;
+    const int code = e.LoadFromString(prefix);
+    EXPECT_EQ(code, length == 0 ? 0 : length < 7 ? 2 : 1);
+    if (code != 1) continue;
+    const std::string loaded = e.ToString();
+    for (const char* tag : tags) {
+      const bool complete = prefix.find(std::string("<N") + tag + ">") != std::string::npos;
+      EXPECT_EQ(Section(loaded, tag), Section(complete ? text : empty.ToString(), tag)) << tag;
+    }
+  }
+}
+
+TEST(ExperimentFile, LoadFromFileReportsMissingAndEmptyFiles) {
+  ScratchFolder folder;
+  WriteWholeFile(folder.File("empty.trv"), "");
+  WriteWholeFile(folder.File("other.trv"), "[General]\nname=x\n");
+  struct Case {
+    std::string path;
+    int code;
+    std::string console;
+  };
+  const Case cases[] = {
+      {folder.File("missing.trv"), 0,
+       "length of file: -1\nCould not create TrvExperimentSettings object from data in file " +
+           folder.File("missing.trv") + "\n"},
+      {folder.File("empty.trv"), 0,
+       "length of file: 0\nCould not create TrvExperimentSettings object from data in file " +
+           folder.File("empty.trv") + "\n"},
+      {folder.Path(), 0,
+       "length of file: -1\nCould not create TrvExperimentSettings object from data in file " +
+           folder.Path() + "\n"},
+      {folder.File("other.trv"), 2, "length of file: 17\n"},
+  };
+  const TrvExperimentSettings defaults;
+  for (const Case& c : cases) {
+    TrvExperimentSettings e;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(e.LoadFromFile(c.path), c.code) << c.path;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console) << c.path;
+    EXPECT_EQ(e.ToString(), defaults.ToString()) << c.path;
+  }
+}
+
+TEST(ExperimentFile, SaveThatCannotWriteReportsFailure) {
+  ScratchFolder folder;
+  TrvExperimentSettings e;
+  e.GetGeneralSettings()->SetFileName("");
+  const std::string cases[] = {folder.File("no/such/folder/x.trv"), folder.Path(), ""};
+  for (const std::string& path : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(e.SaveToFile(path), -1) << path;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR: Could not write Experiment Settings to Hard Drive\n")
+        << path;
+  }
+  EXPECT_EQ(folder.Listing(), "");  // no temporary file left behind
+}
+
+TEST(ExperimentFile, SaveThatFailsHalfWayKeepsThePreviousFile) {
+  ScratchFolder folder;
+  const std::string path = folder.File("session.trv");
+  WriteWholeFile(path, "previous contents");
+  TrvExperimentSettings e;
+  FillWithNonDefaults(e, 200);  // well over the limit below
+
+  // Let the process write only 4 KiB per file: the save runs out of room half way.
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::internal::CaptureStdout();
+  const int result = e.SaveToFile(path);
+  const std::string console = testing::internal::GetCapturedStdout();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(console, "ERROR: Could not write Experiment Settings to Hard Drive\n");
+  EXPECT_EQ(ReadWholeFile(path), "previous contents");
+  EXPECT_EQ(folder.Listing(), "session.trv\n");
+
+  ASSERT_EQ(e.SaveToFile(path), 1);
+  EXPECT_EQ(ReadWholeFile(path), e.ToString());
+}
+
+TEST(ExperimentFile, SaveWithoutPathUsesTheFileNameAndKeepsPermissions) {
+  ScratchFolder folder;
+  const std::string path = folder.File("named.trv");
+  TrvExperimentSettings e;
+  e.GetGeneralSettings()->SetFileName(path);
+  ASSERT_EQ(e.SaveToFile(""), 1);
+  EXPECT_EQ(ReadWholeFile(path), e.ToString());
+
+  // The default file name is relative to the current folder.
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+  ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+  TrvExperimentSettings unnamed;
+  const int relativeResult = unnamed.SaveToFile("");
+  ASSERT_EQ(chdir(previous), 0);
+  EXPECT_EQ(relativeResult, 1);
+  EXPECT_EQ(ReadWholeFile(folder.File("New Experiment.trv")), unnamed.ToString());
+
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  e.GetGeneralSettings()->SetRunCount(2);
+  ASSERT_EQ(e.SaveToFile(path), 1);
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(ReadWholeFile(path), e.ToString());
+}
+
+TEST(ExperimentFile, NumbersStayInTheCLocaleUnderACommaDecimalLocale) {
+  TrvExperimentSettings e;
+  FillWithNonDefaults(e, 4);
+  const std::string cText = e.ToString();
+
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 missing";
+  std::locale::global(std::locale("de_DE.UTF-8"));
+  char probe[16];
+  std::snprintf(probe, sizeof(probe), "%g", 0.5);
+  EXPECT_STREQ(probe, "0,5");
+
+  const std::string localText = e.ToString();
+  TrvExperimentSettings loaded;
+  const int code = loaded.LoadFromString(cText);
+  const std::string reloaded = loaded.ToString();
+  const std::string summary = loaded.Summary();
+
+  std::locale::global(std::locale::classic());
+  std::setlocale(LC_ALL, previous.c_str());
+
+  EXPECT_EQ(localText, cText);
+  EXPECT_NE(cText.find("<GS>0.01\n0.04\n"), std::string::npos);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(reloaded, cText);
+  EXPECT_NE(summary.find("@100Hz;60 seconds;"), std::string::npos);
+}
+
+}  // namespace
