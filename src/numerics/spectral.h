@@ -26,8 +26,9 @@ TrvArray* LogSpace(double a, double b, int n);
 void UnwrapPhase(TrvArray& angles);
 
 // For each excited bin k (indices truncated to integers), the mean of |X[j]|^2 over the
-// neighbour bins j (k+-1, k+-2, within 1..) that are not excited themselves; -1.0 where no
-// neighbour is usable. New array, one value per index.
+// neighbour bins j that are not excited themselves: 2, 3 for k = 1; 1, 3, 4 for k = 2;
+// k-2, k-1, k+1, k+2 above. -1.0 where no neighbour is usable or k is no bin of X.
+// New array, one value per index.
 TrvArray* RemnantPower(const TrvList& X, const TrvArray& indices);
 
 // Bias factor and variance factor of the estimate at signal-to-noise ratio S (>= 0), with
@@ -40,5 +41,6 @@ double RemnantIntegralSimpson(double a, double S);
 double RemnantIntegralSeries(double a, double S);
 
 // Exponential integral E1(x) for x > 0 from the rational approximations of Abramowitz and
-// Stegun (5.1.53 below 1, 5.1.56 from 1 on); absolute error below 5e-7 relative to E1's size.
+// Stegun (5.1.53 below 1, 5.1.56 from 1 on): about 2e-7 absolute error below 1, 5e-8
+// relative error from 1 on.
 double ExponentialIntegralE1(double x);
