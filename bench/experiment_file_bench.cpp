@@ -1,0 +1,70 @@
+// Saving and loading an experiment that holds the longest run: 1400 s at 100 Hz, 131072
+// rows of raw data.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "experiment/experiment_settings.h"
+
+namespace {
+
+constexpr int kRows = 131072;
+
+void FillLongestRun(TrvExperimentSettings& e) {
+  e.GetGeneralSettings()->SetSampleTime(0.01);
+  e.GetGeneralSettings()->SetExperimentTime(1400);
+  TrvMatrix raw(kRows, TrvOutputSettings::kRawDataColumns);
+  for (int r = 0; r < kRows; ++r) {
+    raw.At(r, 0) = r * 0.01;
+    for (int c = 1; c < TrvOutputSettings::kRawDataColumns; ++c) {
+      raw.At(r, c) = 0.3 * std::sin(0.001 * r * c) + 1e-4 * c;
+    }
+  }
+  e.GetOutputSettings()->SetRawData(&raw);
+}
+
+std::string BenchPath() {
+  return (std::filesystem::temp_directory_path() /
+          ("tarvik-bench-" + std::to_string(getpid()) + ".trv"))
+      .string();
+}
+
+void BM_SaveLongestRun(benchmark::State& state) {
+  TrvExperimentSettings e;
+  FillLongestRun(e);
+  const std::string path = BenchPath();
+  for (auto _ : state) {
+    if (e.SaveToFile(path) != 1) state.SkipWithError("save failed");
+  }
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  state.counters["rows"] = kRows;
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_SaveLongestRun)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLongestRun(benchmark::State& state) {
+  const std::string path = BenchPath();
+  {
+    TrvExperimentSettings e;
+    FillLongestRun(e);
+    if (e.SaveToFile(path) != 1) state.SkipWithError("save failed");
+  }
+  TrvExperimentSettings loaded;
+  for (auto _ : state) {
+    if (loaded.LoadFromFile(path) != 1) state.SkipWithError("load failed");
+  }
+  const TrvMatrix* raw = loaded.GetOutputSettings()->GetRawData();
+  if (raw == nullptr || raw->Rows() != kRows) state.SkipWithError("raw data did not come back");
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  state.counters["rows"] = kRows;
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadLongestRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
