@@ -1,0 +1,114 @@
+#include "simulation/data_engine.h"
+
+#include <iostream>
+
+#include "numerics/matrix.h"
+#include "simulation/runtime_state.h"
+
+namespace {
+
+const int kDisturbanceTask = 3;
+
+}  // namespace
+
+TrvDataEngine::TrvDataEngine() = default;
+
+TrvDataEngine::~TrvDataEngine() = default;
+
+int TrvDataEngine::Init(TrvRuntimeState*, int rows) {
+  frame_.reset();
+  rowCount_ = 0;
+  capacity_ = 0;
+  initialised_ = false;
+  try {
+    // A damaged experiment can ask for any row count; refuse what the matrix would refuse.
+    if (rows <= 0 || static_cast<long long>(rows) * kColumns > TrvMatrix::kMaxElements) {
+      std::cout << "Failed to create databuffer with row count: " << rows
+                << " [in TrvDataEngine.Init()]" << std::endl;
+      return -1;
+    }
+    std::unique_ptr<TrvMatrix> frame(new TrvMatrix(rows, kColumns));
+    if (!frame->IsValid()) return -1;
+    frame_ = std::move(frame);
+    capacity_ = rows;
+    initialised_ = true;
+    std::cout << "Created databuffer with row count: " << rows << std::endl;
+    return 1;
+  } catch (...) {
+    std::cout << "Failed to create databuffer with row count: " << rows
+              << " [in TrvDataEngine.Init()]" << std::endl;
+    return -1;
+  }
+}
+
+int TrvDataEngine::Add(TrvRuntimeState* state) {
+  if (!initialised_ || !frame_) {
+    std::cout << "Please intialize the DataEngine with Init(long) before adding data [in "
+                 "TrvDataEngine::Add()]"
+              << std::endl;
+    return -1;
+  }
+  // A trimmed frame is shorter than the capacity: never write past what is there.
+  if (rowCount_ >= capacity_ || rowCount_ >= frame_->Rows()) return 1;
+  if (state == nullptr || frame_->Cols() < kColumns) {
+    std::cout << "Something went wrong while trying to add data to frame " << rowCount_ << " of "
+              << capacity_ << std::endl;
+    return -1;
+  }
+  const TrvMatrix& outX = state->ControlledElementOutput(0);
+  const TrvMatrix& outY = state->ControlledElementOutput(1);
+  const TrvMatrix& forcing = state->ForcingValues();
+  const TrvMatrix& input = state->InputPosition();
+  const TrvMatrix& inputVelocity = state->InputVelocity();
+  const double outputX = outX.At(0, 0);
+  const double outputY = outY.At(0, 0);
+  const double forcingX = forcing.At(0, 0);
+  const double forcingY = forcing.At(0, 1);
+  // In the disturbance task the target is the fixed centre: the error the subject sees, and
+  // the one the task scores, is 0 - output, not forcing value - output.
+  const bool centreTarget = state->GetTaskType() == kDisturbanceTask;
+
+  double* row = frame_->RowData(rowCount_);
+  row[0] = state->ElapsedRunTime();
+  row[1] = input.At(0, 0);
+  row[2] = input.At(0, 1);
+  row[3] = outputX;
+  row[4] = outputY;
+  row[5] = (centreTarget ? 0.0 : forcingX) - outputX;
+  row[6] = (centreTarget ? 0.0 : forcingY) - outputY;
+  row[7] = forcingX;
+  row[8] = forcingY;
+  row[9] = inputVelocity.At(0, 0);
+  row[10] = inputVelocity.At(0, 1);
+  row[11] = outX.Rows() >= 2 ? outX.At(1, 0) : 0.0;
+  row[12] = outY.Rows() >= 2 ? outY.At(1, 0) : 0.0;
+  ++rowCount_;
+  return 1;
+}
+
+int TrvDataEngine::TrimFrame() {
+  if (rowCount_ == capacity_) return 1;
+  try {
+    std::unique_ptr<TrvMatrix> trimmed;
+    if (rowCount_ <= 0) {
+      trimmed.reset(new TrvMatrix(1, kColumns));
+    } else {
+      trimmed.reset(new TrvMatrix(rowCount_, kColumns));
+      if (trimmed->IsValid() && frame_) trimmed->CopyElements(*frame_);
+    }
+    if (!trimmed->IsValid()) return -1;
+    frame_ = std::move(trimmed);
+    return 1;
+  } catch (...) {
+    return -1;
+  }
+}
+
+void TrvDataEngine::SetFrame(TrvMatrix* frame) {
+  // The shared error matrix belongs to nobody; it is never taken over.
+  if (TrvMatrix::IsErrorMatrix(frame)) frame = nullptr;
+  frame_.reset(frame);
+  capacity_ = frame != nullptr ? frame->Rows() : 0;
+  rowCount_ = 0;
+  initialised_ = frame != nullptr && frame->IsValid();
+}

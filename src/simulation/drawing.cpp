@@ -1,0 +1,3 @@
+#include "simulation/drawing.h"
+
+TrvDrawing::~TrvDrawing() = default;

@@ -1,0 +1,99 @@
+// The sample path (dynamics Run, then data Add) must not touch the heap once the run has
+// started: this binary counts every global allocation made while samples are taken.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "simulation/support/sample_path.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* CountedAllocate(std::size_t size) {
+  if (counting.load()) allocations.fetch_add(1);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return CountedAllocate(size);
+}
+void* operator new[](std::size_t size) {
+  return CountedAllocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (counting.load()) allocations.fetch_add(1);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+TEST(SamplePathAllocation, CounterSeesAnAllocation) {
+  counting = true;
+  allocations = 0;
+  delete new int(3);
+  counting = false;
+  EXPECT_EQ(allocations.load(), 1);
+}
+
+TEST(SamplePathAllocation, TakingSamplesAllocatesNothing) {
+  const struct {
+    const char* name;
+    int taskType;
+    int dimension;
+    double delay;
+    const char* element;
+    const char* mouseFilter;
+  } cases[] = {
+      {"two-axis 1/s^2, delay, default filter", 1, 3, 0.1, "1 0 0; 0 0 1;", "40 0; 40 1"},
+      {"compensatory, no delay", 2, 3, 0.0, "1 0; 0 1;", "40 0; 40 1"},
+      {"disturbance, one axis", 3, 1, 0.05, "1 0; 0 1;", "40 0; 40 1"},
+      {"step", 4, 3, 0.1, "1 0 0; 0 0 1;", "40 0; 40 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrvSamplePathSetup setup;
+    setup.taskType = c.taskType;
+    setup.dimension = c.dimension;
+    setup.inputDelay = c.delay;
+    setup.element = c.element;
+    setup.mouseFilter = c.mouseFilter;
+    setup.experimentTime = 10.0;
+    TrvSamplePath path(setup);
+    ASSERT_TRUE(path.Start(512));
+    // Twice the frame, so both the logging and the frame-full paths are taken.
+    counting = true;
+    allocations = 0;
+    for (int k = 0; k < 1024; ++k) {
+      path.state.AddMouseDelta(0.001 * (k % 7 - 3), 0.002 * (k % 5 - 2), 0.0);
+      path.Sample();
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(path.data.GetRowCount(), 512);
+    EXPECT_NE(path.state.ControlledElementOutput(0).At(0, 0), 0.0) << "the loop did move";
+  }
+}
+
+}  // namespace
