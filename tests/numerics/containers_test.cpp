@@ -77,6 +77,20 @@ TEST(TrvList, Text) {
   EXPECT_EQ(list.ToString(), "probe 4\nprobe 5\n\n");
 }
 
+TEST(TrvList, PrintDumpsHeaderAndElements) {
+  int deleted = 0;
+  TrvList list;
+  list.Add(new Probe(7, &deleted));
+  testing::internal::CaptureStdout();
+  list.Print();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string head = "TrvList(";
+  ASSERT_EQ(printed.compare(0, head.size(), head), 0) << printed;
+  const std::string tail = ")\nElement Count: 1\n\nElements:\nprobe 7\n\n\n";
+  ASSERT_GT(printed.size(), head.size() + tail.size());
+  EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail);
+}
+
 TEST(TrvArray, ReductionsAndTheirStartValues) {
   TrvArray empty(0);
   EXPECT_EQ(empty.Count(), 0);
