@@ -6,6 +6,9 @@
 
 namespace {
 
+// Seconds; far below any sample period, far above the rounding of a sum of them.
+const double kTimeTolerance = 1e-9;
+
 double Position(const TrvRuntimeState& state, int axis) {
   return state.ControlledElementOutput(axis).At(0, 0);
 }
@@ -75,6 +78,8 @@ int TrvStepResponseSystem::Update(TrvRuntimeState* state) {
   const double ey =
       HasDynamics(kTrvAxisY) ? std::fabs(Position(*state, kTrvAxisY) - stepTarget_[1]) : 0.0;
   AccountTimeOnTarget(*state, ex, ey);
-  if (state->GetTimeOnTarget() >= requiredTimeOnTarget_) state->SetRunDone();
+  // The time on target is a sum of sample periods: ten samples of 0.01 s add up to a hair
+  // under 0.1 s, and must still count as 0.1 s.
+  if (state->GetTimeOnTarget() >= requiredTimeOnTarget_ - kTimeTolerance) state->SetRunDone();
   return 1;
 }

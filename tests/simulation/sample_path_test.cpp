@@ -176,6 +176,24 @@ TEST(SamplePath, StepTaskEndsOnAccumulatedTimeOnTarget) {
   EXPECT_NEAR(frame.At(2, kErrX), 0.5 - 0.7, 1e-12);
 }
 
+TEST(SamplePath, StepTaskCountsTenSamplesOfTenMillisecondsAsOneTenthOfASecond) {
+  TrvSamplePathSetup setup;
+  setup.taskType = 4;
+  setup.element = "1 0; 1 0;";
+  TrvSamplePath path(setup);
+  ASSERT_TRUE(path.Start(64));
+  auto& step = *static_cast<TrvStepResponseSystem*>(path.dynamics->GetSystem());
+  step.SetStepTargets(0.5, 0.5, 0.5);
+  step.SetRequiredTimeOnTarget(0.1);
+  int samples = 0;
+  while (!path.state.IsRunDone() && samples < 20) {
+    path.state.MouseRaw().At(0, 0) = 0.5;
+    path.Sample();
+    ++samples;
+  }
+  EXPECT_EQ(samples, 10);
+}
+
 TEST(SamplePath, StepTaskDrawsItsTargetsAndStoresThemInTheExperiment) {
   TrvSamplePathSetup setup;
   setup.taskType = 4;
