@@ -237,6 +237,9 @@ TEST(SamplePath, ForcingSamplesFollowTheSineSumAndAreZeroPastTheirEnd) {
     path.Sample();
     const double expected = k < 10 ? static_cast<float>(0.5 * std::sin(1.3 * t + 0.2)) : 0.0;
     EXPECT_NEAR(path.state.ForcingValues().At(0, 0), expected, 1e-7) << k;
+    // The sampled value reaches the loop through single precision.
+    const double stored = k < 10 ? static_cast<float>(samples.Get(k)) : 0.0;
+    EXPECT_EQ(path.state.ForcingValues().At(0, 0), stored) << k;
     t += 0.1;
   }
   EXPECT_EQ(path.dynamics->GetSampleIndex(), 15);
