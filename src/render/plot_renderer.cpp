@@ -57,12 +57,6 @@ bool IsDecade(double v) {
   return v == std::floor(v);
 }
 
-// Exponent labels of logarithmic axes: "+2", "0", "-1".
-std::string ExponentText(double v) {
-  const std::string text = TrvFormatDouble(v);
-  return v > 0 ? "+" + text : text;
-}
-
 // The polyline through the points of a series, leaving out steps between points at the same
 // pixel x (the repeated last row of a decimated time history).
 void AddPolyline(cairo_t* cr, const TrvArray& x, const TrvArray& y) {
@@ -114,7 +108,34 @@ void AddStaircase(cairo_t* cr, const TrvArray& x, const TrvArray& y) {
   flush();
 }
 
+// Skips tick labels that would overlap the one drawn before (crowded decades on short
+// axes); ticks are visited in ascending order, so x labels advance right and y labels up.
+class LabelSpacing {
+ public:
+  bool FitsAcross(double left, double width) {
+    if (left < nextLeft_) return false;
+    nextLeft_ = left + width + 4;
+    return true;
+  }
+  bool FitsUpwards(double top, double height) {
+    if (top + height > nextBottom_) return false;
+    nextBottom_ = top;
+    return true;
+  }
+
+ private:
+  double nextLeft_ = -1e300;
+  double nextBottom_ = 1e300;
+};
+
 }  // namespace
+
+std::string TrvPlotRenderer::TickLabel(double value, bool logarithmic) {
+  if (!logarithmic) return TrvFormatDouble(value);
+  if (!IsDecade(value)) return "";
+  const std::string text = TrvFormatDouble(value);
+  return value > 0 ? "+" + text : text;
+}
 
 TrvPlotRenderer::TrvPlotRenderer(int width, int height, double margin)
     : width_(width), height_(height), margin_(margin) {}
@@ -269,19 +290,22 @@ void TrvPlotRenderer::DrawSinglePaneAxes(cairo_t* cr, const TrvPlotDataSet& plot
     cairo_restore(cr);
     int w = 0;
     int h = 0;
+    LabelSpacing across;
+    LabelSpacing upwards;
     for (int i = 0; i < xt->Count(); ++i) {
-      const double v = xt->Get(i);
-      if (logarithmic && !IsDecade(v)) continue;
-      const std::string label = logarithmic ? ExponentText(v) : TrvFormatDouble(v);
+      const std::string label = TickLabel(xt->Get(i), logarithmic);
+      if (label.empty()) continue;
       text.Measure(label, TrvPlotText::Font::kTick, w, h);
+      if (!across.FitsAcross(xp->Get(i) - w / 2.0, w)) continue;
       text.Draw(label, TrvPlotText::Font::kTick, xp->Get(i) - w / 2.0, bottom + 5);
     }
     for (int i = 0; i < yt->Count(); ++i) {
-      const double v = yt->Get(i);
-      if (logarithmic && !IsDecade(v)) continue;
-      const std::string label = logarithmic ? ExponentText(v) : TrvFormatDouble(v);
+      const std::string label = TickLabel(yt->Get(i), logarithmic);
+      if (label.empty()) continue;
       text.Measure(label, TrvPlotText::Font::kTick, w, h);
-      text.Draw(label, TrvPlotText::Font::kTick, left - w - 4, height_ - yp->Get(i) - h / 2.0);
+      const double row = height_ - yp->Get(i) - h / 2.0;
+      if (!upwards.FitsUpwards(row, h)) continue;
+      text.Draw(label, TrvPlotText::Font::kTick, left - w - 4, row);
     }
   }
   int w = 0;
@@ -356,23 +380,31 @@ void TrvPlotRenderer::DrawTwoPaneAxes(cairo_t* cr, const TrvPlotDataSet& plot) c
   TrvPlotText text(cr);
   int w = 0;
   int h = 0;
+  LabelSpacing across;
   for (int i = 0; i < xt->Count(); ++i) {
     if (!IsDecade(xt->Get(i))) continue;
     const std::string label = TrvFormatDouble(std::pow(10.0, xt->Get(i)));
     text.Measure(label, TrvPlotText::Font::kTick, w, h);
+    if (!across.FitsAcross(xp->Get(i) - w / 2.0, w)) continue;
     text.Draw(label, TrvPlotText::Font::kTick, xp->Get(i) - w / 2.0, bottom + 5);
+  }
+  // Lower pane first: labels are then visited bottom to top across both panes.
+  LabelSpacing upwards;
+  // The top phase tick sits on the divider, where the magnitude pane already has a label.
+  for (int i = 0; i + 1 < lt->Count(); ++i) {
+    const std::string label = TrvFormatDouble(lt->Get(i));
+    text.Measure(label, TrvPlotText::Font::kTick, w, h);
+    const double row = height_ - lp.Get(i) - h / 2.0;
+    if (!upwards.FitsUpwards(row, h)) continue;
+    text.Draw(label, TrvPlotText::Font::kTick, left - w - 4, row);
   }
   for (int i = 0; i < ut->Count(); ++i) {
     if (!IsDecade(ut->Get(i))) continue;
     const std::string label = TrvFormatDouble(std::pow(10.0, ut->Get(i)));
     text.Measure(label, TrvPlotText::Font::kTick, w, h);
-    text.Draw(label, TrvPlotText::Font::kTick, left - w - 4, height_ - up.Get(i) - h / 2.0);
-  }
-  // The top phase tick sits on the divider, where the magnitude pane already has a label.
-  for (int i = 0; i + 1 < lt->Count(); ++i) {
-    const std::string label = TrvFormatDouble(lt->Get(i));
-    text.Measure(label, TrvPlotText::Font::kTick, w, h);
-    text.Draw(label, TrvPlotText::Font::kTick, left - w - 4, height_ - lp.Get(i) - h / 2.0);
+    const double row = height_ - up.Get(i) - h / 2.0;
+    if (!upwards.FitsUpwards(row, h)) continue;
+    text.Draw(label, TrvPlotText::Font::kTick, left - w - 4, row);
   }
   text.Measure(plot.GetXLabel(), TrvPlotText::Font::kLabel, w, h);
   text.Draw(plot.GetXLabel(), TrvPlotText::Font::kLabel, width_ / 2.0 - w / 2.0, height_ - 30);
@@ -401,7 +433,7 @@ void TrvPlotRenderer::DrawLegend(cairo_t* cr, const TrvPlotDataSet& plot, bool t
     SetColour(cr, series);
     Line(cr, x0 - 25, y + 6, x0 - 10, y + 6);
     cairo_stroke(cr);
-    text.Draw(series.GetName(), TrvPlotText::Font::kTick, x0, y);
+    text.Draw(series.GetName(), TrvPlotText::Font::kLegend, x0, y);
     y += kLegendPitch;
     ++drawn;
   }

@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 #include "render/plot_style.h"
 
 class TrvPlotDataSet;
@@ -17,6 +19,10 @@ class TrvPlotRenderer {
   // Draws the series, then the axes and the legend of the style. Pixel coordinates come from
   // the data set; missing tick arrays leave the axes (or, for two panes, everything) undrawn.
   void Draw(cairo_t* cr, const TrvPlotDataSet& plot, TrvPlotStyle style) const;
+
+  // Label of a single-pane tick: the value with six significant digits, or on logarithmic
+  // axes the exponent of a whole decade ("+2", "0", "-1") and nothing between decades.
+  static std::string TickLabel(double value, bool logarithmic);
 
   // Side of the marker squares of line plots and line pitch of legends, in pixels.
   static constexpr int kMarkerSize = 10;

@@ -6,12 +6,12 @@ namespace {
 
 // Small enough for a tick label to fit one 80-pixel interval and a legend line its 12-pixel
 // pitch; axis labels and the title stand out by size.
-const char* const kFontNames[] = {"Sans 8", "Sans 10", "Sans Bold 11"};
+const char* const kFontNames[] = {"Sans 8", "Sans 7.5", "Sans 10", "Sans Bold 11"};
 
 }  // namespace
 
 TrvPlotText::TrvPlotText(cairo_t* cr) : cr_(cr), layout_(pango_cairo_create_layout(cr)) {
-  for (int i = 0; i < 3; ++i) fonts_[i] = pango_font_description_from_string(kFontNames[i]);
+  for (int i = 0; i < 4; ++i) fonts_[i] = pango_font_description_from_string(kFontNames[i]);
 }
 
 TrvPlotText::~TrvPlotText() {

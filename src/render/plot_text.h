@@ -8,7 +8,7 @@
 
 class TrvPlotText {
  public:
-  enum class Font { kTick, kLabel, kTitle };
+  enum class Font { kTick, kLegend, kLabel, kTitle };
 
   explicit TrvPlotText(cairo_t* cr);
   ~TrvPlotText();
@@ -27,5 +27,5 @@ class TrvPlotText {
 
   cairo_t* cr_;
   PangoLayout* layout_;
-  PangoFontDescription* fonts_[3];
+  PangoFontDescription* fonts_[4];
 };

@@ -1,0 +1,180 @@
+#include "cli/plot_command.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/plotter.h"
+#include "experiment/experiment_settings.h"
+#include "render/plot_export.h"
+#include "render/plot_page.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png\n"
+    "       tarvik-cli plot FILE.trv --all DIR [--size WxH]\n"
+    "  pages 0..14; --axis 3 on page 10 plots both forcing functions; default size 800x600\n";
+
+int Usage(const std::string& problem) {
+  std::cerr << "tarvik-cli plot: " << problem << "\n" << kUsage;
+  return 2;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "ERROR: " << message << "\n";
+  return 1;
+}
+
+// Whole text of decimal digits, small enough for an int; false otherwise.
+bool ParseCount(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 6) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  value = v;
+  return true;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  return x != std::string::npos && ParseCount(text.substr(0, x), width) &&
+         ParseCount(text.substr(x + 1), height);
+}
+
+struct Options {
+  std::string file;
+  std::string output;
+  std::string folder;
+  int page = -1;
+  int axis = 1;
+  int width = kTrvPlotDefaultWidth;
+  int height = kTrvPlotDefaultHeight;
+};
+
+// Empty on success, otherwise the usage problem.
+std::string Parse(const std::vector<std::string>& args, Options& options) {
+  bool pageGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (word == "--page" || word == "--axis" || word == "--size" || word == "-o" ||
+        word == "--all") {
+      if (!hasValue) return word + " needs a value";
+      const std::string& value = args[++i];
+      if (word == "--page") {
+        if (!ParseCount(value, options.page) || options.page >= kTrvPlotPageCount) {
+          return "page must be 0.." + std::to_string(kTrvPlotPageCount - 1) + ": " + value;
+        }
+        pageGiven = true;
+      } else if (word == "--axis") {
+        if (!ParseCount(value, options.axis) || options.axis < 1 || options.axis > 3) {
+          return "axis must be 1 or 2: " + value;
+        }
+      } else if (word == "--size") {
+        if (!ParseSize(value, options.width, options.height)) return "size must be WxH: " + value;
+      } else if (word == "-o") {
+        options.output = value;
+      } else {
+        options.folder = value;
+      }
+    } else if (!word.empty() && word[0] == '-') {
+      return "unknown option " + word;
+    } else if (options.file.empty()) {
+      options.file = word;
+    } else {
+      return "more than one experiment file";
+    }
+  }
+  if (options.file.empty()) return "no experiment file";
+  if (!options.folder.empty()) {
+    if (pageGiven || !options.output.empty()) return "--all cannot be combined with --page or -o";
+  } else if (!pageGiven || options.output.empty()) {
+    return "give --page N with -o OUT.png, or --all DIR";
+  }
+  if (options.axis == 3 && !(pageGiven && options.page == 10)) {
+    return "axis 3 (both forcing functions) only exists on page 10";
+  }
+  const double margin = TrvPlotter().GetMargin();
+  if (options.width < kTrvPlotMinWidthMargins * margin ||
+      options.height < kTrvPlotMinHeightMargins * margin || options.width > kTrvPlotMaxSide ||
+      options.height > kTrvPlotMaxSide) {
+    return "size must lie between " +
+           std::to_string(static_cast<int>(kTrvPlotMinWidthMargins * margin)) + "x" +
+           std::to_string(static_cast<int>(kTrvPlotMinHeightMargins * margin)) + " and " +
+           std::to_string(kTrvPlotMaxSide) + "x" + std::to_string(kTrvPlotMaxSide);
+  }
+  return "";
+}
+
+std::string LoadProblem(int code) {
+  switch (code) {
+    case TrvExperimentSettings::kEmpty:
+      return "missing or empty file";
+    case TrvExperimentSettings::kNotAnExperiment:
+      return "not an experiment file";
+    default:
+      return "the file could not be read";
+  }
+}
+
+}  // namespace
+
+int TrvCliPlotCommand(const std::vector<std::string>& args) {
+  Options options;
+  const std::string problem = Parse(args, options);
+  if (!problem.empty()) return Usage(problem);
+
+  TrvExperimentSettings experiment;
+  const int loaded = experiment.LoadFromFile(options.file);
+  if (loaded != TrvExperimentSettings::kLoaded) {
+    return Fail(options.file + ": " + LoadProblem(loaded));
+  }
+  TrvAnalysisEngine engine;
+  engine.Analyse(&experiment);
+  TrvPlotter plotter;
+  plotter.SetExperiment(&experiment);
+  plotter.SetHorizontalResults(engine.hasHorizontalResults() ? engine.getHorizontalResults()
+                                                             : nullptr);
+  plotter.SetVerticalResults(engine.hasVerticalResults() ? engine.getVerticalResults() : nullptr);
+
+  std::string error;
+  if (options.folder.empty()) {
+    TrvPlotPage page;
+    page.page = options.page;
+    page.resultsAxis = options.axis == 3 ? 1 : options.axis;
+    page.forcingAxis = options.axis;
+    const int result =
+        TrvWritePlotPng(plotter, page, options.width, options.height, options.output, &error);
+    if (result == kTrvPlotNoData) {
+      return Fail("page " + std::to_string(options.page) + " (" + TrvPlotPageName(page) +
+                  ") has no plot data for this experiment");
+    }
+    if (result != kTrvPlotWritten) return Fail("could not write " + options.output + ": " + error);
+    std::cout << options.output << "\n";
+    return 0;
+  }
+
+  std::error_code failed;
+  std::filesystem::create_directories(options.folder, failed);
+  if (!std::filesystem::is_directory(options.folder)) {
+    return Fail("cannot make the folder " + options.folder);
+  }
+  const std::string& name = experiment.GetGeneralSettings()->GetExperimentName();
+  if (TrvSafeFileName(name) != name) {
+    std::cerr << "WARNING: the experiment name \"" << name
+              << "\" holds characters unsafe in file names; the files are named \""
+              << TrvSafeFileName(name) << "_...\"\n";
+  }
+  std::vector<std::string> written;
+  const int count = TrvWriteAllPlotPages(plotter, options.folder, options.width, options.height,
+                                         &written, &error);
+  for (const std::string& path : written) std::cout << path << "\n";
+  if (count < 0) return Fail("could not write a plot: " + error);
+  if (count == 0) return Fail("the experiment has no plot data");
+  return 0;
+}

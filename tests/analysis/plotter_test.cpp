@@ -1,0 +1,277 @@
+#include "analysis/plotter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_results.h"
+#include "analysis/plot_data_set.h"
+#include "analysis/plot_series.h"
+#include "experiment/experiment_settings.h"
+#include "experiment/step_result.h"
+#include "numerics/array.h"
+#include "numerics/complex.h"
+#include "numerics/list.h"
+#include "numerics/matrix.h"
+
+namespace {
+
+using Plot = std::unique_ptr<TrvPlotDataSet>;
+
+// Logged data whose time column is row * 0.01 s and whose other columns hold the row index.
+void SetRawData(TrvExperimentSettings& experiment, int rows, int cols = 13) {
+  TrvMatrix raw(rows, cols);
+  for (int r = 0; r < rows; ++r) {
+    raw.At(r, 0) = r * 0.01;
+    for (int c = 1; c < cols; ++c) raw.At(r, c) = r;
+  }
+  if (cols == 13) {
+    experiment.GetOutputSettings()->SetRawData(&raw);
+  } else {
+    experiment.GetOutputSettings()->AdoptRawData(new TrvMatrix(raw));
+  }
+}
+
+// Data value of a pixel x, from the two ends of the x ticks and their pixels.
+double DataX(const TrvPlotDataSet& plot, double pixel) {
+  const TrvArray& t = *plot.GetXTicks();
+  const TrvArray& p = *plot.GetXTickPixels();
+  const double t0 = t.Get(0), t1 = t.Get(t.Count() - 1);
+  const double p0 = p.Get(0), p1 = p.Get(p.Count() - 1);
+  return t0 + (pixel - p0) * (t1 - t0) / (p1 - p0);
+}
+
+TrvList* ComplexList(const std::vector<double>& magnitudes) {
+  TrvList* list = new TrvList();
+  for (double m : magnitudes) list->Add(new TrvComplex(0, -m));  // phase -90 degrees
+  return list;
+}
+
+TrvArray* Array(const std::vector<double>& values) {
+  TrvArray* a = new TrvArray(static_cast<int>(values.size()));
+  for (std::size_t i = 0; i < values.size(); ++i) a->At(static_cast<int>(i)) = values[i];
+  return a;
+}
+
+// Results of a two-sine analysis at frequencies w with open-loop magnitudes ho.
+std::unique_ptr<TrvAnalysisResults> Responses(const std::vector<double>& w,
+                                              const std::vector<double>& ho) {
+  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
+  TrvMatrix* sines = new TrvMatrix(static_cast<int>(w.size()), 3);
+  for (std::size_t i = 0; i < w.size(); ++i) sines->At(static_cast<int>(i), 1) = w[i];
+  results->SetForcingSines(sines);
+  results->SetSystemResponse(ComplexList({1, 1}));
+  results->SetPilotResponse(ComplexList(ho));
+  results->SetOpenLoopResponse(ComplexList(ho));
+  results->SetClosedLoopResponse(ComplexList({0.5, 0.5}));
+  results->SetGainVariance(Array({0.01, 0.02}));
+  results->SetPhaseVariance(Array({4, 9}));
+  return results;
+}
+
+class PlotterTest : public ::testing::Test {
+ protected:
+  PlotterTest() {
+    plotter.SetExperiment(&experiment);
+    plotter.SetHorizontalResults(&horizontal);
+    plotter.SetVerticalResults(&vertical);
+  }
+  TrvExperimentSettings experiment;
+  TrvAnalysisResults horizontal;
+  TrvAnalysisResults vertical;
+  TrvPlotter plotter;
+};
+
+TEST_F(PlotterTest, TimeHistoriesTakeEveryStepThRowAndRepeatTheLastOne) {
+  struct Case {
+    int rows, width;
+    bool first;  // Time histories 1 (else 2)
+    int axis, points, firstRepeat;
+  } cases[] = {
+      {5000, 600, false, 1, 600, 536},  // step 5000/600 + 1
+      {5000, 600, true, 2, 600, 536},
+      {300, 600, true, 1, 300, 150},  // axis 1 draws at most one point per row: step 2
+      {300, 600, true, 2, 600, 200},  // step 1.5
+      {300, 600, false, 2, 600, 200},
+      {1, 600, true, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SetRawData(experiment, c.rows);
+    Plot plot(c.first ? plotter.TimeHistories1(c.axis, 0, 0, c.width, 400)
+                      : plotter.TimeHistories2(c.axis, 0, 0, c.width, 400));
+    ASSERT_NE(plot, nullptr) << c.rows;
+    ASSERT_EQ(plot->SeriesCount(), c.first ? 3 : 2);
+    const TrvArray& x = *plot->GetSeriesAt(0)->GetXValues();
+    ASSERT_EQ(x.Count(), c.points) << c.rows << " rows, " << c.width << " px";
+    const double step = static_cast<double>(c.rows) / c.points + 1;
+    for (int i = 0; i < c.points; ++i) {
+      const int row = i < c.firstRepeat ? static_cast<int>(i * step) : c.rows - 1;
+      ASSERT_NEAR(DataX(*plot, x.Get(i)), row * 0.01, 1e-9) << "point " << i;
+    }
+    // Every series takes its values from the same rows.
+    for (int s = 1; s < plot->SeriesCount(); ++s) {
+      ASSERT_EQ(plot->GetSeriesAt(s)->GetXValues()->Count(), c.points);
+      EXPECT_EQ(plot->GetSeriesAt(s)->GetXValues()->Get(c.points - 1), x.Get(c.points - 1));
+    }
+  }
+}
+
+TEST_F(PlotterTest, SeriesNamesColoursAndTitlesFollowTheAxis) {
+  SetRawData(experiment, 100);
+  Plot first(plotter.TimeHistories1(2, 0, 0, 800, 600));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetTitle(), "Vertical Time Histories FoFu/Error/Ouput");
+  EXPECT_EQ(first->GetXLabel(), "time [s]");
+  EXPECT_EQ(first->GetYLabel(), "magnitude");
+  const char* names[] = {"Forcing Function", "Error", "Output"};
+  const int reds[] = {0, 65535, 0};
+  const int greens[] = {0, 0, 65535};
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_EQ(first->GetSeriesAt(s)->GetName(), names[s]);
+    EXPECT_EQ(first->GetSeriesAt(s)->GetRed(), reds[s]);
+    EXPECT_EQ(first->GetSeriesAt(s)->GetGreen(), greens[s]);
+  }
+  Plot step(plotter.StepTimeHistories(1, 0, 0, 800, 600));
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->GetTitle(), "Horizontal Step Response vs Time");
+  EXPECT_EQ(step->GetYLabel(), "amplitude");
+
+  experiment.GetSystemSettings()->SetCurrentStep(2);
+  Plot phase(plotter.StepPhase(2, 0, 0, 800, 600));
+  ASSERT_NE(phase, nullptr);
+  EXPECT_EQ(phase->GetTitle(), "Vertical Step Response: Input vs Input Velocity [run 2 of 3]");
+  EXPECT_EQ(phase->GetXLabel(), "Vertical Input");
+  EXPECT_EQ(phase->GetYLabel(), "Vertical Velocity Input");
+}
+
+TEST_F(PlotterTest, BuildersWithoutTheirInputsReturnNone) {
+  std::unique_ptr<TrvAnalysisResults> responses = Responses({1, 10}, {2, 0.5});
+  std::vector<std::pair<const char*, std::function<TrvPlotDataSet*()>>> cases = {
+      {"time histories without raw data",
+       [&] { return plotter.TimeHistories1(1, 0, 0, 800, 600); }},
+      {"step phase without raw data", [&] { return plotter.StepPhase(1, 0, 0, 800, 600); }},
+      {"step difficulty without raw data",
+       [&] { return plotter.StepDifficulty(1, 0, 0, 800, 600); }},
+      {"PSD of empty results", [&] { return plotter.InputPsd(1, 0, 0, 800, 600); }},
+      {"pilot response of empty results", [&] { return plotter.PilotResponse(1, 0, 0, 800, 600); }},
+      {"system response of empty results",
+       [&] { return plotter.SystemResponse(2, 0, 0, 800, 600); }},
+      {"preview without preview data", [&] { return plotter.OpenLoopPreview(0, 0, 800, 600); }},
+      {"axis 3", [&] { return plotter.ForcingFunction(3, 0, 0, 800, 600); }},
+  };
+  for (auto& c : cases) EXPECT_EQ(Plot(c.second()), nullptr) << c.first;
+
+  SetRawData(experiment, 100);
+  plotter.SetHorizontalResults(nullptr);
+  EXPECT_EQ(Plot(plotter.TimeHistories2(1, 0, 0, 800, 600)), nullptr) << "no results";
+  EXPECT_EQ(Plot(plotter.StepDifficulty(1, 0, 0, 800, 600)), nullptr) << "no step results";
+  // Logged data loaded from a file may have any width; too few columns must not be read.
+  SetRawData(experiment, 100, 5);
+  plotter.SetHorizontalResults(&horizontal);
+  EXPECT_EQ(Plot(plotter.TimeHistories1(1, 0, 0, 800, 600)), nullptr) << "5 columns";
+  EXPECT_EQ(Plot(plotter.StepPhase(1, 0, 0, 800, 600)), nullptr) << "5 columns";
+
+  TrvPlotter bare;
+  EXPECT_EQ(Plot(bare.ForcingFunction(1, 0, 0, 800, 600)), nullptr) << "no experiment";
+  bare.SetHorizontalResults(responses.get());
+  EXPECT_EQ(Plot(bare.PilotResponse(1, 0, 0, 800, 600)), nullptr) << "no experiment";
+}
+
+TEST_F(PlotterTest, CrossoverMarkerOnlyAbove1RadPerSecond) {
+  struct Case {
+    std::vector<double> w, ho;
+    bool marker;
+  } cases[] = {
+      {{1, 10}, {2, 0.5}, true},    // log10 wc = 0.5
+      {{0.1, 1}, {2, 0.5}, false},  // crossover at 0.3 rad/s
+      {{1, 10}, {4, 2}, false},     // no crossover: -1
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TrvAnalysisResults> results = Responses(c.w, c.ho);
+    plotter.SetHorizontalResults(results.get());
+    Plot plot(plotter.SystemResponse(1, 0, 0, 800, 600));
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->SeriesCount(), 6);
+    EXPECT_EQ(plot->GetMarkerPixels() != nullptr, c.marker) << c.w[0] << " " << c.ho[0];
+    if (c.marker) {
+      // The marker lies between the pixels of the two sine frequencies.
+      const TrvArray& x = *plot->GetSeriesAt(0)->GetXValues();
+      EXPECT_GT(plot->GetMarkerPixels()->Get(0), x.Get(0));
+      EXPECT_LT(plot->GetMarkerPixels()->Get(0), x.Get(1));
+    }
+  }
+  plotter.SetHorizontalResults(&horizontal);
+}
+
+TEST_F(PlotterTest, PilotResponseHasTwoPanesWithErrorValues) {
+  std::unique_ptr<TrvAnalysisResults> results = Responses({1, 10}, {2, 0.5});
+  plotter.SetVerticalResults(results.get());
+  Plot plot(plotter.PilotResponse(2, 0, 0, 800, 600));
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->GetTitle(), "Vertical Pilot Response");
+  EXPECT_EQ(plot->GetUpperLabel(), "magnitude");
+  EXPECT_EQ(plot->GetLowerLabel(), "phase [deg]");
+  ASSERT_EQ(plot->SeriesCount(), 2);
+  EXPECT_EQ(plot->GetSeriesAt(0)->GetName(), "Pilot");
+  EXPECT_EQ(plot->GetSeriesAt(0)->GetPane(), 0);
+  EXPECT_EQ(plot->GetSeriesAt(1)->GetPane(), 1);
+  for (int s = 0; s < 2; ++s) {
+    ASSERT_NE(plot->GetSeriesAt(s)->GetErrorValues(), nullptr);
+    EXPECT_EQ(plot->GetSeriesAt(s)->GetErrorValues()->Count(), 2);
+  }
+  // Phase -90 degrees lies in the lower pane (rows 300..540 of 600).
+  const double row = plot->GetSeriesAt(1)->GetYValues()->Get(0);
+  EXPECT_GT(row, 300);
+  EXPECT_LT(row, 540);
+  plotter.SetVerticalResults(&vertical);
+}
+
+TEST(PlotterPsd, SpectrumOf1024PointsGives512PointsFromTheFirstBin) {
+  TrvList spectrum;
+  for (int k = 0; k < 1024; ++k) spectrum.Add(new TrvComplex(k, 1));
+  std::unique_ptr<TrvPlotSeries> psd(TrvPlotter::PsdSeries(spectrum, 0.02));
+  ASSERT_NE(psd, nullptr);
+  ASSERT_EQ(psd->GetXValues()->Count(), 512);
+  EXPECT_DOUBLE_EQ(psd->GetXValues()->Get(0), 2 * M_PI / (1024 * 0.02));
+  EXPECT_DOUBLE_EQ(psd->GetYValues()->Get(0), (1.0 + 1.0) / 512);  // |X[1]|^2 / (N/2)
+  EXPECT_DOUBLE_EQ(psd->GetXValues()->Get(511), 2 * M_PI * 512 / (1024 * 0.02));
+  EXPECT_DOUBLE_EQ(psd->GetYValues()->Get(511), (512.0 * 512 + 1) / 512);
+  EXPECT_EQ(TrvPlotter::PsdSeries(spectrum, 0.0), nullptr);
+}
+
+TEST_F(PlotterTest, StepDifficultiesArePlottedInRecordedOrder) {
+  SetRawData(experiment, 10);
+  TrvOutputSettings* output = experiment.GetOutputSettings();
+  output->AddStepResult(TrvStepResult(2.0, 1.0, 3.1));
+  output->AddStepResult(TrvStepResult(1.0, 3.0, 1.8));
+  output->AddStepResult(TrvStepResult(3.0, 2.0, 2.6));
+  Plot plot(plotter.StepDifficulty(1, 0, 0, 800, 600));
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->GetTitle(), "Horizontal Step Response: Time vs Difficulty Index [run 0 of 3]");
+  const TrvArray& x = *plot->GetSeriesAt(0)->GetXValues();
+  const TrvArray& y = *plot->GetSeriesAt(0)->GetYValues();
+  ASSERT_EQ(x.Count(), 3);
+  EXPECT_NEAR(DataX(*plot, x.Get(0)), 3.1, 1e-9);
+  EXPECT_NEAR(DataX(*plot, x.Get(1)), 1.8, 1e-9);
+  EXPECT_NEAR(DataX(*plot, x.Get(2)), 2.6, 1e-9);
+  EXPECT_LT(y.Get(2), y.Get(0));  // difficulty 3 drawn above 2 (rows grow downwards)
+}
+
+TEST_F(PlotterTest, ForcingFunctionsHaveOnePointPerPlotColumn) {
+  Plot one(plotter.ForcingFunction(2, 0, 0, 800, 600));
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->GetTitle(), "Vertical Forcing Function vs Time");
+  EXPECT_EQ(one->GetSeriesAt(0)->GetName(), "Vertical FoFu");
+  EXPECT_NEAR(one->GetSeriesAt(0)->GetXValues()->Count(), 800 - 240, 1);
+  Plot both(plotter.BothForcingFunctions(0, 0, 800, 600));
+  ASSERT_NE(both, nullptr);
+  ASSERT_EQ(both->SeriesCount(), 2);
+  EXPECT_EQ(both->GetSeriesAt(1)->GetName(), "Vertical FoFu");
+  EXPECT_EQ(both->GetSeriesAt(1)->GetRed(), 65535);
+}
+
+}  // namespace
