@@ -81,6 +81,48 @@ TEST(ExperimentFile, OutputSectionHoldsTablesAndStepResults) {
                                 "<STRVECT>\n4\n3.5\n1.25\n2\n1\n0.75\n<NSTRVECT>\n");
 }
 
+TEST(ExperimentFile, MultiplesTableIsPaddedAndReadColumnByColumn) {
+  TrvForcingFunctionSettings f;
+  TrvArray* horizontal = new TrvArray(3);
+  horizontal->At(0) = 2;
+  horizontal->At(1) = 3;
+  horizontal->At(2) = 5;
+  TrvArray* depth = new TrvArray(2);
+  depth->At(0) = 7;
+  depth->At(1) = 11;
+  f.SetMultiples(0, horizontal);
+  f.SetMultiples(2, depth);
+  const std::string text = f.ToString();
+  EXPECT_NE(text.find("<MAT>\n<NMAT>\n<MAT>\n<NMAT>\n<MAT>\n<NMAT>\n"
+                      "<MAT>3\n3\n9\n9.99e+99\n2\n0\n7\n3\n0\n11\n5\n0\n0\n<NMAT>\n"),
+            std::string::npos);
+
+  TrvForcingFunctionSettings loaded;
+  loaded.FromString(text);
+  ASSERT_NE(loaded.GetMultiples(0), nullptr);
+  EXPECT_EQ(loaded.GetMultiples(0)->Count(), 3);
+  EXPECT_EQ(loaded.GetMultiples(0)->Get(2), 5);
+  EXPECT_EQ(loaded.GetMultiples(1), nullptr);
+  ASSERT_NE(loaded.GetMultiples(2), nullptr);
+  EXPECT_EQ(loaded.GetMultiples(2)->Count(), 2);
+  EXPECT_EQ(loaded.GetSineTable(0), nullptr);
+
+  // Only positive values count, truncated to integers, in row order; rows are
+  // (-2, 0, 13.9), (0.5, 0, 1e300), (17, 0, 5).
+  TrvForcingFunctionSettings odd;
+  odd.FromString(
+      "1\n1\n1\n2\n2\n2\n10\n10\n10\n100\n200\n300\n<MAT>\n<NMAT>\n<MAT>\n<NMAT>\n"
+      "<MAT>\n<NMAT>\n<MAT>3\n3\n9\n9.99e+99\n-2\n0\n13.9\n0.5\n0\n1e300\n17\n0\n5\n<NMAT>\n");
+  ASSERT_NE(odd.GetMultiples(0), nullptr);
+  ASSERT_EQ(odd.GetMultiples(0)->Count(), 1);
+  EXPECT_EQ(odd.GetMultiples(0)->Get(0), 17);
+  EXPECT_EQ(odd.GetMultiples(1), nullptr);
+  ASSERT_NE(odd.GetMultiples(2), nullptr);
+  ASSERT_EQ(odd.GetMultiples(2)->Count(), 2);
+  EXPECT_EQ(odd.GetMultiples(2)->Get(0), 13);
+  EXPECT_EQ(odd.GetMultiples(2)->Get(1), 5);
+}
+
 TEST(ExperimentFile, EverySavedFieldComesBack) {
   TrvExperimentSettings original;
   FillWithNonDefaults(original, 20);
@@ -118,6 +160,8 @@ TEST(ExperimentFile, EverySavedFieldComesBack) {
   ASSERT_NE(out->GetRawData(), nullptr);
   EXPECT_EQ(out->GetRawData()->Rows(), 20);
   EXPECT_EQ(out->GetRawData()->At(19, 12), (19 * 13 + 12) * 0.125 - 3.0);
+  // The whole 1 x 1 run-end table is shorter than the byte-form reader's minimum buffer.
+  ASSERT_NE(out->GetRunEndTable(), nullptr);
   EXPECT_EQ(out->GetRunEndTable()->At(0, 0), 20);
   ASSERT_EQ(out->GetStepResultCount(), 5);
   for (int i = 0; i < 5; ++i) {
