@@ -3,6 +3,7 @@
 // the same angle formula the butterflies would use, so the results are the same as evaluating
 // sine and cosine at every butterfly.
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 #include <vector>
 
@@ -42,9 +43,47 @@ const Twiddles& TwiddlesFor(int m) {
 // 2^13 complex values (128 KiB as two arrays) stay in the second-level cache.
 const int kChunkBits = 13;
 
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair Load(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof(v));
+  return v;
+}
+
+void Store(double* p, Pair v) {
+  std::memcpy(p, &v, sizeof(v));
+}
+
+// h butterflies between the halves a and b of one block, twiddle (c, s). Two at a time where
+// the span allows: the same operations on each lane, so the same results as one at a time.
+void Butterflies(double* __restrict ar, double* __restrict ai, double* __restrict br,
+                 double* __restrict bi, int h, double c, double s) {
+  int i = 0;
+  const Pair cc = {c, c};
+  const Pair ss = {s, s};
+  for (; i + 2 <= h; i += 2) {
+    const Pair xr = Load(br + i), xi = Load(bi + i);
+    const Pair tr = cc * xr + ss * xi;
+    const Pair ti = cc * xi - ss * xr;
+    const Pair yr = Load(ar + i), yi = Load(ai + i);
+    Store(br + i, yr - tr);
+    Store(bi + i, yi - ti);
+    Store(ar + i, yr + tr);
+    Store(ai + i, yi + ti);
+  }
+  for (; i < h; ++i) {
+    const double tr = c * br[i] + s * bi[i];
+    const double ti = c * bi[i] - s * br[i];
+    br[i] = ar[i] - tr;
+    bi[i] = ai[i] - ti;
+    ar[i] += tr;
+    ai[i] += ti;
+  }
+}
+
 // The butterflies of stage q (span h = 2^q) on the blocks in [begin, end).
-void Stage(double* __restrict xr, double* __restrict xi, const Twiddles& table, int q, int begin,
-           int end, bool inverse) {
+void Stage(double* xr, double* xi, const Twiddles& table, int q, int begin, int end, bool inverse) {
   const int h = 1 << q;
   for (int block = begin; block < end; block += 2 * h) {
     // floor(i / 2^q) is the same for every i of the block's first half.
@@ -52,14 +91,7 @@ void Stage(double* __restrict xr, double* __restrict xi, const Twiddles& table, 
     const double c = table.cosine[static_cast<std::size_t>(d)];
     const double s = inverse ? -table.sine[static_cast<std::size_t>(d)]
                              : table.sine[static_cast<std::size_t>(d)];
-    for (int i = block; i < block + h; ++i) {
-      const double tr = c * xr[i + h] + s * xi[i + h];
-      const double ti = c * xi[i + h] - s * xr[i + h];
-      xr[i + h] = xr[i] - tr;
-      xi[i + h] = xi[i] - ti;
-      xr[i] += tr;
-      xi[i] += ti;
-    }
+    Butterflies(xr + block, xi + block, xr + block + h, xi + block + h, h, c, s);
   }
 }
 
