@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "numerics/matrix.h"
 #include "signals/state_space.h"
 #include "simulation/support/sample_path.h"
@@ -228,6 +230,37 @@ TEST(SystemDynamicsEngine, ASecondRunOnTheSameEngineStartsAtRest) {
   const TrvMatrix second = runOnce();
   for (int k = 0; k < 32; ++k) {
     for (int col = 1; col < 13; ++col) EXPECT_EQ(second.At(k, col), first.At(k, col)) << k;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemDynamicsEngine, ImpossibleRunLengthsAreRefusedWithoutAllocating) {
+  const struct {
+    double experimentTime;
+    bool built;
+  } cases[] = {
+      {1e12, false},  // would be 1e14 forcing samples
+      {std::nan(""), false},
+      {-5.0, true},  // no samples at all: the forcing value is 0 throughout
+  };
+  for (const auto& c : cases) {
+    TrvSamplePathSetup setup;
+    TrvSamplePath path(setup);
+    path.experiment.GetGeneralSettings()->SetExperimentTime(c.experimentTime);
+    testing::internal::CaptureStdout();
+    const bool built = path.dynamics->SetSystemDynamics(&path.experiment);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(built, c.built) << c.experimentTime;
+    if (!c.built) {
+      EXPECT_THAT(out, HasSubstr("ERROR: Could not set the system dynamics objects [in "
+                                 "TrvSystemDynamicsEngine::SetSystemDynamics()]"));
+      EXPECT_EQ(path.dynamics->GetSystem(), nullptr);
+    } else {
+      EXPECT_EQ(path.dynamics->GetForcingSamples(kTrvAxisX)->Count(), 0);
+    }
   }
 }
 
