@@ -60,11 +60,11 @@ TrvFunction* TrvFunction::GetTerm(int index) const {
 
 namespace {
 
-// floor((to - from) / step), 0 when that is not a positive count.
+// floor((to - from) / step), 0 when that is not a finite positive count (a zero step would
+// otherwise ask for endless samples).
 int SampleCount(double from, double to, double step) {
-  double n = std::floor((to - from) / step);
-  if (!(n > 0.0)) return 0;
-  if (n > 2147483647.0) return 2147483647;
+  const double n = std::floor((to - from) / step);
+  if (!(n > 0.0) || !(n <= 2147483647.0)) return 0;
   return static_cast<int>(n);
 }
 

@@ -70,10 +70,17 @@ TEST(EvaluateRange, SamplesByRepeatedAdditionOfTheStep) {
   }
   delete arguments;
 
-  TrvArray* untouched = nullptr;
-  std::unique_ptr<TrvArray> none(sum.EvaluateRange(1.0, 1.05, untouched));
-  EXPECT_EQ(none->Count(), 0);
-  EXPECT_EQ(untouched, nullptr);
+  // Ranges without a whole step, and steps that are zero or negative, give no samples.
+  const struct {
+    double from, to, step;
+  } empty[] = {{1.0, 1.05, 0.1}, {2.0, 1.0, 0.1}, {0.0, 1.0, 0.0}, {0.0, 1.0, -0.1}};
+  for (const auto& c : empty) {
+    sum.SetStep(c.step);
+    TrvArray* untouched = nullptr;
+    std::unique_ptr<TrvArray> none(sum.EvaluateRange(c.from, c.to, untouched));
+    EXPECT_EQ(none->Count(), 0) << c.from << " " << c.to << " " << c.step;
+    EXPECT_EQ(untouched, nullptr);
+  }
 }
 
 TEST(ReservedSlots, AnswerZerosSizedByTheStep) {
