@@ -1,0 +1,81 @@
+// Writes the committed seed corpora of the fuzz targets from the program's own output:
+//   fuzz_seed_writer <fuzz/corpus directory>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "experiment/experiment_settings.h"
+#include "numerics/matrix.h"
+
+namespace {
+
+void Write(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << bytes;
+}
+
+template <class T>
+std::string Bytes(const T& value) {
+  return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const std::filesystem::path corpus(argv[1]);
+
+  const std::vector<std::string> texts = {"1 0; 0 1;", "40 0; 40 1", "3 4",
+                                          "2.5",       "1 ;2 ;",     "0 1 0.5; 1 0.2 0.01;"};
+  for (size_t i = 0; i < texts.size(); ++i) {
+    Write(corpus / "matrix_text_fuzz" / ("text" + std::to_string(i)), texts[i]);
+    TrvMatrix matrix(texts[i]);
+    if (matrix.IsValid()) {
+      Write(corpus / "matrix_bytes_fuzz" / ("bytes" + std::to_string(i)), matrix.ToByteString());
+    }
+  }
+
+  // Coefficient seeds: column count, output count, sample-time byte, then doubles.
+  const std::vector<std::vector<double>> coefficients = {
+      {1, 0, 0, 1}, {40, 0, 40, 1}, {1, 0, 0, 0, 0, 1}, {4, 0, 0, 4, 1.6, 1}};
+  for (size_t i = 0; i < coefficients.size(); ++i) {
+    std::string seed;
+    seed += static_cast<char>(coefficients[i].size() / 2 - 1);
+    seed += static_cast<char>(3);
+    seed += static_cast<char>(19);
+    for (double value : coefficients[i]) seed += Bytes(value);
+    Write(corpus / "state_space_fuzz" / ("tf" + std::to_string(i)), seed);
+  }
+
+  struct Parameters {
+    double period;
+    double breakFrequency;
+    int32_t count;
+    int32_t seed;
+    int32_t type;
+  };
+  const std::vector<Parameters> generations = {{81.92, 1.5, 10, 0, 1},
+                                               {40.96, 0.5, 5, 7, 2},
+                                               {163.84, 3.0, 20, 1, 3},
+                                               {10.24, 1.0, 1, 0, 1}};
+  for (size_t i = 0; i < generations.size(); ++i) {
+    Write(corpus / "fofu_generator_fuzz" / ("parameters" + std::to_string(i)),
+          Bytes(generations[i]));
+  }
+
+  TrvExperimentSettings experiment;
+  Write(corpus / "experiment_file_fuzz" / "default.trv", experiment.ToString());
+  // With a short logged run, so the data blocks are exercised too.
+  TrvMatrix raw(40, 13);
+  for (int row = 0; row < raw.Rows(); ++row) {
+    for (int col = 0; col < raw.Cols(); ++col) raw.At(row, col) = 0.02 * row + 0.001 * col;
+  }
+  experiment.GetOutputSettings()->SetRawData(&raw);
+  Write(corpus / "experiment_file_fuzz" / "with_data.trv", experiment.ToString());
+  return 0;
+}
