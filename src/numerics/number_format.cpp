@@ -25,6 +25,17 @@ std::string TrvFormatDouble(double value) {
   return TrvFormatDouble(value, 6);
 }
 
+void TrvAppendDouble(std::string& out, double value) {
+  char buffer[64];
+  auto result =
+      std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
+  if (result.ec != std::errc()) {
+    out += "nan";
+    return;
+  }
+  out.append(buffer, result.ptr);
+}
+
 std::string TrvFormatDouble(double value, int significantDigits) {
   if (significantDigits < 1) significantDigits = 1;
   if (significantDigits > 17) significantDigits = 17;
@@ -41,8 +52,22 @@ double TrvParseDouble(const char* text, const char** end) {
     if (end != nullptr) *end = text;
     return 0.0;
   }
+  // from_chars is several times faster than strtod and is right for the plain decimal numbers
+  // of every file; signs written as '+', hexadecimal and out-of-range values go to strtod_l.
+  const char* start = text;
+  while (IsSpace(*start)) ++start;
+  if (*start != '+') {
+    const char* last = start;
+    while (*last != '\0' && !IsSpace(*last)) ++last;
+    double value = 0.0;
+    const auto result = std::from_chars(start, last, value, std::chars_format::general);
+    if (result.ec == std::errc() && *result.ptr != 'x' && *result.ptr != 'X') {
+      if (end != nullptr) *end = result.ptr;
+      return value;
+    }
+  }
   char* stop = nullptr;
-  double value = strtod_l(text, &stop, CLocale());
+  const double value = strtod_l(text, &stop, CLocale());
   if (end != nullptr) *end = stop;
   return value;
 }

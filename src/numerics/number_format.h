@@ -9,6 +9,9 @@
 // default-configured output stream: "0.02", "9.99e+99", "1e-05", "-inf", "nan".
 std::string TrvFormatDouble(double value);
 
+// Appends TrvFormatDouble(value) to `out` without a temporary string (long tables).
+void TrvAppendDouble(std::string& out, double value);
+
 // The same with `significantDigits` (1..17) significant digits, as printf "%.<n>g";
 // 17 digits read back to the identical double.
 std::string TrvFormatDouble(double value, int significantDigits);

@@ -5,7 +5,10 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <locale>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -79,12 +82,33 @@ TEST(NumberFormat, ParsePrefixLikeAtof) {
     int consumed;
   };
   const Case cases[] = {
-      {"", 0.0, 0},   {"abc", 0.0, 0},   {"  7", 7.0, 3},           {"+4.5e1;", 45.0, 6},
-      {"1e", 1.0, 1}, {"-.5 ", -0.5, 3}, {"9.99e+099", 9.99e99, 9}, {"1e400", HUGE_VAL, 5},
+      {"", 0.0, 0},
+      {"abc", 0.0, 0},
+      {"  7", 7.0, 3},
+      {"+4.5e1;", 45.0, 6},
+      {"1e", 1.0, 1},
+      {"-.5 ", -0.5, 3},
+      {"9.99e+099", 9.99e99, 9},
+      {"1e400", HUGE_VAL, 5},
+      {"-1e400", -HUGE_VAL, 6},
+      {"1e-400", 0.0, 6},
+      {"0x10", 16.0, 4},
+      {"-0x1p3z", -8.0, 6},
+      {"+-1", 0.0, 0},
+      {"-", 0.0, 0},
+      {"\t-infinity", -INFINITY, 10},
+      {"2.5e+3x", 2500.0, 6},
+      {"4.9e-324", 4.9e-324, 8},
+      {"1.797693134862315708e308", 1.797693134862315708e308, 24},
+      {"nan", NAN, 3},
   };
   for (const Case& c : cases) {
     const char* end = nullptr;
-    EXPECT_EQ(TrvParseDouble(c.text, &end), c.value) << c.text;
+    const double value = TrvParseDouble(c.text, &end);
+    if (std::isnan(c.value))
+      EXPECT_TRUE(std::isnan(value)) << c.text;
+    else
+      EXPECT_EQ(value, c.value) << c.text;
     EXPECT_EQ(end - c.text, c.consumed) << c.text;
   }
   double value = 0.0;
@@ -92,6 +116,27 @@ TEST(NumberFormat, ParsePrefixLikeAtof) {
   EXPECT_FALSE(TrvTryParseDouble("1 2", value));
   EXPECT_TRUE(TrvTryParseDouble("-inf", value));
   EXPECT_TRUE(std::isinf(value));
+}
+
+TEST(NumberFormat, ParseAgreesWithStrtodInTheCLocale) {
+  // Texts built from the characters numbers are made of, in every order.
+  const char alphabet[] = "0123456789.eE+-xXpaifnINF \t;,";
+  std::mt19937 random(7u);
+  std::uniform_int_distribution<int> length(0, 12);
+  std::uniform_int_distribution<int> pick(0, sizeof(alphabet) - 2);
+  for (int n = 0; n < 200000; ++n) {
+    std::string text;
+    for (int i = length(random); i > 0; --i) text += alphabet[pick(random)];
+    char* stop = nullptr;
+    const double expected = std::strtod(text.c_str(), &stop);
+    const char* end = nullptr;
+    const double value = TrvParseDouble(text.c_str(), &end);
+    ASSERT_EQ(end, stop) << '"' << text << '"';
+    if (std::isnan(expected))
+      ASSERT_TRUE(std::isnan(value)) << '"' << text << '"';
+    else
+      ASSERT_EQ(value, expected) << '"' << text << '"';
+  }
 }
 
 TEST(NumberFormat, ParseIntegerSaturates) {
