@@ -1,0 +1,125 @@
+// Time and peak heap use of analysing both axes of the longest run (131072 samples): eight
+// transforms of 131072 points, the bin divisions, remnants, variances and the error score.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_results.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/array.h"
+#include "numerics/list.h"
+#include "numerics/matrix.h"
+
+namespace {
+
+// Heap bytes in use and the highest value since the last reset, over every allocation.
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
+
+void Track(long long delta) {
+  const long long now = liveBytes.fetch_add(delta) + delta;
+  long long peak = peakBytes.load();
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+  }
+}
+
+constexpr int kSamples = 131072;
+
+// An experiment whose measurement window holds kSamples samples, its generated forcing
+// functions on both axes, and a logged run in which the subject follows them with noise.
+struct LongRun {
+  TrvExperimentSettings experiment;
+
+  LongRun() {
+    TrvGeneralSettings* general = experiment.GetGeneralSettings();
+    general->SetSampleTime(0.005);
+    general->SetExperimentTime(700.0);
+    general->SetDimension(3);
+    experiment.GetForcingFunctionSettings()->RegenerateAll(general->GetMeasurementTime());
+    const int n = general->GetSampleCount();
+    TrvMatrix run(n, TrvOutputSettings::kRawDataColumns);
+    run.SetZero();
+    unsigned state = 12345u;
+    for (int axis = 0; axis < 2; ++axis) {
+      const TrvMatrix* sines = experiment.GetForcingFunctionSettings()->GetSineTable(axis);
+      for (int r = 0; r < n; ++r) {
+        const double t = r * general->GetSampleTime();
+        double f = 0.0;
+        for (int i = 0; sines != nullptr && i < sines->Rows(); ++i) {
+          f += sines->At(i, 0) * std::sin(sines->At(i, 1) * t + sines->At(i, 2));
+        }
+        state = state * 1664525u + 1013904223u;
+        const double noise = (state >> 8) * (1.0 / 16777216.0) - 0.5;
+        run.At(r, 0) = t;
+        run.At(r, 7 + axis) = f;
+        run.At(r, 5 + axis) = 0.4 * f + 0.01 * noise;
+        run.At(r, 1 + axis) = 0.8 * f + 0.02 * noise;
+        run.At(r, 3 + axis) = 0.6 * f;
+      }
+    }
+    experiment.GetOutputSettings()->SetRawData(&run);
+  }
+};
+
+void BM_AnalyseBothAxesOfLongestRun(benchmark::State& state) {
+  LongRun run;
+  const int n = run.experiment.GetGeneralSettings()->GetSampleCount();
+  TrvAnalysisEngine engine;
+  long long peak = 0;
+  for (auto _ : state) {
+    const long long before = liveBytes.load();
+    peakBytes.store(before);
+    engine.Analyse(&run.experiment);
+    peak = peakBytes.load() - before;
+    benchmark::DoNotOptimize(engine.getVerticalResults());
+  }
+  if (!engine.hasHorizontalResults() || !engine.hasVerticalResults()) {
+    state.SkipWithError("the analysis produced no results");
+  }
+  state.counters["samples"] = n;
+  // Includes the results replaced at the end of the pass, which the engine then frees.
+  state.counters["peak_MiB"] = peak / 1048576.0;
+}
+
+BENCHMARK(BM_AnalyseBothAxesOfLongestRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  Track(static_cast<long long>(malloc_usable_size(p)));
+  return p;
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p != nullptr) Track(static_cast<long long>(malloc_usable_size(p)));
+  return p;
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  Track(-static_cast<long long>(malloc_usable_size(p)));
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  operator delete(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  operator delete(p);
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,157 @@
+#include "analysis/analysis_engine.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "analysis/analysis_results.h"
+#include "analysis/tf_estimator.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/matrix.h"
+
+namespace {
+
+constexpr int kRawColumns = 13;
+
+// Row count stored in the run-end table, truncated; false for values that are no row count
+// at all (NaN, infinite, beyond int), which a damaged file could hold.
+bool RowCountOf(const TrvMatrix& table, int run, int& rows) {
+  const double value = std::trunc(table.At(run, 0));
+  if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())) {
+    return false;
+  }
+  rows = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+TrvAnalysisEngine::TrvAnalysisEngine()
+    : horizontalResults_(new TrvAnalysisResults()),
+      verticalResults_(new TrvAnalysisResults()),
+      runData_(TrvMatrix::Zero(1, kRawColumns)),
+      noData_(TrvMatrix::Zero(1, kRawColumns)) {}
+
+TrvAnalysisEngine::~TrvAnalysisEngine() {
+  delete horizontalResults_;
+  delete verticalResults_;
+  TrvMatrix::Dispose(runData_);
+  TrvMatrix::Dispose(noData_);
+}
+
+void TrvAnalysisEngine::Analyse(TrvExperimentSettings* experiment) {
+  if (experiment == nullptr || experiment->GetGeneralSettings() == nullptr) return;
+  switch (experiment->GetGeneralSettings()->GetDimension()) {
+    case 1:
+      AnalyseAxis(experiment, 0, 1);
+      break;
+    case 2:
+      AnalyseAxis(experiment, 0, 2);
+      break;
+    case 3:
+      AnalyseAxis(experiment, 0, 1);
+      AnalyseAxis(experiment, 0, 2);
+      break;
+    default:
+      break;
+  }
+}
+
+TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxis(TrvExperimentSettings* experiment, int run,
+                                                   int axis) {
+  TrvAnalysisResults* current =
+      axis == 1 ? horizontalResults_ : (axis == 2 ? verticalResults_ : nullptr);
+  if (experiment == nullptr) return current;
+  TrvMatrix* data = getRawData(experiment, run);
+  if (data == nullptr || TrvMatrix::IsErrorMatrix(data) || !data->IsValid()) return current;
+
+  TrvTFEstimator estimator;
+  TrvAnalysisResults* results = estimator.Estimate(experiment, data, axis);
+  if (results == nullptr) return current;
+  if (axis == 1) {
+    horizontalValid_ = results->GetPilotResponse() != nullptr;
+    delete horizontalResults_;
+    horizontalResults_ = results;
+    CalcScore(experiment, 1, horizontalScore_);
+    return horizontalResults_;
+  }
+  if (axis == 2) {
+    verticalValid_ = results->GetPilotResponse() != nullptr;
+    delete verticalResults_;
+    verticalResults_ = results;
+    CalcScore(experiment, 2, verticalScore_);
+    return verticalResults_;
+  }
+  delete results;  // an axis the engine keeps no results for
+  return nullptr;
+}
+
+TrvMatrix* TrvAnalysisEngine::getRawData(TrvExperimentSettings* experiment, int run) {
+  TrvOutputSettings* output = experiment != nullptr ? experiment->GetOutputSettings() : nullptr;
+  const TrvMatrix* raw = output != nullptr ? output->GetRawData() : nullptr;
+  if (raw == nullptr) return noData_;
+
+  // The run index is checked against the run-end table it reads, not only the data.
+  const TrvMatrix* runEnds = output->GetRunEndTable();
+  int start = 0;
+  int end = 0;
+  const bool indexed = runEnds != nullptr && runEnds->IsValid() && runEnds->Cols() >= 1 &&
+                       run >= 0 && run < raw->Rows() && run < runEnds->Rows() &&
+                       RowCountOf(*runEnds, run, end) &&
+                       (run == 0 || RowCountOf(*runEnds, run - 1, start));
+  if (indexed && end != 0 && end - start > 0) {
+    TrvMatrix* rows = raw->SubMatrix(start, 0, end - start, -1);
+    // A failed cut hands back the shared error matrix (its message already written), which
+    // must never become run data.
+    if (TrvMatrix::IsErrorMatrix(rows)) return rows;
+    if (rows == nullptr || !rows->IsValid()) {
+      TrvMatrix::Dispose(rows);
+      return TrvMatrix::ErrorMatrix("ERROR: Could not create submatrix");
+    }
+    TrvMatrix::Dispose(runData_);
+    runData_ = rows;
+    return runData_;
+  }
+  return TrvMatrix::ErrorMatrix(
+      "ERROR: dataIndex is incorrect [in TrvAnalysisEngine::getRawData()]");
+}
+
+void TrvAnalysisEngine::CalcScore(TrvExperimentSettings* experiment, int axis,
+                                  double& score) const {
+  TrvOutputSettings* output = experiment != nullptr ? experiment->GetOutputSettings() : nullptr;
+  const TrvMatrix* raw = output != nullptr ? output->GetRawData() : nullptr;
+  if (raw == nullptr || raw->Cols() != kRawColumns) return;
+  if (axis != 1 && axis != 2) {
+    score = 0.0;
+    return;
+  }
+  const int errorColumn = axis == 1 ? 5 : 6;
+  const int forcingColumn = axis == 1 ? 7 : 8;
+  const double errorStd = raw->ColumnStd(errorColumn);
+  score = 100.0 * errorStd * errorStd / raw->ColumnVariance(forcingColumn);
+}
+
+TrvMatrix* TrvAnalysisEngine::Statistics(int xColumn, int yColumn) const {
+  TrvMatrix* table = new (std::nothrow) TrvMatrix(3, 2);
+  if (table == nullptr || !table->IsValid()) {
+    delete table;
+    return TrvMatrix::ErrorMatrix("Could not create matrix");
+  }
+  const int columns[2] = {xColumn, yColumn};
+  for (int c = 0; c < 2; ++c) {
+    table->At(0, c) = runData_->ColumnMean(columns[c]);
+    table->At(1, c) = runData_->ColumnStd(columns[c]);
+    table->At(2, c) = runData_->ColumnRms(columns[c]);
+  }
+  return table;
+}
+
+TrvMatrix* TrvAnalysisEngine::getErrorStatistics() const {
+  return Statistics(5, 6);
+}
+TrvMatrix* TrvAnalysisEngine::getInputVelocityStatistics() const {
+  return Statistics(9, 10);
+}
+TrvMatrix* TrvAnalysisEngine::getInputStatistics() const {
+  return Statistics(1, 2);
+}

@@ -1,0 +1,276 @@
+#include "analysis/tf_estimator.h"
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <new>
+
+#include "analysis/analysis_results.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/array.h"
+#include "numerics/complex.h"
+#include "numerics/list.h"
+#include "numerics/matrix.h"
+#include "numerics/spectral.h"
+#include "signals/function_tf.h"
+
+namespace {
+
+constexpr double kDegreesSquaredPerRadianSquared = 3282.806349658536;
+
+struct Columns {
+  int forcing, output, input, error;
+};
+
+// Logged columns of the forcing function, system output, subject input and error per axis.
+Columns ColumnsOf(int axis) {
+  if (axis == 1) return {7, 3, 1, 5};
+  return {8, 4, 2, 6};
+}
+
+// The axis's controlled element, forcing sine table and frequency multiples.
+struct AxisInputs {
+  const TrvMatrix* system = nullptr;
+  const TrvMatrix* sineTable = nullptr;
+  const TrvArray* multiples = nullptr;
+};
+
+AxisInputs InputsOf(TrvExperimentSettings& experiment, int axis) {
+  AxisInputs inputs;
+  const TrvSystemSettings* systems = experiment.GetSystemSettings();
+  const TrvForcingFunctionSettings* forcing = experiment.GetForcingFunctionSettings();
+  const int a = axis - 1;
+  if (systems != nullptr) {
+    inputs.system = axis == 1 ? systems->GetHorizontalSystem() : systems->GetVerticalSystem();
+  }
+  if (forcing != nullptr) {
+    inputs.sineTable = forcing->GetSineTable(a);
+    inputs.multiples = forcing->GetMultiples(a);
+  }
+  return inputs;
+}
+
+// Bin index of a multiple as stored (a double, truncated); -1 for anything outside
+// 0 <= k < n, NaN included, so no later step can index past the spectrum.
+int BinOf(double multiple, int n) {
+  const double k = std::trunc(multiple);
+  if (!(k >= 0.0 && k < static_cast<double>(n))) return -1;
+  return static_cast<int>(k);
+}
+
+TrvList* PairItem(const TrvList& pair, int item) {
+  return dynamic_cast<TrvList*>(pair.Get(item));
+}
+
+}  // namespace
+
+TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
+                                             const TrvMatrix* runData, int axis) const {
+  if (experiment == nullptr || runData == nullptr) return nullptr;
+  std::unique_ptr<TrvAnalysisResults> results(new (std::nothrow) TrvAnalysisResults());
+  if (!results) return nullptr;
+  const int n = runData->IsValid() ? runData->Rows() : 0;
+  if (n < 1) return results.release();
+  const double log2n = std::log2(static_cast<double>(n));
+  if (std::fabs(log2n - std::trunc(log2n)) > 1e-16) return results.release();
+
+  if (axis != 1 && axis != 2) return nullptr;
+  const AxisInputs inputs = InputsOf(*experiment, axis);
+  if (inputs.sineTable == nullptr || inputs.multiples == nullptr) return nullptr;
+  const TrvMatrix& sineTable = *inputs.sineTable;
+  const TrvArray& multiples = *inputs.multiples;
+  const int sines = sineTable.Rows();
+
+  if (n < 128) return results.release();
+
+  // Every multiple must name a bin of this spectrum and a row of the sine table.
+  const int count = multiples.Count();
+  if (count > sines || (count > 0 && sineTable.Cols() < 2)) return results.release();
+  for (int i = 0; i < count; ++i) {
+    if (BinOf(multiples.Get(i), n) < 1) {
+      std::cout << "ERROR: Frequency multiples must lie between 1 and " << n - 1
+                << " [in TrvTFEstimator::Estimate()]" << std::endl;
+      return results.release();
+    }
+  }
+  if (inputs.system == nullptr) return results.release();
+
+  std::unique_ptr<TrvArray> signalToNoise(new (std::nothrow) TrvArray(sines));
+  if (!signalToNoise) return nullptr;
+
+  // log2 N counted in integers: the quotient of logarithms can round just above an integer.
+  int stages = 0;
+  while ((1 << stages) < n) ++stages;
+  const Columns columns = ColumnsOf(axis);
+  std::unique_ptr<TrvList> forcing(
+      ToFrequencyDomain(experiment, *runData, columns.forcing, multiples, stages));
+  std::unique_ptr<TrvList> output(
+      ToFrequencyDomain(experiment, *runData, columns.output, multiples, stages));
+  std::unique_ptr<TrvList> input(
+      ToFrequencyDomain(experiment, *runData, columns.input, multiples, stages));
+  std::unique_ptr<TrvList> error(
+      ToFrequencyDomain(experiment, *runData, columns.error, multiples, stages));
+  if (!forcing || !output || !input || !error) return results.release();
+
+  std::unique_ptr<TrvList> pilot(CalcPilotResponse(*input, *error, multiples));
+  if (!pilot) return results.release();
+
+  // Neighbours beyond the spectrum are skipped, so a multiple near N - 1 reads nothing past it.
+  std::unique_ptr<TrvArray> remnant(RemnantPower(*PairItem(*error, 0), multiples));
+  if (!remnant) return results.release();
+  CalcSignalToNoise(*remnant, *PairItem(*error, 1), *signalToNoise);
+
+  std::unique_ptr<TrvList> systemResponse(new (std::nothrow) TrvList(count));
+  std::unique_ptr<TrvList> openLoop(new (std::nothrow) TrvList(count));
+  std::unique_ptr<TrvList> closedLoop(new (std::nothrow) TrvList(count));
+  std::unique_ptr<TrvList> bias(new (std::nothrow) TrvList(count));
+  std::unique_ptr<TrvArray> gainVariance(new (std::nothrow) TrvArray(sines));
+  std::unique_ptr<TrvArray> phaseVariance(new (std::nothrow) TrvArray(sines));
+  std::unique_ptr<TrvMatrix> sinesCopy(new (std::nothrow) TrvMatrix(sineTable));
+  if (!systemResponse || !openLoop || !closedLoop || !bias || !gainVariance || !phaseVariance ||
+      !sinesCopy) {
+    return results.release();
+  }
+
+  // A working copy, so evaluating never touches the experiment's own table.
+  TrvFunctionTF system;
+  if (system.SetFromMatrix(*inputs.system) != 1) return results.release();
+
+  CalcLoopResponses(system, sineTable, *pilot, *systemResponse, *openLoop, *closedLoop, *bias,
+                    *gainVariance, *phaseVariance, *signalToNoise, kVarianceProbability);
+
+  // The sine table goes first: storing the open loop computes the crossover from it.
+  results->SetForcingSines(sinesCopy.release());
+  results->SetForcingSpectrum(forcing.release());
+  results->SetErrorSpectrum(error.release());
+  results->SetInputSpectrum(input.release());
+  results->SetOutputSpectrum(output.release());
+  results->SetPilotBias(bias.release());
+  results->SetSystemResponse(systemResponse.release());
+  results->SetOpenLoopResponse(openLoop.release());
+  results->SetClosedLoopResponse(closedLoop.release());
+  results->SetPilotResponse(pilot.release());
+  results->SetGainVariance(gainVariance.release());
+  results->SetPhaseVariance(phaseVariance.release());
+  results->SetSignalToNoise(signalToNoise.release());
+  return results.release();
+}
+
+TrvList* TrvTFEstimator::ToFrequencyDomain(TrvExperimentSettings* /*experiment*/,
+                                           const TrvMatrix& runData, int column,
+                                           const TrvArray& multiples, int stages) const {
+  if (column < 0 || column >= runData.Cols()) {
+    std::cout << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
+              << std::endl;
+    return nullptr;
+  }
+  const int n = runData.Rows();
+  if (n < 1 || stages < 0 || stages > 30 || (1 << stages) != n) return nullptr;
+  for (int i = 0; i < multiples.Count(); ++i) {
+    if (BinOf(multiples.Get(i), n) < 0) {
+      std::cout << "ERROR: Frequency multiple outside the spectrum "
+                   "[in TrvTFEstimator::ToFrequencyDomain()]"
+                << std::endl;
+      return nullptr;
+    }
+  }
+
+  std::unique_ptr<TrvList> spectrum(new (std::nothrow) TrvList(n));
+  std::unique_ptr<TrvList> atBins(new (std::nothrow) TrvList(multiples.Count()));
+  std::unique_ptr<TrvList> pair(new (std::nothrow) TrvList(2));
+  if (!spectrum || !atBins || !pair) return nullptr;
+  for (int r = 0; r < n; ++r) {
+    if (!spectrum->Add(new (std::nothrow) TrvComplex(runData.At(r, column), 0.0))) {
+      return nullptr;
+    }
+  }
+  FFT(*spectrum, stages, false);
+  for (int i = 0; i < multiples.Count(); ++i) {
+    const TrvComplex* value = spectrum->GetAs<TrvComplex>(BinOf(multiples.Get(i), n));
+    if (!atBins->Add(new (std::nothrow) TrvComplex(*value))) return nullptr;
+  }
+  pair->Add(spectrum.release());
+  pair->Add(atBins.release());
+  return pair.release();
+}
+
+TrvList* TrvTFEstimator::CalcPilotResponse(const TrvList& inputPair, const TrvList& errorPair,
+                                           const TrvArray& multiples) const {
+  if (inputPair.Count() != 2 || errorPair.Count() != 2) return nullptr;
+  const TrvList* input = PairItem(inputPair, 1);
+  const TrvList* error = PairItem(errorPair, 1);
+  const int count = multiples.Count();
+  if (input == nullptr || error == nullptr || input->Count() != count || error->Count() != count) {
+    return nullptr;
+  }
+  std::unique_ptr<TrvList> pilot(new (std::nothrow) TrvList(count));
+  if (!pilot) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    const TrvComplex* u = input->GetAs<TrvComplex>(i);
+    const TrvComplex* e = error->GetAs<TrvComplex>(i);
+    if (u == nullptr || e == nullptr || !pilot->Add(u->Quotient(*e))) return nullptr;
+  }
+  return pilot.release();
+}
+
+void TrvTFEstimator::CalcSignalToNoise(const TrvArray& remnant, const TrvList& errorAtBins,
+                                       TrvArray& snr) const {
+  int count = remnant.Count();
+  if (errorAtBins.Count() < count) count = errorAtBins.Count();
+  if (snr.Count() < count) count = snr.Count();
+  for (int i = 0; i < count; ++i) {
+    const TrvComplex* e = errorAtBins.GetAs<TrvComplex>(i);
+    if (remnant.Get(i) == -1.0 || e == nullptr) {
+      snr.At(i) = -1.0;
+      continue;
+    }
+    const double ratio = e->MagnitudeSquared() / remnant.Get(i);
+    // Power above the noise floor; at or below it the ratio is kept as it is.
+    snr.At(i) = ratio > 1.0 ? ratio - 1.0 : ratio;
+  }
+}
+
+void TrvTFEstimator::CalcLoopResponses(TrvFunctionTF& system, const TrvMatrix& sineTable,
+                                       const TrvList& pilot, TrvList& systemResponse,
+                                       TrvList& openLoop, TrvList& closedLoop, TrvList& bias,
+                                       TrvArray& gainVariance, TrvArray& phaseVariance,
+                                       const TrvArray& signalToNoise, double probability) const {
+  int count = pilot.Count();
+  if (sineTable.Rows() < count) count = sineTable.Rows();
+  if (sineTable.Cols() < 2) count = 0;
+  for (int i = 0; i < count; ++i) {
+    const TrvComplex* hp = pilot.GetAs<TrvComplex>(i);
+    if (hp == nullptr) continue;
+    const double omega = sineTable.At(i, 1);
+    TrvComplex* hsys = system.EvaluateAt(0.0, omega);
+    if (hsys == nullptr) continue;
+    TrvComplex* ho = hsys->Product(*hp);
+    TrvComplex onePlusHo(ho->re + 1.0, ho->im);
+    TrvComplex* hc = ho->Quotient(onePlusHo);
+    TrvComplex d(1.0, 0.0);
+    d.Divide(*hsys);
+    d.Add(*hp);
+
+    const double snr = i < signalToNoise.Count() ? signalToNoise.Get(i) : -1.0;
+    TrvComplex* b = nullptr;
+    double gain = -1.0;
+    double phase = -1.0;
+    if (snr != -1.0) {
+      double biasFactor = 0.0;
+      double varianceFactor = 0.0;
+      BiasVarianceFactors(snr, probability, biasFactor, varianceFactor);
+      gain = d.MagnitudeSquared() * varianceFactor;
+      b = new TrvComplex(d);
+      b->Scale(-biasFactor);
+      phase = gain * kDegreesSquaredPerRadianSquared / hp->MagnitudeSquared();
+    } else {
+      b = new TrvComplex(-1.0, 0.0);
+    }
+    if (i < gainVariance.Count()) gainVariance.At(i) = gain;
+    if (i < phaseVariance.Count()) phaseVariance.At(i) = phase;
+    systemResponse.Add(hsys);
+    openLoop.Add(ho);
+    closedLoop.Add(hc);
+    bias.Add(b);
+  }
+}

@@ -1,0 +1,251 @@
+#include "analysis/analysis_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "analysis/analysis_results.h"
+#include "analysis/support/sine_run.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/list.h"
+#include "numerics/matrix.h"
+
+namespace {
+
+using sine_run::Sine;
+
+// Owns a matrix that may be the shared error matrix, which must never be deleted.
+struct Disposer {
+  void operator()(TrvMatrix* m) const { TrvMatrix::Dispose(m); }
+};
+using MatrixPtr = std::unique_ptr<TrvMatrix, Disposer>;
+
+constexpr int kSamples = 256;
+const std::vector<Sine> kForcing = {{3, 1.0, 0.2}, {7, 0.5, 1.0}, {13, 0.25, 2.0}};
+
+// Two-pass sample variance, independent of the matrix column statistics.
+double Variance(const TrvMatrix& m, int column) {
+  double mean = 0.0;
+  for (int r = 0; r < m.Rows(); ++r) mean += m.At(r, column);
+  mean /= m.Rows();
+  double sum = 0.0;
+  for (int r = 0; r < m.Rows(); ++r) sum += (m.At(r, column) - mean) * (m.At(r, column) - mean);
+  return sum / (m.Rows() - 1);
+}
+
+class AnalysisEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sine_run::SetForcing(experiment_, 0, kForcing, kSamples);
+    sine_run::SetForcing(experiment_, 1, kForcing, kSamples);
+  }
+
+  // A run of `samples` rows in which both axes track: error = forcing / 2, input = error.
+  std::unique_ptr<TrvMatrix> Run(int samples = kSamples) {
+    std::unique_ptr<TrvMatrix> run(TrvMatrix::Zero(samples, sine_run::kRawColumns));
+    for (int column : {5, 6, 1, 2}) sine_run::AddSines(*run, column, kForcing);
+    for (int column : {7, 8}) {
+      sine_run::AddSines(*run, column, kForcing);
+      sine_run::AddSines(*run, column, kForcing);
+    }
+    for (int r = 0; r < samples; ++r) run->At(r, 0) = r * sine_run::kSampleTime;
+    return run;
+  }
+
+  void Store(const TrvMatrix& run) { experiment_.GetOutputSettings()->SetRawData(&run); }
+
+  void SetRunEnds(const std::vector<double>& ends) {
+    TrvMatrix* table = new TrvMatrix(static_cast<int>(ends.size()), 1);
+    for (size_t i = 0; i < ends.size(); ++i) table->At(i, 0) = ends[i];
+    experiment_.GetOutputSettings()->SetRunEndTable(table);
+  }
+
+  void SetDimension(int dimension) { experiment_.GetGeneralSettings()->SetDimension(dimension); }
+
+  TrvExperimentSettings experiment_;
+  TrvAnalysisEngine engine_;
+};
+
+TEST_F(AnalysisEngineTest, WithoutLoggedDataBothAxesGetEmptyResults) {
+  SetDimension(3);
+  engine_.Analyse(&experiment_);
+  ASSERT_NE(engine_.getHorizontalResults(), nullptr);
+  ASSERT_NE(engine_.getVerticalResults(), nullptr);
+  EXPECT_EQ(engine_.getHorizontalResults()->GetPilotResponse(), nullptr);
+  EXPECT_EQ(engine_.getVerticalResults()->GetPilotResponse(), nullptr);
+  EXPECT_FALSE(engine_.hasHorizontalResults());
+  EXPECT_FALSE(engine_.hasVerticalResults());
+  EXPECT_EQ(engine_.getHorizontalScore(), 0.0);
+}
+
+struct DimensionCase {
+  int dimension;
+  bool horizontal, vertical;
+};
+
+class AnalysisEngineDimensionTest : public AnalysisEngineTest,
+                                    public ::testing::WithParamInterface<DimensionCase> {};
+
+TEST_P(AnalysisEngineDimensionTest, AnalysesOnlyTheSelectedAxes) {
+  const DimensionCase& c = GetParam();
+  Store(*Run());
+  SetDimension(c.dimension);
+  TrvAnalysisResults* horizontalBefore = engine_.getHorizontalResults();
+  TrvAnalysisResults* verticalBefore = engine_.getVerticalResults();
+  engine_.Analyse(&experiment_);
+  EXPECT_EQ(engine_.hasHorizontalResults(), c.horizontal);
+  EXPECT_EQ(engine_.hasVerticalResults(), c.vertical);
+  EXPECT_EQ(engine_.getHorizontalResults() != horizontalBefore, c.horizontal);
+  EXPECT_EQ(engine_.getVerticalResults() != verticalBefore, c.vertical);
+  // error = forcing / 2 on both axes: the score is 25 % wherever it was computed.
+  EXPECT_NEAR(engine_.getHorizontalScore(), c.horizontal ? 25.0 : 0.0, 1e-9);
+  EXPECT_NEAR(engine_.getVerticalScore(), c.vertical ? 25.0 : 0.0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dimensions, AnalysisEngineDimensionTest,
+                         ::testing::Values(DimensionCase{1, true, false},
+                                           DimensionCase{2, false, true},
+                                           DimensionCase{3, true, true},
+                                           DimensionCase{0, false, false},
+                                           DimensionCase{4, false, false}));
+
+TEST_F(AnalysisEngineTest, ResultsOfTheSameRunMatchTheDescribingFunction) {
+  Store(*Run());
+  SetDimension(3);
+  engine_.Analyse(&experiment_);
+  ASSERT_TRUE(engine_.hasVerticalResults());
+  const TrvList* pilot = engine_.getVerticalResults()->GetPilotResponse();
+  ASSERT_EQ(pilot->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(engine_.getVerticalResults()->GetPilotMagnitude()->Get(i), 1.0, 1e-9);
+  }
+}
+
+TEST_F(AnalysisEngineTest, TooShortRunReplacesEarlierResultsWithEmptyOnes) {
+  Store(*Run());
+  SetDimension(1);
+  engine_.Analyse(&experiment_);
+  ASSERT_TRUE(engine_.hasHorizontalResults());
+  Store(*Run(100));
+  engine_.Analyse(&experiment_);
+  EXPECT_FALSE(engine_.hasHorizontalResults());
+  ASSERT_NE(engine_.getHorizontalResults(), nullptr);
+  EXPECT_EQ(engine_.getHorizontalResults()->GetPilotResponse(), nullptr);
+  EXPECT_NEAR(engine_.getHorizontalScore(), 25.0, 1e-9);  // the score is still computed
+}
+
+// Run-end tables that name no rows of the logged data are refused; the run data stay.
+struct RunEndCase {
+  const char* name;
+  std::vector<double> ends;
+  int run;
+  int firstRow;  // -1: refused
+  int rows;
+};
+
+class AnalysisEngineRunEndTest : public AnalysisEngineTest,
+                                 public ::testing::WithParamInterface<RunEndCase> {};
+
+TEST_P(AnalysisEngineRunEndTest, ExtractsTheRowsOfTheRunOrRefuses) {
+  const RunEndCase& c = GetParam();
+  Store(*Run(10));
+  ASSERT_FALSE(TrvMatrix::IsErrorMatrix(engine_.getRawData(&experiment_, 0)));  // all 10 rows
+  const MatrixPtr before(engine_.getInputStatistics());
+  SetRunEnds(c.ends);
+  TrvMatrix* rows = engine_.getRawData(&experiment_, c.run);
+  if (c.firstRow < 0) {
+    EXPECT_TRUE(TrvMatrix::IsErrorMatrix(rows));
+    const MatrixPtr after(engine_.getInputStatistics());
+    EXPECT_EQ(after->At(0, 0), before->At(0, 0)) << "run data replaced";
+    return;
+  }
+  ASSERT_FALSE(TrvMatrix::IsErrorMatrix(rows));
+  ASSERT_EQ(rows->Rows(), c.rows);
+  EXPECT_EQ(rows->Cols(), sine_run::kRawColumns);
+  EXPECT_DOUBLE_EQ(rows->At(0, 0), c.firstRow * sine_run::kSampleTime);
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Tables, AnalysisEngineRunEndTest,
+                         ::testing::Values(RunEndCase{"first_run", {4, 10}, 0, 0, 4},
+                                           RunEndCase{
+                                               "second_run_starts_at_first_end", {4, 10}, 1, 4, 6},
+                                           RunEndCase{"end_zero", {0}, 0, -1, 0},
+                                           RunEndCase{"empty_run", {4, 4}, 1, -1, 0},
+                                           RunEndCase{"run_beyond_table", {10}, 1, -1, 0},
+                                           RunEndCase{"negative_run", {10}, -1, -1, 0},
+                                           RunEndCase{"end_beyond_rows", {12}, 0, -1, 0},
+                                           RunEndCase{"end_not_a_number", {kNaN}, 0, -1, 0},
+                                           RunEndCase{"end_huge", {1e300}, 0, -1, 0}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(AnalysisEngineTest, ScoreUsesEveryLoggedRowNotOnlyTheRun) {
+  std::unique_ptr<TrvMatrix> run = Run();
+  for (int r = 0; r < 50; ++r) run->At(r, 5) += 3.0 * (r % 3);
+  Store(*run);
+  SetRunEnds({128});
+  SetDimension(1);
+  engine_.Analyse(&experiment_);
+  EXPECT_NEAR(engine_.getHorizontalScore(), 100.0 * Variance(*run, 5) / Variance(*run, 7), 1e-9);
+}
+
+TEST_F(AnalysisEngineTest, ScoreOfConstantForcingIsNotFiniteAndOtherAxesScoreZero) {
+  std::unique_ptr<TrvMatrix> run = Run();
+  for (int r = 0; r < run->Rows(); ++r) run->At(r, 7) = 1.0;
+  Store(*run);
+  double score = 7.0;
+  engine_.CalcScore(&experiment_, 1, score);
+  EXPECT_FALSE(std::isfinite(score));
+  engine_.CalcScore(&experiment_, 3, score);
+  EXPECT_EQ(score, 0.0);
+}
+
+TEST_F(AnalysisEngineTest, StatisticsTablesReadTheirColumnsOfTheLastRun) {
+  std::unique_ptr<TrvMatrix> run(TrvMatrix::Zero(4, sine_run::kRawColumns));
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < sine_run::kRawColumns; ++c) run->At(r, c) = (r + 1) * (c + 1);
+  }
+  Store(*run);
+  ASSERT_FALSE(TrvMatrix::IsErrorMatrix(engine_.getRawData(&experiment_, 0)));
+  struct Table {
+    TrvMatrix* matrix;
+    int x, y;
+  };
+  const Table tables[] = {{engine_.getErrorStatistics(), 5, 6},
+                          {engine_.getInputVelocityStatistics(), 9, 10},
+                          {engine_.getInputStatistics(), 1, 2}};
+  for (const Table& t : tables) {
+    ASSERT_FALSE(TrvMatrix::IsErrorMatrix(t.matrix));
+    ASSERT_EQ(t.matrix->Rows(), 3);
+    ASSERT_EQ(t.matrix->Cols(), 2);
+    const int columns[2] = {t.x, t.y};
+    for (int c = 0; c < 2; ++c) {
+      // Column values (1, 2, 3, 4) * (column + 1).
+      const double s = columns[c] + 1;
+      EXPECT_NEAR(t.matrix->At(0, c), 2.5 * s, 1e-12);
+      EXPECT_NEAR(t.matrix->At(1, c), std::sqrt(5.0 / 3.0) * s, 1e-12);
+      EXPECT_NEAR(t.matrix->At(2, c), std::sqrt(7.5) * s, 1e-12);
+    }
+    TrvMatrix::Dispose(t.matrix);
+  }
+}
+
+TEST_F(AnalysisEngineTest, NonFiniteLoggedValuesDoNotStopTheAnalysis) {
+  std::unique_ptr<TrvMatrix> run = Run();
+  run->At(3, 5) = std::numeric_limits<double>::quiet_NaN();
+  run->At(9, 2) = std::numeric_limits<double>::infinity();
+  run->At(11, 8) = -std::numeric_limits<double>::infinity();
+  Store(*run);
+  SetDimension(3);
+  engine_.Analyse(&experiment_);
+  EXPECT_TRUE(engine_.hasHorizontalResults());
+  EXPECT_TRUE(engine_.hasVerticalResults());
+  const MatrixPtr stats(engine_.getErrorStatistics());
+  EXPECT_TRUE(std::isnan(stats->At(0, 0)));
+}
+
+}  // namespace

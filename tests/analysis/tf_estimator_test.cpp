@@ -1,0 +1,357 @@
+#include "analysis/tf_estimator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "analysis/analysis_results.h"
+#include "analysis/support/sine_run.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/array.h"
+#include "numerics/complex.h"
+#include "numerics/list.h"
+#include "numerics/matrix.h"
+
+namespace {
+
+using sine_run::Sine;
+using cplx = std::complex<double>;
+
+constexpr int kSamples = 1024;
+
+struct AxisColumns {
+  int axis, forcing, output, input, error;
+};
+constexpr AxisColumns kHorizontal{1, 7, 3, 1, 5};
+constexpr AxisColumns kVertical{2, 8, 4, 2, 6};
+
+cplx Value(const TrvObject* object) {
+  const auto* z = dynamic_cast<const TrvComplex*>(object);
+  EXPECT_NE(z, nullptr);
+  return z == nullptr ? cplx() : cplx(z->re, z->im);
+}
+
+cplx At(const TrvList* list, int i) {
+  return Value(list->Get(i));
+}
+
+class EstimatorTest : public ::testing::Test {
+ protected:
+  // Controlled element 2 / (1 + s): a value at every frequency that differs from 1/s.
+  static cplx System(double omega) { return 2.0 / cplx(1.0, omega); }
+
+  void SetUp() override {
+    experiment_.GetSystemSettings()->SetHorizontalSystem(new TrvMatrix("2 0; 1 1;"));
+    experiment_.GetSystemSettings()->SetVerticalSystem(new TrvMatrix("2 0; 1 1;"));
+  }
+
+  TrvMatrix* NewRun(int samples = kSamples) {
+    run_.reset(TrvMatrix::Zero(samples, sine_run::kRawColumns));
+    return run_.get();
+  }
+
+  std::unique_ptr<TrvAnalysisResults> Estimate(int axis) {
+    return std::unique_ptr<TrvAnalysisResults>(estimator_.Estimate(&experiment_, run_.get(), axis));
+  }
+
+  TrvExperimentSettings experiment_;
+  TrvTFEstimator estimator_;
+  std::unique_ptr<TrvMatrix> run_;
+};
+
+class EstimatorAxisTest : public EstimatorTest,
+                          public ::testing::WithParamInterface<AxisColumns> {};
+
+TEST_P(EstimatorAxisTest, RecoversKnownDescribingFunctionAndLoopsAtEveryBin) {
+  const AxisColumns c = GetParam();
+  const std::vector<Sine> error = {{3, 1.0, 0.3},  {7, 0.8, 1.1},  {13, 0.6, -2.0},
+                                   {23, 0.4, 2.9}, {37, 0.3, 0.0}, {53, 0.2, -0.7}};
+  const std::vector<cplx> h = {std::polar(3.0, -0.2), std::polar(2.0, -0.6), std::polar(1.2, -1.0),
+                               std::polar(0.8, -1.5), std::polar(0.5, -2.0), std::polar(0.2, -2.5)};
+  const std::vector<Sine> forcing = {{3, 0.5, 0.1},   {7, 0.25, 0.2},  {13, 0.1, 0.3},
+                                     {23, 0.05, 0.4}, {37, 0.05, 0.5}, {53, 0.05, 0.6}};
+  const std::vector<Sine> output = {{3, 0.2, 1.0}, {53, 0.7, -1.0}};
+  TrvMatrix* run = NewRun();
+  sine_run::AddSines(*run, c.error, error);
+  sine_run::AddSines(*run, c.input, sine_run::Through(error, h));
+  sine_run::AddSines(*run, c.forcing, forcing);
+  sine_run::AddSines(*run, c.output, output);
+  sine_run::SetForcing(experiment_, c.axis - 1, forcing, kSamples);
+
+  auto results = Estimate(c.axis);
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(results->GetPilotResponse(), nullptr);
+  const int s = static_cast<int>(error.size());
+  for (TrvList* list :
+       {results->GetPilotResponse(), results->GetSystemResponse(), results->GetOpenLoopResponse(),
+        results->GetClosedLoopResponse(), results->GetPilotBias()}) {
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Count(), s);
+  }
+  for (int i = 0; i < s; ++i) {
+    SCOPED_TRACE(i);
+    const double omega = sine_run::Omega(error[i].bin, kSamples);
+    const cplx hsys = System(omega);
+    const cplx ho = hsys * h[i];
+    const cplx hc = ho / (1.0 + ho);
+    EXPECT_NEAR(std::abs(At(results->GetPilotResponse(), i) - h[i]), 0.0, 1e-9);
+    EXPECT_NEAR(std::abs(At(results->GetSystemResponse(), i) - hsys), 0.0, 1e-12);
+    EXPECT_NEAR(std::abs(At(results->GetOpenLoopResponse(), i) - ho), 0.0, 1e-9);
+    EXPECT_NEAR(std::abs(At(results->GetClosedLoopResponse(), i) - hc), 0.0, 1e-9);
+    EXPECT_NEAR(results->GetPilotMagnitude()->Get(i), std::abs(h[i]), 1e-9);
+    EXPECT_NEAR(results->GetPilotPhase()->Get(i), std::arg(h[i]) * 180.0 / sine_run::kPi, 1e-7);
+    EXPECT_NEAR(results->GetClosedLoopMagnitude()->Get(i), std::abs(hc), 1e-9);
+    // The spectra are read from the axis's own columns.
+    EXPECT_NEAR(std::abs(At(results->GetForcingSpectrum()->GetAs<TrvList>(1), i) -
+                         sine_run::BinValue(forcing[i], kSamples)),
+                0.0, 1e-9);
+    EXPECT_NEAR(std::abs(At(results->GetErrorSpectrum()->GetAs<TrvList>(1), i) -
+                         sine_run::BinValue(error[i], kSamples)),
+                0.0, 1e-9);
+  }
+  EXPECT_NEAR(std::abs(At(results->GetOutputSpectrum()->GetAs<TrvList>(1), 0) -
+                       sine_run::BinValue(output[0], kSamples)),
+              0.0, 1e-9);
+  EXPECT_NEAR(std::abs(At(results->GetOutputSpectrum()->GetAs<TrvList>(1), s - 1) -
+                       sine_run::BinValue(output[1], kSamples)),
+              0.0, 1e-9);
+  EXPECT_EQ(results->GetErrorSpectrum()->GetAs<TrvList>(0)->Count(), kSamples);
+  ASSERT_NE(results->GetForcingSines(), nullptr);
+  EXPECT_EQ(results->GetForcingSines()->Rows(), s);
+  EXPECT_EQ(results->GetSignalToNoise()->Count(), s);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAxes, EstimatorAxisTest, ::testing::Values(kHorizontal, kVertical),
+                         [](const auto& info) { return info.param.axis == 1 ? "X" : "Y"; });
+
+// Noise sines on the neighbour bins set a known remnant: snr = (A / a)^2 - 1.
+TEST_F(EstimatorTest, NoiseFloorOnNeighbourBinsGivesRemnantSignalToNoiseBiasAndVariance) {
+  const std::vector<Sine> error = {{10, 1.0, 0.4}, {30, 1.0, -1.2}};
+  const std::vector<cplx> h = {std::polar(1.5, -0.5), std::polar(0.7, -1.7)};
+  const double noise[2] = {0.5, 0.02};  // snr 3 and 2499
+  std::vector<Sine> floor;
+  for (int i = 0; i < 2; ++i) {
+    for (int offset : {-2, -1, 1, 2})
+      floor.push_back({error[i].bin + offset, noise[i], 0.5 * offset});
+  }
+  TrvMatrix* run = NewRun();
+  sine_run::AddSines(*run, 5, error);
+  sine_run::AddSines(*run, 5, floor);
+  sine_run::AddSines(*run, 1, sine_run::Through(error, h));
+  sine_run::SetForcing(experiment_, 0, error, kSamples);
+
+  auto results = Estimate(1);
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(results->GetSignalToNoise(), nullptr);
+  EXPECT_NEAR(results->GetSignalToNoise()->Get(0), 3.0, 1e-9);
+  EXPECT_NEAR(results->GetSignalToNoise()->Get(1), 2499.0, 1e-6);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const double omega = sine_run::Omega(error[i].bin, kSamples);
+    const cplx d = h[i] + 1.0 / System(omega);
+    const cplx hp = At(results->GetPilotResponse(), i);
+    EXPECT_NEAR(std::abs(hp - h[i]), 0.0, 1e-9);
+    if (i == 0) {
+      // Below a signal-to-noise ratio of 100 the bias is -e^(-snr) (Hp + 1/Hsys).
+      EXPECT_NEAR(std::abs(At(results->GetPilotBias(), i) + std::exp(-3.0) * d), 0.0, 1e-9);
+      EXPECT_GT(results->GetGainVariance()->Get(i), 0.0);
+    } else {
+      // From 100 on the bias vanishes and the variance factor is 1 / snr.
+      const double gain = std::norm(d) / 2499.0;
+      EXPECT_NEAR(std::abs(At(results->GetPilotBias(), i)), 0.0, 1e-12);
+      EXPECT_NEAR(results->GetGainVariance()->Get(i), gain, 1e-9 * gain);
+      const double phase = gain * std::pow(180.0 / sine_run::kPi, 2) / std::norm(h[i]);
+      EXPECT_NEAR(results->GetPhaseVariance()->Get(i), phase, 1e-9 * phase);
+    }
+  }
+}
+
+// Which neighbour bins make up the remnant: bin 0 never, excited bins never.
+struct NeighbourCase {
+  const char* name;
+  std::vector<Sine> excited;
+  std::vector<Sine> floor;    // noise at the neighbours that must count (amplitude 0.1)
+  std::vector<Sine> ignored;  // large sines on bins that must not count
+};
+
+class EstimatorNeighbourTest : public EstimatorTest,
+                               public ::testing::WithParamInterface<NeighbourCase> {};
+
+TEST_P(EstimatorNeighbourTest, RemnantUsesOnlyTheUnexcitedNeighbours) {
+  const NeighbourCase& c = GetParam();
+  TrvMatrix* run = NewRun();
+  sine_run::AddSines(*run, 5, c.excited);
+  sine_run::AddSines(*run, 5, c.floor);
+  sine_run::AddSines(*run, 5, c.ignored);
+  for (int r = 0; r < run->Rows(); ++r) run->At(r, 5) += 5.0;  // a DC offset on bin 0
+  sine_run::AddSines(*run, 1, c.excited);
+  sine_run::SetForcing(experiment_, 0, c.excited, kSamples);
+
+  auto results = Estimate(1);
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(results->GetSignalToNoise(), nullptr);
+  EXPECT_NEAR(results->GetSignalToNoise()->Get(0), 99.0, 1e-6);  // (1 / 0.1)^2 - 1
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bins, EstimatorNeighbourTest,
+    ::testing::Values(
+        NeighbourCase{"k1_uses_2_and_3", {{1, 1.0, 0.2}}, {{2, 0.1, 0.0}, {3, 0.1, 1.0}}, {}},
+        NeighbourCase{"k2_uses_1_3_4",
+                      {{2, 1.0, 0.2}},
+                      {{1, 0.1, 0.0}, {3, 0.1, 1.0}, {4, 0.1, 2.0}},
+                      {{5, 3.0, 0.0}}},
+        NeighbourCase{"excited_neighbour_skipped",
+                      {{5, 1.0, 0.2}, {6, 4.0, 0.0}},
+                      {{3, 0.1, 0.0}, {4, 0.1, 1.0}, {7, 0.1, 2.0}},
+                      {{8, 3.0, 0.0}}},
+        NeighbourCase{"top_bin_reads_only_below",
+                      {{kSamples - 1, 1.0, 0.2}},
+                      {{kSamples - 3, 0.1, 0.0}, {kSamples - 2, 0.1, 1.0}},
+                      {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(EstimatorTest, SineWithAllNeighboursExcitedGetsSentinelsOthersDoNot) {
+  const std::vector<Sine> error = {
+      {3, 1.0, 0.1}, {4, 1.0, 0.2}, {5, 1.0, 0.3}, {6, 1.0, 0.4}, {7, 1.0, 0.5}};
+  TrvMatrix* run = NewRun();
+  sine_run::AddSines(*run, 5, error);
+  sine_run::AddSines(*run, 5, {{1, 0.1, 0.0}, {2, 0.1, 0.0}, {8, 0.1, 0.0}, {9, 0.1, 0.0}});
+  sine_run::AddSines(*run, 1, error);
+  sine_run::SetForcing(experiment_, 0, error, kSamples);
+
+  auto results = Estimate(1);
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(results->GetSignalToNoise(), nullptr);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const bool sentinel = i == 2;
+    EXPECT_EQ(results->GetSignalToNoise()->Get(i) == -1.0, sentinel);
+    EXPECT_EQ(results->GetGainVariance()->Get(i) == -1.0, sentinel);
+    EXPECT_EQ(results->GetPhaseVariance()->Get(i) == -1.0, sentinel);
+    EXPECT_EQ(At(results->GetPilotBias(), i) == cplx(-1.0, 0.0), sentinel);
+    EXPECT_NEAR(std::abs(At(results->GetPilotResponse(), i) - 1.0), 0.0, 1e-9);
+  }
+}
+
+TEST_F(EstimatorTest, SignalToNoiseSubtractsTheFloorOnlyAboveOne) {
+  struct Case {
+    double remnant, errorPower, snr;
+  };
+  const Case cases[] = {
+      {4.0, 4.0, 1.0}, {4.0, 8.0, 1.0}, {4.0, 2.0, 0.5}, {4.0, 16.0, 3.0}, {-1.0, 9.0, -1.0}};
+  const int n = sizeof(cases) / sizeof(cases[0]);
+  TrvArray remnant(n);
+  TrvList error;
+  for (int i = 0; i < n; ++i) {
+    remnant.At(i) = cases[i].remnant;
+    error.Add(new TrvComplex(0.0, std::sqrt(cases[i].errorPower)));
+  }
+  TrvArray snr(n);
+  estimator_.CalcSignalToNoise(remnant, error, snr);
+  for (int i = 0; i < n; ++i) EXPECT_DOUBLE_EQ(snr.Get(i), cases[i].snr) << i;
+}
+
+// Data the estimator cannot use: an empty results object, or none at all for a bad axis.
+struct UnsuitableCase {
+  const char* name;
+  int samples;
+  int axis;
+  bool null;
+};
+
+class EstimatorUnsuitableTest : public EstimatorTest,
+                                public ::testing::WithParamInterface<UnsuitableCase> {};
+
+TEST_P(EstimatorUnsuitableTest, YieldsEmptyResultsOrNull) {
+  const UnsuitableCase& c = GetParam();
+  sine_run::SetForcing(experiment_, 0, {{3, 1.0, 0.0}, {7, 1.0, 0.0}}, c.samples);
+  sine_run::SetForcing(experiment_, 1, {{3, 1.0, 0.0}, {7, 1.0, 0.0}}, c.samples);
+  TrvMatrix* run = NewRun(c.samples);
+  sine_run::AddSines(*run, 5, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
+  auto results = Estimate(c.axis);
+  if (c.null) {
+    EXPECT_EQ(results, nullptr);
+    return;
+  }
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->GetPilotResponse(), nullptr);
+  EXPECT_EQ(results->GetForcingSpectrum(), nullptr);
+  EXPECT_EQ(results->GetSignalToNoise(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EstimatorUnsuitableTest,
+                         ::testing::Values(UnsuitableCase{"not_power_of_two", 1000, 1, false},
+                                           UnsuitableCase{"power_of_two_below_128", 64, 1, false},
+                                           UnsuitableCase{"axis_0", 1024, 0, true},
+                                           UnsuitableCase{"axis_3", 1024, 3, true}),
+                         [](const auto& info) { return info.param.name; });
+
+// Multiples that name no bin of the spectrum are refused instead of read past its end.
+class EstimatorMultipleTest : public EstimatorTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(EstimatorMultipleTest, MultipleOutsideTheSpectrumGivesEmptyResults) {
+  TrvMatrix* run = NewRun();
+  sine_run::AddSines(*run, 5, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
+  sine_run::AddSines(*run, 1, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
+  sine_run::SetForcing(experiment_, 0, {{3, 1.0, 0.0}, {7, 1.0, 0.0}}, kSamples);
+  experiment_.GetForcingFunctionSettings()->GetMultiples(0)->At(1) = GetParam();
+  auto results = Estimate(1);
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->GetPilotResponse(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bins, EstimatorMultipleTest,
+                         ::testing::Values(0.0, 0.5, -1.0, kSamples, 2.0 * kSamples, 1e12,
+                                           std::numeric_limits<double>::quiet_NaN(),
+                                           std::numeric_limits<double>::infinity()));
+
+TEST_F(EstimatorTest, MoreMultiplesThanSineRowsGivesEmptyResults) {
+  TrvMatrix* run = NewRun();
+  sine_run::AddSines(*run, 5, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
+  sine_run::SetForcing(experiment_, 0, {{3, 1.0, 0.0}, {7, 1.0, 0.0}}, kSamples);
+  TrvArray* three = new TrvArray(3);
+  three->At(0) = 3;
+  three->At(1) = 7;
+  three->At(2) = 11;
+  experiment_.GetForcingFunctionSettings()->SetMultiples(0, three);
+  auto results = Estimate(1);
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->GetPilotResponse(), nullptr);
+}
+
+TEST_F(EstimatorTest, NonFiniteSamplesStillGiveAResultPerSine) {
+  const std::vector<Sine> error = {{3, 1.0, 0.1}, {11, 1.0, 0.2}};
+  TrvMatrix* run = NewRun();
+  sine_run::AddSines(*run, 5, error);
+  sine_run::AddSines(*run, 1, error);
+  run->At(17, 5) = std::numeric_limits<double>::quiet_NaN();
+  run->At(40, 1) = std::numeric_limits<double>::infinity();
+  run->At(41, 7) = -std::numeric_limits<double>::infinity();
+  sine_run::SetForcing(experiment_, 0, error, kSamples);
+  auto results = Estimate(1);
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(results->GetPilotResponse(), nullptr);
+  EXPECT_EQ(results->GetPilotResponse()->Count(), 2);
+  EXPECT_TRUE(std::isnan(results->GetPilotMagnitude()->Get(0)));
+  EXPECT_FALSE(results->ToString().empty());
+}
+
+TEST_F(EstimatorTest, ColumnOutsideTheRunGivesNoSpectrum) {
+  TrvMatrix* run = NewRun();
+  TrvArray multiples(1);
+  multiples.At(0) = 3;
+  for (int column : {-1, sine_run::kRawColumns}) {
+    EXPECT_EQ(estimator_.ToFrequencyDomain(&experiment_, *run, column, multiples, 10), nullptr);
+  }
+  std::unique_ptr<TrvList> pair(
+      estimator_.ToFrequencyDomain(&experiment_, *run, 12, multiples, 10));
+  ASSERT_NE(pair, nullptr);
+  EXPECT_EQ(pair->Count(), 2);
+}
+
+}  // namespace
