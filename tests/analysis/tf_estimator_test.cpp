@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(BothAxes, EstimatorAxisTest, ::testing::Values(kHorizon
 TEST_F(EstimatorTest, NoiseFloorOnNeighbourBinsGivesRemnantSignalToNoiseBiasAndVariance) {
   const std::vector<Sine> error = {{10, 1.0, 0.4}, {30, 1.0, -1.2}};
   const std::vector<cplx> h = {std::polar(1.5, -0.5), std::polar(0.7, -1.7)};
-  const double noise[2] = {0.5, 0.02};  // snr 3 and 2499
+  const double noise[2] = {0.5, 0.02};  // one ratio below 100, one above
   std::vector<Sine> floor;
   for (int i = 0; i < 2; ++i) {
     for (int offset : {-2, -1, 1, 2})
@@ -147,21 +147,20 @@ TEST_F(EstimatorTest, NoiseFloorOnNeighbourBinsGivesRemnantSignalToNoiseBiasAndV
   auto results = Estimate(1);
   ASSERT_NE(results, nullptr);
   ASSERT_NE(results->GetSignalToNoise(), nullptr);
-  EXPECT_NEAR(results->GetSignalToNoise()->Get(0), 3.0, 1e-9);
-  EXPECT_NEAR(results->GetSignalToNoise()->Get(1), 2499.0, 1e-6);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
+    const double snr = std::pow(error[i].amplitude / noise[i], 2) - 1.0;
+    EXPECT_NEAR(results->GetSignalToNoise()->Get(i), snr, 1e-9 * snr);
     const double omega = sine_run::Omega(error[i].bin, kSamples);
     const cplx d = h[i] + 1.0 / System(omega);
-    const cplx hp = At(results->GetPilotResponse(), i);
-    EXPECT_NEAR(std::abs(hp - h[i]), 0.0, 1e-9);
-    if (i == 0) {
+    EXPECT_NEAR(std::abs(At(results->GetPilotResponse(), i) - h[i]), 0.0, 1e-9);
+    if (snr < 100.0) {
       // Below a signal-to-noise ratio of 100 the bias is -e^(-snr) (Hp + 1/Hsys).
-      EXPECT_NEAR(std::abs(At(results->GetPilotBias(), i) + std::exp(-3.0) * d), 0.0, 1e-9);
+      EXPECT_NEAR(std::abs(At(results->GetPilotBias(), i) + std::exp(-snr) * d), 0.0, 1e-9);
       EXPECT_GT(results->GetGainVariance()->Get(i), 0.0);
     } else {
       // From 100 on the bias vanishes and the variance factor is 1 / snr.
-      const double gain = std::norm(d) / 2499.0;
+      const double gain = std::norm(d) / snr;
       EXPECT_NEAR(std::abs(At(results->GetPilotBias(), i)), 0.0, 1e-12);
       EXPECT_NEAR(results->GetGainVariance()->Get(i), gain, 1e-9 * gain);
       const double phase = gain * std::pow(180.0 / sine_run::kPi, 2) / std::norm(h[i]);
