@@ -336,7 +336,9 @@ TEST_F(EstimatorTest, NonFiniteSamplesStillGiveAResultPerSine) {
   ASSERT_NE(results, nullptr);
   ASSERT_NE(results->GetPilotResponse(), nullptr);
   EXPECT_EQ(results->GetPilotResponse()->Count(), 2);
-  EXPECT_TRUE(std::isnan(results->GetPilotMagnitude()->Get(0)));
+  EXPECT_TRUE(std::isnan(At(results->GetPilotResponse(), 0).real()));
+  ASSERT_NE(results->GetSignalToNoise(), nullptr);
+  EXPECT_EQ(results->GetSignalToNoise()->Count(), 2);
   EXPECT_FALSE(results->ToString().empty());
 }
 
