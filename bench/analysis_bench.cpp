@@ -17,7 +17,9 @@
 
 namespace {
 
-// Heap bytes in use and the highest value since the last reset, over every allocation.
+// Heap bytes in use and the highest value since the last reset, counted only while tracking
+// is on so that the timed passes run at full speed.
+std::atomic<bool> tracking{false};
 std::atomic<long long> liveBytes{0};
 std::atomic<long long> peakBytes{0};
 
@@ -66,24 +68,31 @@ struct LongRun {
   }
 };
 
+// Peak heap growth of one pass over the heap in use before it, results of an earlier pass
+// already held (as after every run but the first).
+double PeakMiBOfOnePass(TrvAnalysisEngine& engine, TrvExperimentSettings& experiment) {
+  liveBytes.store(0);
+  peakBytes.store(0);
+  tracking.store(true);
+  engine.Analyse(&experiment);
+  tracking.store(false);
+  return peakBytes.load() / 1048576.0;
+}
+
 void BM_AnalyseBothAxesOfLongestRun(benchmark::State& state) {
   LongRun run;
   const int n = run.experiment.GetGeneralSettings()->GetSampleCount();
   TrvAnalysisEngine engine;
-  long long peak = 0;
+  engine.Analyse(&run.experiment);
   for (auto _ : state) {
-    const long long before = liveBytes.load();
-    peakBytes.store(before);
     engine.Analyse(&run.experiment);
-    peak = peakBytes.load() - before;
     benchmark::DoNotOptimize(engine.getVerticalResults());
   }
   if (!engine.hasHorizontalResults() || !engine.hasVerticalResults()) {
     state.SkipWithError("the analysis produced no results");
   }
   state.counters["samples"] = n;
-  // Includes the results replaced at the end of the pass, which the engine then frees.
-  state.counters["peak_MiB"] = peak / 1048576.0;
+  state.counters["peak_MiB"] = PeakMiBOfOnePass(engine, run.experiment);
 }
 
 BENCHMARK(BM_AnalyseBothAxesOfLongestRun)->Unit(benchmark::kMillisecond);
@@ -93,7 +102,8 @@ BENCHMARK(BM_AnalyseBothAxesOfLongestRun)->Unit(benchmark::kMillisecond);
 void* operator new(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
-  Track(static_cast<long long>(malloc_usable_size(p)));
+  if (tracking.load(std::memory_order_relaxed))
+    Track(static_cast<long long>(malloc_usable_size(p)));
   return p;
 }
 void* operator new[](std::size_t size) {
@@ -101,7 +111,9 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   void* p = std::malloc(size == 0 ? 1 : size);
-  if (p != nullptr) Track(static_cast<long long>(malloc_usable_size(p)));
+  if (p != nullptr && tracking.load(std::memory_order_relaxed)) {
+    Track(static_cast<long long>(malloc_usable_size(p)));
+  }
   return p;
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
@@ -109,7 +121,9 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
 }
 void operator delete(void* p) noexcept {
   if (p == nullptr) return;
-  Track(-static_cast<long long>(malloc_usable_size(p)));
+  if (tracking.load(std::memory_order_relaxed)) {
+    Track(-static_cast<long long>(malloc_usable_size(p)));
+  }
   std::free(p);
 }
 void operator delete[](void* p) noexcept {

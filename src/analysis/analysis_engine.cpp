@@ -100,6 +100,13 @@ TrvMatrix* TrvAnalysisEngine::getRawData(TrvExperimentSettings* experiment, int 
                        RowCountOf(*runEnds, run, end) &&
                        (run == 0 || RowCountOf(*runEnds, run - 1, start));
   if (indexed && end != 0 && end - start > 0) {
+    // Analysing both axes extracts the same rows twice; refill the run data in place when
+    // the shape matches instead of allocating (and zeroing) the whole table again.
+    if (start >= 0 && end <= raw->Rows() && runData_ != nullptr &&
+        runData_->Rows() == end - start && runData_->Cols() == raw->Cols() &&
+        raw->GetSubMatrix(*runData_, start, 0)) {
+      return runData_;
+    }
     TrvMatrix* rows = raw->SubMatrix(start, 0, end - start, -1);
     // A failed cut hands back the shared error matrix (its message already written), which
     // must never become run data.

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "analysis/analysis_results.h"
 #include "experiment/experiment_settings.h"
@@ -62,6 +63,82 @@ TrvList* PairItem(const TrvList& pair, int item) {
   return dynamic_cast<TrvList*>(pair.Get(item));
 }
 
+// [full spectrum, copies of the values at the excited bins] from a full spectrum list.
+TrvList* SpectrumPair(TrvList* spectrum, const TrvArray& multiples) {
+  std::unique_ptr<TrvList> owned(spectrum);
+  const int n = owned->Count();
+  std::unique_ptr<TrvList> atBins(new (std::nothrow) TrvList(multiples.Count()));
+  std::unique_ptr<TrvList> pair(new (std::nothrow) TrvList(2));
+  if (!atBins || !pair) return nullptr;
+  for (int i = 0; i < multiples.Count(); ++i) {
+    const int bin = BinOf(multiples.Get(i), n);
+    const TrvComplex* value = bin < 0 ? nullptr : owned->GetAs<TrvComplex>(bin);
+    if (value == nullptr || !atBins->Add(new (std::nothrow) TrvComplex(*value))) return nullptr;
+  }
+  pair->Add(owned.release());
+  pair->Add(atBins.release());
+  return pair.release();
+}
+
+// Spectrum pairs of two real columns from one complex transform of z = x + j y, which halves
+// the transforms of an estimation: X[k] = (Z[k] + conj Z[N-k]) / 2 and
+// Y[k] = (Z[k] - conj Z[N-k]) / 2j, and X[N-k], Y[N-k] are their conjugates.
+bool PairedSpectra(const TrvMatrix& run, int columnX, int columnY, const TrvArray& multiples,
+                   int stages, std::unique_ptr<TrvList>& pairX, std::unique_ptr<TrvList>& pairY) {
+  for (int column : {columnX, columnY}) {
+    if (column < 0 || column >= run.Cols()) {
+      std::cout << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
+                << std::endl;
+      return false;
+    }
+  }
+  const int n = run.Rows();
+  if (n < 2 || stages < 1 || stages > 30 || (1 << stages) != n) return false;
+  std::unique_ptr<TrvList> x(new (std::nothrow) TrvList(n));
+  std::unique_ptr<TrvList> y(new (std::nothrow) TrvList(n));
+  if (!x || !y) return false;
+  // The values are made here, so they are kept at hand rather than cast back from the lists.
+  std::vector<TrvComplex*> xs(static_cast<size_t>(n));
+  std::vector<TrvComplex*> ys(static_cast<size_t>(n));
+  for (int r = 0; r < n; ++r) {
+    TrvComplex* z = new (std::nothrow) TrvComplex(run.At(r, columnX), run.At(r, columnY));
+    if (!x->Add(z)) {
+      delete z;
+      return false;
+    }
+    TrvComplex* zero = new (std::nothrow) TrvComplex();
+    if (!y->Add(zero)) {
+      delete zero;
+      return false;
+    }
+    xs[static_cast<size_t>(r)] = z;
+    ys[static_cast<size_t>(r)] = zero;
+  }
+  FFT(*x, stages, false);
+  // x holds Z and becomes X in place; k and N - k are read before either is written.
+  for (int k = 0; k <= n / 2; ++k) {
+    const size_t lo = static_cast<size_t>(k);
+    const size_t hi = static_cast<size_t>((n - k) % n);
+    TrvComplex& a = *xs[lo];
+    TrvComplex& b = *xs[hi];
+    const double xr = 0.5 * (a.re + b.re);
+    const double xi = 0.5 * (a.im - b.im);
+    const double yr = 0.5 * (a.im + b.im);
+    const double yi = 0.5 * (b.re - a.re);
+    a.re = xr;
+    a.im = xi;
+    b.re = xr;
+    b.im = -xi;
+    ys[lo]->re = yr;
+    ys[lo]->im = yi;
+    ys[hi]->re = yr;
+    ys[hi]->im = -yi;
+  }
+  pairX.reset(SpectrumPair(x.release(), multiples));
+  pairY.reset(SpectrumPair(y.release(), multiples));
+  return pairX && pairY;
+}
+
 }  // namespace
 
 TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
@@ -102,15 +179,12 @@ TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
   int stages = 0;
   while ((1 << stages) < n) ++stages;
   const Columns columns = ColumnsOf(axis);
-  std::unique_ptr<TrvList> forcing(
-      ToFrequencyDomain(experiment, *runData, columns.forcing, multiples, stages));
-  std::unique_ptr<TrvList> output(
-      ToFrequencyDomain(experiment, *runData, columns.output, multiples, stages));
-  std::unique_ptr<TrvList> input(
-      ToFrequencyDomain(experiment, *runData, columns.input, multiples, stages));
-  std::unique_ptr<TrvList> error(
-      ToFrequencyDomain(experiment, *runData, columns.error, multiples, stages));
-  if (!forcing || !output || !input || !error) return results.release();
+  std::unique_ptr<TrvList> forcing, output, input, error;
+  if (!PairedSpectra(*runData, columns.forcing, columns.output, multiples, stages, forcing,
+                     output) ||
+      !PairedSpectra(*runData, columns.input, columns.error, multiples, stages, input, error)) {
+    return results.release();
+  }
 
   std::unique_ptr<TrvList> pilot(CalcPilotResponse(*input, *error, multiples));
   if (!pilot) return results.release();
