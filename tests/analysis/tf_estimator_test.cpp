@@ -128,6 +128,41 @@ TEST_P(EstimatorAxisTest, RecoversKnownDescribingFunctionAndLoopsAtEveryBin) {
 INSTANTIATE_TEST_SUITE_P(BothAxes, EstimatorAxisTest, ::testing::Values(kHorizontal, kVertical),
                          [](const auto& info) { return info.param.axis == 1 ? "X" : "Y"; });
 
+// Every bin of the four stored spectra, DC and Nyquist included, is the transform of its
+// own column, whatever the neighbouring columns hold.
+TEST_P(EstimatorAxisTest, StoredSpectraAreTheTransformsOfTheirOwnColumns) {
+  const AxisColumns c = GetParam();
+  TrvMatrix* run = NewRun(256);
+  unsigned state = 7u;
+  for (int r = 0; r < run->Rows(); ++r) {
+    for (int column = 0; column < sine_run::kRawColumns; ++column) {
+      state = state * 1664525u + 1013904223u;
+      run->At(r, column) = (state >> 8) * (1.0 / 16777216.0) - 0.5 + column;
+    }
+  }
+  sine_run::SetForcing(experiment_, c.axis - 1, {{5, 1.0, 0.0}, {9, 1.0, 0.0}}, 256);
+  auto results = Estimate(c.axis);
+  ASSERT_NE(results, nullptr);
+  const std::pair<TrvList*, int> stored[] = {{results->GetForcingSpectrum(), c.forcing},
+                                             {results->GetOutputSpectrum(), c.output},
+                                             {results->GetInputSpectrum(), c.input},
+                                             {results->GetErrorSpectrum(), c.error}};
+  for (const auto& [pair, column] : stored) {
+    SCOPED_TRACE(column);
+    ASSERT_NE(pair, nullptr);
+    std::unique_ptr<TrvList> single(estimator_.ToFrequencyDomain(
+        &experiment_, *run, column,
+        *experiment_.GetForcingFunctionSettings()->GetMultiples(c.axis - 1), 8));
+    ASSERT_NE(single, nullptr);
+    const TrvList* full = pair->GetAs<TrvList>(0);
+    ASSERT_EQ(full->Count(), 256);
+    for (int k = 0; k < 256; ++k) {
+      ASSERT_NEAR(std::abs(At(full, k) - At(single->GetAs<TrvList>(0), k)), 0.0, 1e-9) << k;
+    }
+    EXPECT_EQ(At(pair->GetAs<TrvList>(1), 1), At(full, 9));
+  }
+}
+
 // Noise sines on the neighbour bins set a known remnant: snr = (A / a)^2 - 1.
 TEST_F(EstimatorTest, NoiseFloorOnNeighbourBinsGivesRemnantSignalToNoiseBiasAndVariance) {
   const std::vector<Sine> error = {{10, 1.0, 0.4}, {30, 1.0, -1.2}};
