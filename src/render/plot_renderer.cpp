@@ -85,10 +85,14 @@ void AddStaircase(cairo_t* cr, const TrvArray& x, const TrvArray& y) {
   double low = last;
   double high = last;
   cairo_move_to(cr, column + 0.5, Snap(last));
+  // The extent is a stroke of its own: turning back along one line would leave its end
+  // without a cap, one pixel short.
   auto flush = [&]() {
-    cairo_line_to(cr, column + 0.5, Snap(low));
-    cairo_line_to(cr, column + 0.5, Snap(high));
-    cairo_line_to(cr, column + 0.5, Snap(last));
+    if (low < high) {
+      cairo_move_to(cr, column + 0.5, Snap(low));
+      cairo_line_to(cr, column + 0.5, Snap(high));
+    }
+    cairo_move_to(cr, column + 0.5, Snap(last));
   };
   for (++j; j < x.Count(); ++j) {
     const double xj = x.Get(j);

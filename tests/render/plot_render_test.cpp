@@ -221,6 +221,33 @@ TEST(PlotTickLabels, LogarithmicAxesLabelOnlyDecadesAsSignedExponents) {
   EXPECT_EQ(TrvPlotRenderer::TickLabel(1e-5, false), "1e-05");
 }
 
+// Many spectrum points share one pixel column; the staircase must still cover their whole
+// vertical extent there and step on to the next column at the last value.
+TEST(PlotStaircase, PointsInOnePixelColumnCoverTheirWholeExtent) {
+  TrvPlotDataSet plot;
+  TrvPlotSeries* series = new TrvPlotSeries();
+  const double xs[] = {100.1, 100.4, 100.6, 100.9, 140.2};
+  const double ys[] = {300, 150, 450, 320, 320};
+  TrvArray* x = new TrvArray(5);
+  TrvArray* y = new TrvArray(5);
+  for (int i = 0; i < 5; ++i) {
+    x->At(i) = xs[i];
+    y->At(i) = ys[i];
+  }
+  series->SetXValues(x);
+  series->SetYValues(y);
+  plot.AddSeries(series);
+  Image image(kWidth, kHeight);
+  TrvPlotRenderer(kWidth, kHeight, 60).Draw(image.cr, plot, TrvPlotStyle::kStaircase);
+  for (int row = 150; row <= 450; row += 10) EXPECT_EQ(image.Pixel(100, row), kBlue) << row;
+  EXPECT_NE(image.Pixel(100, 140), kBlue);
+  EXPECT_NE(image.Pixel(100, 460), kBlue);
+  for (int column = 101; column < 140; column += 5) {
+    EXPECT_EQ(image.Pixel(column, 320), kBlue) << column;
+    EXPECT_NE(image.Pixel(column, 300), kBlue) << column;
+  }
+}
+
 // Drawing styles must survive series whose values are no pixels at all.
 TEST(PlotRendererRobustness, NonFiniteAndUnconvertedPointsDoNotBreakDrawing) {
   const double inf = std::numeric_limits<double>::infinity();
