@@ -248,4 +248,21 @@ TEST_F(AnalysisEngineTest, NonFiniteLoggedValuesDoNotStopTheAnalysis) {
   EXPECT_TRUE(std::isnan(stats->At(0, 0)));
 }
 
+// A loaded file may carry a table of another width: nothing is estimated, nothing fails.
+TEST_F(AnalysisEngineTest, LoggedTableOfAnotherWidthGivesNoResultsAndKeepsTheScore) {
+  Store(*Run());
+  SetDimension(3);
+  engine_.Analyse(&experiment_);
+  ASSERT_TRUE(engine_.hasHorizontalResults());
+  ASSERT_TRUE(experiment_.GetOutputSettings()->AdoptRawData(TrvMatrix::Zero(kSamples, 5)));
+  SetRunEnds({kSamples});
+  engine_.Analyse(&experiment_);
+  EXPECT_FALSE(engine_.hasHorizontalResults());
+  EXPECT_FALSE(engine_.hasVerticalResults());
+  EXPECT_NEAR(engine_.getHorizontalScore(), 25.0, 1e-9);
+  const MatrixPtr stats(engine_.getInputVelocityStatistics());
+  ASSERT_FALSE(TrvMatrix::IsErrorMatrix(stats.get()));
+  EXPECT_EQ(stats->At(0, 0), 0.0);
+}
+
 }  // namespace
