@@ -1,0 +1,3 @@
+#include "realtime/display_drawing.h"
+
+TrvDisplayDrawing::~TrvDisplayDrawing() = default;

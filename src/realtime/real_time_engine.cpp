@@ -1,0 +1,205 @@
+#include "realtime/real_time_engine.h"
+
+#include <iostream>
+
+#include "experiment/experiment_settings.h"
+#include "numerics/matrix.h"
+#include "realtime/graphics_engine.h"
+#include "simulation/data_engine.h"
+#include "simulation/runtime_state.h"
+#include "simulation/system_dynamics_engine.h"
+
+namespace {
+
+const char kInitFailed[] =
+    "ERROR: TrvRealTimeEngine Could not be initialized. [in TrvRealTimeEngine.Run()]";
+const char kNoDataEngine[] =
+    "ERROR: No DataEngine was defined, as a result no data was logged [in "
+    "TrvRealTimeEngine.Run()]";
+const char kFatal[] = "FATAL ERROR: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]";
+
+}  // namespace
+
+TrvRealTimeEngine::TrvRealTimeEngine()
+    : state_(new TrvRuntimeState()),
+      graphics_(new TrvGraphicsEngine()),
+      dynamics_(new TrvSystemDynamicsEngine()),
+      data_(new TrvDataEngine()) {}
+
+TrvRealTimeEngine::~TrvRealTimeEngine() {
+  // The graphics engine refers to the dynamics engine's system: let go of it first.
+  graphics_.reset();
+  dynamics_.reset();
+  data_.reset();
+  state_.reset();
+  std::cout << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed." << std::endl;
+}
+
+void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
+  running_ = false;
+  pauseRequested_ = false;
+  initialised_ = false;
+  experiment_ = experiment;
+  state_->InitFrom(experiment_);
+  if (experiment_ == nullptr) return;
+  const TrvGeneralSettings* general = experiment_->GetGeneralSettings();
+  windowed_ = general->GetWindowed();
+  windowWidth_ = fullScreenWidth_ = currentWidth_ = general->GetWindowWidth();
+  windowHeight_ = fullScreenHeight_ = currentHeight_ = general->GetWindowHeight();
+  framePeriod_ = general->GetFrameTime();
+  auxiliaryPeriod_ = general->GetAuxiliaryPeriod();
+}
+
+bool TrvRealTimeEngine::UsesMouse() const {
+  return experiment_ == nullptr || experiment_->GetGeneralSettings()->GetInputDevice() == 1;
+}
+
+int TrvRealTimeEngine::Init() {
+  try {
+    if (experiment_ != nullptr) {
+      framePeriod_ = experiment_->GetGeneralSettings()->GetFrameTime();
+      state_->InitFrom(experiment_);
+      dynamics_->SetSystemDynamics(experiment_);
+    }
+    // A failing dynamics set-up does not stop the run: the dynamics engine retries by itself.
+    dynamics_->Init(state_.get());
+    if (InitSDL() == 1 && CreateGUI() == 1) {
+      graphics_->SetSystem(dynamics_->GetSystem());
+      data_->Init(state_.get(), state_->GetSampleCount());
+      initialised_ = true;
+      return 1;
+    }
+    return -1;
+  } catch (...) {
+    std::cout << "Error occurred while initializing the real time engine!" << std::endl;
+    return -1;
+  }
+}
+
+void TrvRealTimeEngine::DrawFrame() {
+  graphics_->Run(*state_);
+  ++framesDrawn_;
+}
+
+TrvMatrix* TrvRealTimeEngine::Run() {
+  try {
+    if (!initialised_) {
+      if (Init() != 1) {
+        std::cout << "Something went wrong while trying to initialize the real time engine!"
+                  << std::endl
+                  << std::endl
+                  << kInitFailed << std::endl;
+        // A window that did open must not keep the pointer grabbed after a failed start.
+        Shutdown();
+        return TrvMatrix::ErrorMatrix(kInitFailed);
+      }
+      state_->SetStartTime(clockTimer_.Now());
+      state_->SetClockTime(state_->GetStartTime());
+    }
+
+    if (state_->GetCountDown() > 0.0) CountDown();
+
+    clockTimer_.Reset();
+    sampleTimer_.Reset();
+    running_ = true;
+    pauseRequested_ = false;
+
+    while (running_) {
+      state_->AdvanceClock(clockTimer_.Elapsed());
+      // The iteration that reaches the run time still takes its due sample.
+      if (state_->ElapsedRunTime() >= state_->GetRunDuration()) running_ = false;
+      if (sampleTimer_.Tick(state_->GetSamplePeriod())) {
+        dynamics_->Run(state_.get());
+        data_->Add(state_.get());
+      }
+      if (graphicsTimer_.Tick(framePeriod_)) DrawFrame();
+      if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
+      if (state_->IsRunDone()) running_ = false;
+    }
+
+    if (pauseRequested_) {
+      std::cout << "RealTimeEngine is paused..." << std::endl;
+      // A resumed run finishes inside the nested Run, which has already trimmed the frame.
+      TrvMatrix* resumed = Pause();
+      if (resumed != nullptr) return resumed;
+    } else {
+      EndLoop();
+    }
+
+    if (!data_) {
+      std::cout << std::endl << kNoDataEngine << std::endl;
+      return TrvMatrix::ErrorMatrix(kNoDataEngine);
+    }
+    data_->TrimFrame();
+    if (experiment_ != nullptr) {
+      experiment_->GetOutputSettings()->SetTimeOnTarget(state_->GetTimeOnTarget());
+    }
+    return data_->GetFrame();
+  } catch (...) {
+    std::cout << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
+              << std::endl;
+    try {
+      graphics_->ClearItems();
+    } catch (...) {
+      std::cout << "FATAL ERROR 2: Could not cleanup the OpenGL GUI [in TrvRealTimeEngine.Run()]"
+                << std::endl;
+    }
+    try {
+      Shutdown();
+    } catch (...) {
+      std::cout << "FATAL ERROR 2: Could not exit SDL, you may have to reboot your system for "
+                   "SDL to run correctly [in TrvRealTimeEngine.Run()]"
+                << std::endl;
+    }
+    return TrvMatrix::ErrorMatrix(kFatal);
+  }
+}
+
+void TrvRealTimeEngine::EndLoop() {
+  std::cout << "main loop ended!" << std::endl;
+  Finish();
+}
+
+void TrvRealTimeEngine::CountDown() {
+  double remaining = state_->GetCountDown();
+  clockTimer_.Reset();
+  while (remaining > 0.0) {
+    if (graphicsTimer_.Tick(framePeriod_)) DrawFrame();
+    HandleEvents();
+    const double dt = clockTimer_.Elapsed();
+    state_->AdvanceClock(dt);
+    // The count-down is not run time.
+    state_->SetStartTime(state_->GetStartTime() + dt);
+    remaining -= dt;
+    state_->SetCountDown(remaining);
+  }
+}
+
+TrvMatrix* TrvRealTimeEngine::Pause() {
+  clockTimer_.Reset();
+  while (pauseRequested_) {
+    const double dt = clockTimer_.Elapsed();
+    state_->AdvanceClock(dt);
+    // Paused time is not run time.
+    state_->SetStartTime(state_->GetStartTime() + dt);
+    if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
+    if (graphicsTimer_.Tick(framePeriod_)) DrawFrame();
+  }
+  if (running_) return Run();
+  EndLoop();
+  return nullptr;
+}
+
+void TrvRealTimeEngine::ResizeInterface(int width, int height) {
+  std::cout << "in ResizeInterface()" << std::endl;
+  currentWidth_ = width;
+  currentHeight_ = height;
+  graphics_->Resize(static_cast<float>(width), static_cast<float>(height));
+}
+
+void TrvRealTimeEngine::Finish() {
+  state_->SetCountDown(5.0);
+  state_->ResetRawInputs();
+  graphics_->ClearItems();
+  Shutdown();
+}

@@ -1,0 +1,174 @@
+// The SDL side of the real-time engine: the window and its modes, and the display layout.
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+
+#include "experiment/experiment_settings.h"
+#include "realtime/count_down_display.h"
+#include "realtime/elapsed_time_bar.h"
+#include "realtime/gl_drawing.h"
+#include "realtime/graphics_engine.h"
+#include "realtime/input_ruler.h"
+#include "realtime/real_time_engine.h"
+#include "simulation/runtime_state.h"
+
+int TrvRealTimeEngine::InitSDL() {
+  try {
+    bool withJoystick = true;
+    if (experiment_ != nullptr) {
+      const TrvGeneralSettings* general = experiment_->GetGeneralSettings();
+      windowed_ = general->GetWindowed();
+      windowWidth_ = general->GetWindowWidth();
+      windowHeight_ = general->GetWindowHeight();
+      fullScreenWidth_ = general->GetScreenWidth();
+      fullScreenHeight_ = general->GetScreenHeight();
+      withJoystick = general->GetInputDevice() == 2;
+    }
+
+    // Only the X11 driver gives this SDL an OpenGL context; left to choose, SDL would fall
+    // back to a text-terminal driver without a display and take over the console.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    const Uint32 subsystems = SDL_INIT_VIDEO | (withJoystick ? SDL_INIT_JOYSTICK : 0);
+    if (SDL_Init(subsystems) < 0) {
+      std::fprintf(stderr, "Video/Joystick initialization failed: %s\n", SDL_GetError());
+      return -1;
+    }
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (info == nullptr) {
+      std::fprintf(stderr, "Video query failed: %s\n", SDL_GetError());
+      return -1;
+    }
+    SDL_WM_SetCaption(kWindowCaption, nullptr);
+
+    currentWidth_ = windowed_ ? windowWidth_ : fullScreenWidth_;
+    currentHeight_ = windowed_ ? windowHeight_ : fullScreenHeight_;
+    std::cout << "Window width:  " << currentWidth_ << std::endl;
+    std::cout << "Window height: " << currentHeight_ << std::endl;
+
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // A swap that waits for the retrace would hold up due samples (see the header).
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0);
+    const Uint32 mode = SDL_OPENGL | (windowed_ ? SDL_RESIZABLE : SDL_FULLSCREEN);
+    if (SDL_SetVideoMode(currentWidth_, currentHeight_, info->vfmt->BitsPerPixel, mode) ==
+        nullptr) {
+      std::fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
+      return -1;
+    }
+    TrvGLDrawing::EnableText();
+
+    if (windowed_) {
+      SDL_ShowCursor(SDL_ENABLE);
+      SDL_WarpMouse(static_cast<Uint16>(currentWidth_ / 2),
+                    static_cast<Uint16>(currentHeight_ / 2));
+    } else {
+      SDL_ShowCursor(SDL_DISABLE);
+    }
+    if (UsesMouse()) SDL_WM_GrabInput(SDL_GRAB_ON);
+
+    if (SDL_NumJoysticks() > 0) {
+      if (joystick_ == nullptr) joystick_ = SDL_JoystickOpen(0);
+      if (joystick_ != nullptr) {
+        std::printf("Opened Joystick 0\n");
+        std::printf("Name: %s\n", SDL_JoystickName(0));
+        std::printf("Number of Axes: %d\n", SDL_JoystickNumAxes(joystick_));
+        std::printf("Number of Buttons: %d\n", SDL_JoystickNumButtons(joystick_));
+        std::printf("Number of Balls: %d\n", SDL_JoystickNumBalls(joystick_));
+        std::fflush(stdout);
+        SDL_JoystickEventState(SDL_ENABLE);
+      } else {
+        std::printf("Couldn't open Joystick 0\n");
+        std::fflush(stdout);
+      }
+    }
+    std::cout << "SDL initialization complete" << std::endl;
+    return 1;
+  } catch (...) {
+    std::cout << "ERROR: Error occurred while initializing the SDL subsystem. "
+                 "[in TrvRealTimeEngine::InitSDL()]"
+              << std::endl;
+    return -1;
+  }
+}
+
+int TrvRealTimeEngine::CreateGUI() {
+  const int width = currentWidth_;
+  const int height = currentHeight_;
+  const float halfWidth = static_cast<float>(width / 2);
+  const float halfHeight = static_cast<float>(height / 2);
+  try {
+    TrvInputRuler* horizontal = new TrvInputRuler();
+    horizontal->SetSize(halfWidth, 20.0f);
+    horizontal->SetPosition(halfWidth - horizontal->GetWidth() / 2.0f, 10.0f);
+    horizontal->SetTickCount(8);
+    if (!graphics_->AddItem(horizontal)) return -1;
+
+    TrvInputRuler* vertical = new TrvInputRuler();
+    vertical->SetHorizontal(false);
+    vertical->SetSize(halfHeight, 20.0f);
+    vertical->SetPosition(static_cast<float>(width - 40), halfHeight - vertical->GetWidth() / 2.0f);
+    vertical->SetTickCount(8);
+    if (!graphics_->AddItem(vertical)) return -1;
+
+    TrvElapsedTimeBar* bar = new TrvElapsedTimeBar();
+    bar->SetSize(80.0f, 10.0f);
+    bar->SetPosition(static_cast<float>(width - 80 - 10), 20.0f);
+    if (!graphics_->AddItem(bar)) return -1;
+
+    TrvCountDownDisplay* countDown = new TrvCountDownDisplay();
+    countDown->SetSize(160.0f, 60.0f);
+    countDown->SetPosition(halfWidth - 80.0f, static_cast<float>(height - 180));
+    if (!graphics_->AddItem(countDown)) return -1;
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  graphics_->Setup(*state_, static_cast<float>(width), static_cast<float>(height));
+  return 1;
+}
+
+void TrvRealTimeEngine::Shutdown() {
+  if (joystick_ != nullptr) {
+    SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
+  }
+  if (!windowed_ && SDL_GetVideoSurface() != nullptr) {
+    // Reopening in windowed mode gives the desktop its own video mode back.
+    windowed_ = true;
+    TrvGeneralSettings* general =
+        experiment_ != nullptr ? experiment_->GetGeneralSettings() : nullptr;
+    const bool storedWindowed = general != nullptr ? general->GetWindowed() : false;
+    if (general != nullptr) general->SetWindowed(true);
+    InitSDL();
+    if (general != nullptr) general->SetWindowed(storedWindowed);
+  }
+  SDL_Quit();
+  initialised_ = false;
+}
+
+void TrvRealTimeEngine::ToggleWindowMode() {
+  windowed_ = !windowed_;
+  if (experiment_ != nullptr) experiment_->GetGeneralSettings()->SetWindowed(windowed_);
+  const char* target = windowed_ ? "windowed" : "fullscreen";
+  std::cout << (windowed_ ? "Setting window mode to windowed"
+                          : "Setting window mode to full screen")
+            << std::endl;
+  graphics_->ClearItems();
+  // Let the key's release (or whatever comes next) arrive before the window is rebuilt.
+  SDL_Event event;
+  while (SDL_PollEvent(&event) == 0) {
+  }
+  if (InitSDL() != 1) {
+    std::cout << "ERROR occurred while setting window mode to " << target
+              << ": SDL could not be initialized" << std::endl;
+  }
+  if (CreateGUI() != 1) {
+    std::cout << "ERROR occurred while setting window mode to " << target
+              << ": Could not create openGL GUI" << std::endl;
+  }
+}

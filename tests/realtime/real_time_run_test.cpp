@@ -1,0 +1,184 @@
+// Whole tracking runs in the real window (Xvfb in the test run), each after the full
+// five-second count-down, with real SDL input pushed at scripted moments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "experiment/experiment_settings.h"
+#include "numerics/matrix.h"
+#include "realtime/support/scripted_engine.h"
+#include "realtime/support/x_display.h"
+#include "simulation/data_engine.h"
+#include "simulation/runtime_state.h"
+#include "simulation/system_dynamics_engine.h"
+
+namespace {
+
+class RealTimeRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(HoldXDisplay()) << "no X display to open the tracking window on";
+    TrvGeneralSettings* general = experiment.GetGeneralSettings();
+    general->SetSampleTime(0.01);
+    general->SetFrameTime(0.04);
+    general->SetDimension(1);
+  }
+
+  // Checks the frame's shape and time axis and returns the number of samples taken.
+  // `largestGap` bounds the step between successive times (s).
+  int ExpectFrameOfTheRun(const RunRecord& run, double largestGap = 0.1) {
+    EXPECT_FALSE(TrvMatrix::IsErrorMatrix(run.frame));
+    if (run.frame == nullptr || TrvMatrix::IsErrorMatrix(run.frame)) return 0;
+    const TrvMatrix& frame = *run.frame;
+    const int samples = engine.GetDynamicsEngine()->GetSampleIndex();
+    EXPECT_EQ(frame.Cols(), 13);
+    EXPECT_EQ(frame.Rows(), std::min(samples, engine.GetDataEngine()->GetCapacity()));
+    // The first sample comes one period into the run; the time axis only moves forward and
+    // holds neither the count-down nor a pause.
+    EXPECT_NEAR(frame.At(0, 0), 0.01, 0.005);
+    double largestStep = 0;
+    for (int r = 1; r < frame.Rows(); ++r) {
+      EXPECT_GT(frame.At(r, 0), frame.At(r - 1, 0)) << "row " << r;
+      largestStep = std::max(largestStep, frame.At(r, 0) - frame.At(r - 1, 0));
+    }
+    EXPECT_LT(largestStep, largestGap);
+    EXPECT_NE(run.out.find("SDL initialization complete\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
+    EXPECT_FALSE(engine.IsInitialised());
+    return samples;
+  }
+
+  TrvExperimentSettings experiment;
+  ScriptedEngine engine;
+};
+
+TEST_F(RealTimeRun, KeyboardRunPausesResumesAndEndsOnTime) {
+  experiment.GetGeneralSettings()->SetInputDevice(4);
+  experiment.GetGeneralSettings()->SetExperimentTime(1.5);
+  engine.SetExperiment(&experiment);
+  engine.AtRunTime(0.2, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_p); });
+  engine.AfterPrevious(0.6, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_SPACE); });
+  engine.AtRunTime(0.4, [](ScriptedEngine&) { ScriptedEngine::PushKeyDown(SDLK_RIGHT, true); });
+  engine.AtRunTime(1.2, [](ScriptedEngine&) { ScriptedEngine::PushKeyDown(SDLK_RIGHT, false); });
+
+  const RunRecord run = RunCaptured(engine);
+  const int samples = ExpectFrameOfTheRun(run);
+  ASSERT_NE(run.frame, nullptr);
+  const TrvMatrix& frame = *run.frame;
+
+  // Ended on the first pass that reached 1.5 s of run time; the pause is not run time but
+  // the count-down and the pause did pass on the wall clock.
+  const double runTime = engine.GetRuntimeState()->ElapsedRunTime();
+  EXPECT_GE(runTime, 1.5);
+  EXPECT_LT(runTime, 1.52);
+  EXPECT_NEAR(samples, 150, 2);
+  EXPECT_GT(run.wallSeconds, 5.0 + 1.5 + 0.6);
+  EXPECT_NE(run.out.find("RealTimeEngine is paused...\n"), std::string::npos);
+  EXPECT_NE(run.out.find("main loop ended!\n"), std::string::npos);
+  for (double fired : engine.firedAt) EXPECT_GE(fired, 0.0);
+  // Resumed where it paused: the run time barely moved across the pause.
+  EXPECT_NEAR(engine.firedAt[1], engine.firedAt[0], 0.02);
+
+  // Holding the right arrow raises the keyboard value by 2 units/s up to its limit of +1;
+  // the control input follows through the 40/(s+40) filter.
+  const double pressed = engine.firedAt[2];
+  const int before = RowAt(frame, pressed - 0.02);
+  const int quarter = RowAt(frame, pressed + 0.25);
+  const int settled = RowAt(frame, pressed + 0.65);
+  ASSERT_GE(before, 0);
+  ASSERT_GE(quarter, 0);
+  ASSERT_GE(settled, 0);
+  EXPECT_NEAR(frame.At(before, 1), 0.0, 1e-9);
+  EXPECT_NEAR(frame.At(quarter, 1), 0.45, 0.08);
+  EXPECT_GT(frame.At(settled, 1), 0.97);
+  double largest = 0;
+  for (int r = 0; r < frame.Rows(); ++r) largest = std::max(largest, frame.At(r, 1));
+  EXPECT_LE(largest, 1.0 + 1e-9);
+  EXPECT_NEAR(frame.At(frame.Rows() - 1, 1), 1.0, 1e-3);
+}
+
+TEST_F(RealTimeRun, MouseAndJoystickInputThenEscapeDuringPause) {
+  experiment.GetGeneralSettings()->SetInputDevice(1);
+  experiment.GetGeneralSettings()->SetExperimentTime(2.0);
+  engine.SetExperiment(&experiment);
+  int xdotool = -1;
+  // Real pointer motion through the X server: 40 pixels right is 0.2 units.
+  engine.AtRunTime(0.1, [&xdotool](ScriptedEngine&) {
+    xdotool = std::system("xdotool mousemove_relative -- 40 0");
+  });
+  engine.AtRunTime(0.4, [](ScriptedEngine&) { ScriptedEngine::PushJoystickAxis(0, 16384); });
+  // Inside the dead band: ignored, the joystick keeps 0.5.
+  engine.AtRunTime(0.45, [](ScriptedEngine&) { ScriptedEngine::PushJoystickAxis(0, 1000); });
+  engine.AtRunTime(0.5, [](ScriptedEngine&) { ScriptedEngine::PushJoystickButton(0); });
+  engine.AtRunTime(0.7, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_PAUSE); });
+  engine.AfterPrevious(0.3, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_ESCAPE); });
+
+  const RunRecord run = RunCaptured(engine);
+  const int samples = ExpectFrameOfTheRun(run);
+  ASSERT_NE(run.frame, nullptr);
+  const TrvMatrix& frame = *run.frame;
+  EXPECT_EQ(xdotool, 0);
+
+  // Escape in the pause ended the run: every sample taken is in the frame, none after it.
+  EXPECT_EQ(frame.Rows(), samples);
+  EXPECT_NEAR(frame.At(frame.Rows() - 1, 0), engine.firedAt[4], 0.03);
+  EXPECT_NE(run.out.find("RealTimeEngine is paused...\n"), std::string::npos);
+  EXPECT_NE(run.out.find("main loop ended!\n"), std::string::npos);
+
+  const int mouseMoved = RowAt(frame, 0.38);
+  ASSERT_GE(mouseMoved, 0);
+  EXPECT_NEAR(frame.At(mouseMoved, 1), 0.2, 0.01);
+  // Button 0 made the joystick the input device; its raw 0.5 drives the input now.
+  EXPECT_EQ(engine.GetRuntimeState()->GetDeviceMask(), 2);
+  EXPECT_NEAR(frame.At(frame.Rows() - 1, 1), 0.5, 0.01);
+}
+
+TEST_F(RealTimeRun, ReturnSwitchesToFullScreenAndBackWithoutEndingTheRun) {
+  TrvGeneralSettings* general = experiment.GetGeneralSettings();
+  general->SetExperimentTime(2.0);
+  general->SetScreenWidth(800);
+  general->SetScreenHeight(600);
+  engine.SetExperiment(&experiment);
+  struct Seen {
+    bool windowed;
+    int width, height;
+    bool experimentWindowed;
+  };
+  std::vector<Seen> seen;
+  auto look = [&seen, general](ScriptedEngine& e) {
+    seen.push_back(
+        {e.IsWindowed(), e.GetCurrentWidth(), e.GetCurrentHeight(), general->GetWindowed()});
+  };
+  engine.AtRunTime(0.2, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_RETURN); });
+  engine.AtRunTime(0.4, [look](ScriptedEngine& e) {
+    look(e);
+    ScriptedEngine::PushKey(SDLK_RETURN);
+  });
+  engine.AtRunTime(0.6, [look](ScriptedEngine& e) {
+    look(e);
+    ScriptedEngine::PushKey(SDLK_ESCAPE);
+  });
+
+  const RunRecord run = RunCaptured(engine);
+  // Rebuilding the window takes real time, which stays in the run time.
+  const int samples = ExpectFrameOfTheRun(run, 1.0);
+  ASSERT_NE(run.frame, nullptr);
+  EXPECT_EQ(run.frame->Rows(), samples);
+  EXPECT_NEAR(run.frame->At(run.frame->Rows() - 1, 0), 0.6, 0.05);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_FALSE(seen[0].windowed);
+  EXPECT_FALSE(seen[0].experimentWindowed);
+  EXPECT_EQ(seen[0].width, 800);
+  EXPECT_EQ(seen[0].height, 600);
+  EXPECT_TRUE(seen[1].windowed);
+  EXPECT_EQ(seen[1].width, 640);
+  EXPECT_EQ(seen[1].height, 480);
+  EXPECT_TRUE(general->GetWindowed());
+  EXPECT_NE(run.out.find("Setting window mode to full screen\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Setting window mode to windowed\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Window width:  800\nWindow height: 600\n"), std::string::npos);
+}
+
+}  // namespace

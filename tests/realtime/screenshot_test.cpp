@@ -1,0 +1,144 @@
+// One frame of a two-axis pursuit display as OpenGL drew it: the white target and the green
+// cursor stand at the pixels their positions give. The frame is kept as tracking_frame.png
+// in the test's working directory for a look.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "experiment/experiment_settings.h"
+#include "realtime/gl_drawing.h"
+#include "realtime/graphics_engine.h"
+#include "realtime/real_time_engine.h"
+#include "realtime/support/png_writer.h"
+#include "realtime/support/x_display.h"
+#include "simulation/runtime_state.h"
+#include "simulation/system.h"
+
+namespace {
+
+// Reads the finished frame back before presenting it.
+class CapturingDrawing : public TrvGLDrawing {
+ public:
+  void EndFrame() override {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    width = viewport[2];
+    height = viewport[3];
+    pixels.assign(size_t(width) * height * 3, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    TrvGLDrawing::EndFrame();
+  }
+
+  const unsigned char* At(int x, int y) const { return &pixels[(size_t(y) * width + x) * 3]; }
+  bool IsWhite(int x, int y) const {
+    const unsigned char* p = At(x, y);
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+  }
+  bool IsGreen(int x, int y) const {
+    const unsigned char* p = At(x, y);
+    return p[0] < 50 && p[1] > 200 && p[2] < 50;
+  }
+  bool IsYellow(int x, int y) const {
+    const unsigned char* p = At(x, y);
+    return p[0] > 200 && p[1] > 200 && p[2] < 50;
+  }
+  bool IsBlack(int x, int y) const {
+    const unsigned char* p = At(x, y);
+    return p[0] < 20 && p[1] < 20 && p[2] < 20;
+  }
+  // Some pixel within one pixel of (x, y) passes `test`.
+  template <class Test>
+  bool Near(float x, float y, Test test) const {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int px = static_cast<int>(std::floor(x)) + dx;
+        const int py = static_cast<int>(std::floor(y)) + dy;
+        if (px >= 0 && py >= 0 && px < width && py < height && test(px, py)) return true;
+      }
+    }
+    return false;
+  }
+
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> pixels;
+};
+
+TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
+  ASSERT_TRUE(HoldXDisplay()) << "no X display to open the tracking window on";
+  TrvExperimentSettings experiment;
+  TrvGeneralSettings* general = experiment.GetGeneralSettings();
+  general->SetTaskType(1);
+  general->SetDimension(3);
+  experiment.GetSystemSettings()->SetPredictorOn(false);
+  testing::internal::CaptureStdout();
+  TrvRealTimeEngine engine;
+  engine.SetExperiment(&experiment);
+  ASSERT_EQ(engine.Init(), 1) << testing::internal::GetCapturedStdout();
+
+  auto capture = std::make_unique<CapturingDrawing>();
+  CapturingDrawing& frame = *capture;
+  engine.GetGraphicsEngine()->SetDrawing(std::move(capture));
+  TrvRuntimeState& state = *engine.GetRuntimeState();
+  state.SetCountDown(0.0);
+  state.SetForcingValues(0.5, 0.25, 0.0);
+  state.ControlledElementOutput(0).At(0, 0) = -0.5;
+  state.ControlledElementOutput(1).At(0, 0) = -0.25;
+  engine.GetGraphicsEngine()->Run(state);
+  engine.Finish();
+  testing::internal::GetCapturedStdout();
+
+  ASSERT_EQ(frame.width, 640);
+  ASSERT_EQ(frame.height, 480);
+  EXPECT_TRUE(WritePng("tracking_frame.png", frame.width, frame.height, frame.pixels));
+
+  const TrvSystem& system = *engine.GetDynamicsEngine()->GetSystem();
+  const float sx = system.GetScaleX();
+  const float sy = system.GetScaleY();
+  EXPECT_NEAR(sx, 290.909f, 1e-2);
+
+  // Target: a square of half-size 0.05 units around the forcing position.
+  const float tx = 320 + 0.5f * sx;
+  const float ty = 240 + 0.25f * sy;
+  const float half = system.GetTargetHalfSizeX() * sx;
+  auto white = [&frame](int x, int y) { return frame.IsWhite(x, y); };
+  EXPECT_TRUE(frame.Near(tx - half, ty, white));
+  EXPECT_TRUE(frame.Near(tx + half, ty, white));
+  EXPECT_TRUE(frame.Near(tx, ty - half, white));
+  EXPECT_TRUE(frame.Near(tx, ty + half, white));
+  EXPECT_TRUE(frame.IsBlack(static_cast<int>(tx), static_cast<int>(ty)));
+
+  // Cursor: a green cross at the output position, arms of 0.05 units.
+  const float cx = 320 - 0.5f * sx;
+  const float cy = 240 - 0.25f * sy;
+  const float arm = system.GetCursorHalfSizeX() * sx;
+  auto green = [&frame](int x, int y) { return frame.IsGreen(x, y); };
+  EXPECT_TRUE(frame.Near(cx, cy, green));
+  EXPECT_TRUE(frame.Near(cx - 0.8f * arm, cy, green));
+  EXPECT_TRUE(frame.Near(cx + 0.8f * arm, cy, green));
+  EXPECT_TRUE(frame.Near(cx, cy + 0.8f * arm, green));
+  EXPECT_TRUE(frame.Near(cx, cy - 0.8f * arm, green));
+  EXPECT_FALSE(frame.Near(cx + 1.5f * arm, cy, green));
+
+  // Nothing green or yellow elsewhere: one cursor, and no predictor mark with it off.
+  int greenPixels = 0;
+  int yellowPixels = 0;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      if (frame.IsYellow(x, y)) ++yellowPixels;
+      if (frame.IsGreen(x, y)) {
+        ++greenPixels;
+        EXPECT_LE(std::fabs(x - cx), arm + 2) << x << "," << y;
+        EXPECT_LE(std::fabs(y - cy), arm + 2) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(greenPixels, 20);
+  EXPECT_EQ(yellowPixels, 0);
+}
+
+}  // namespace
