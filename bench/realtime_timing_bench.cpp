@@ -6,6 +6,10 @@
 // in %); standard deviation of the interval; 99th percentile and largest deviation of an
 // interval from nominal (ms); frames drawn during the run; mean and largest frame time (ms,
 // drawing plus buffer swap); swap_control as the driver reports it (-1: not supported).
+//
+// Under Xvfb the frames come from Mesa's software rasteriser; unless LP_NUM_THREADS is set,
+// the bench has it draw in the calling thread (LP_NUM_THREADS=0), which on a loaded machine
+// makes frames several times cheaper than handing them to worker threads. Set it to compare.
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
@@ -18,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -84,7 +89,7 @@ class MovingMouse {
   }
   ~MovingMouse() {
     if (pid_ > 0) {
-      kill(pid_, SIGTERM);
+      kill(pid_, SIGKILL);  // SDL turns SIGTERM into a quit event, also in this child
       waitpid(pid_, nullptr, 0);
     }
   }
@@ -105,6 +110,7 @@ bool OpenWindow(TrvRealTimeEngine& engine) {
 }
 
 void BM_RealTimeTiming(benchmark::State& st) {
+  setenv("LP_NUM_THREADS", "0", 0);
   for (auto _ : st) {
     TrvExperimentSettings experiment;
     TrvGeneralSettings* general = experiment.GetGeneralSettings();

@@ -15,6 +15,7 @@
 #include "realtime/support/x_display.h"
 #include "simulation/runtime_state.h"
 #include "simulation/system.h"
+#include "simulation/system_dynamics_engine.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
   TrvRealTimeEngine engine;
   engine.SetExperiment(&experiment);
   ASSERT_EQ(engine.Init(), 1) << testing::internal::GetCapturedStdout();
+  PinGraphicsDrivers();
 
   auto capture = std::make_unique<CapturingDrawing>();
   CapturingDrawing& frame = *capture;

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "numerics/matrix.h"
+#include "realtime/support/x_display.h"
 #include "simulation/runtime_state.h"
 
 namespace {
@@ -38,6 +39,10 @@ void ScriptedEngine::HandleEvents() {
       ++next_;
       action.act(*this);
     }
+  }
+  if (!pinned_) {
+    PinGraphicsDrivers();
+    pinned_ = true;
   }
   TrvRealTimeEngine::HandleEvents();
 }
