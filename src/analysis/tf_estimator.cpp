@@ -59,6 +59,15 @@ int BinOf(double multiple, int n) {
   return static_cast<int>(k);
 }
 
+// False as well for a column outside the run, which the single transform then reports.
+bool ColumnsFinite(const TrvMatrix& run, int columnX, int columnY) {
+  if (columnX < 0 || columnY < 0 || columnX >= run.Cols() || columnY >= run.Cols()) return false;
+  for (int r = 0; r < run.Rows(); ++r) {
+    if (!std::isfinite(run.At(r, columnX)) || !std::isfinite(run.At(r, columnY))) return false;
+  }
+  return true;
+}
+
 TrvList* PairItem(const TrvList& pair, int item) {
   return dynamic_cast<TrvList*>(pair.Get(item));
 }
@@ -179,10 +188,20 @@ TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
   int stages = 0;
   while ((1 << stages) < n) ++stages;
   const Columns columns = ColumnsOf(axis);
+  // Two columns share a transform only when both are finite: a NaN or an infinity would
+  // otherwise spoil the spectrum of its partner too.
+  auto spectra = [&](int columnX, int columnY, std::unique_ptr<TrvList>& pairX,
+                     std::unique_ptr<TrvList>& pairY) {
+    if (ColumnsFinite(*runData, columnX, columnY)) {
+      return PairedSpectra(*runData, columnX, columnY, multiples, stages, pairX, pairY);
+    }
+    pairX.reset(ToFrequencyDomain(experiment, *runData, columnX, multiples, stages));
+    pairY.reset(ToFrequencyDomain(experiment, *runData, columnY, multiples, stages));
+    return pairX && pairY;
+  };
   std::unique_ptr<TrvList> forcing, output, input, error;
-  if (!PairedSpectra(*runData, columns.forcing, columns.output, multiples, stages, forcing,
-                     output) ||
-      !PairedSpectra(*runData, columns.input, columns.error, multiples, stages, input, error)) {
+  if (!spectra(columns.forcing, columns.output, forcing, output) ||
+      !spectra(columns.input, columns.error, input, error)) {
     return results.release();
   }
 

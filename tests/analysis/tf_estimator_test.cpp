@@ -358,13 +358,13 @@ TEST_F(EstimatorTest, MoreMultiplesThanSineRowsGivesEmptyResults) {
   EXPECT_EQ(results->GetPilotResponse(), nullptr);
 }
 
-TEST_F(EstimatorTest, NonFiniteSamplesStillGiveAResultPerSine) {
+TEST_F(EstimatorTest, NonFiniteSamplesStillGiveAResultPerSineAndSpoilOnlyTheirOwnColumn) {
   const std::vector<Sine> error = {{3, 1.0, 0.1}, {11, 1.0, 0.2}};
   TrvMatrix* run = NewRun();
   sine_run::AddSines(*run, 5, error);
   sine_run::AddSines(*run, 1, error);
-  run->At(17, 5) = std::numeric_limits<double>::quiet_NaN();
-  run->At(40, 1) = std::numeric_limits<double>::infinity();
+  sine_run::AddSines(*run, 3, error);
+  run->At(17, 1) = std::numeric_limits<double>::quiet_NaN();
   run->At(41, 7) = -std::numeric_limits<double>::infinity();
   sine_run::SetForcing(experiment_, 0, error, kSamples);
   auto results = Estimate(1);
@@ -372,8 +372,15 @@ TEST_F(EstimatorTest, NonFiniteSamplesStillGiveAResultPerSine) {
   ASSERT_NE(results->GetPilotResponse(), nullptr);
   EXPECT_EQ(results->GetPilotResponse()->Count(), 2);
   EXPECT_TRUE(std::isnan(At(results->GetPilotResponse(), 0).real()));
-  ASSERT_NE(results->GetSignalToNoise(), nullptr);
-  EXPECT_EQ(results->GetSignalToNoise()->Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(std::abs(At(results->GetErrorSpectrum()->GetAs<TrvList>(1), i) -
+                         sine_run::BinValue(error[i], kSamples)),
+                0.0, 1e-9);
+    EXPECT_NEAR(std::abs(At(results->GetOutputSpectrum()->GetAs<TrvList>(1), i) -
+                         sine_run::BinValue(error[i], kSamples)),
+                0.0, 1e-9);
+    EXPECT_TRUE(std::isfinite(results->GetSignalToNoise()->Get(i)));
+  }
   EXPECT_FALSE(results->ToString().empty());
 }
 
