@@ -20,7 +20,8 @@ class TrvTFEstimator : public TrvObject {
 
   // axis: 1 horizontal, 2 vertical. runData: N rows (samples) of the 13 logged columns.
   // Returns a new results object owned by the caller: filled, or empty (no field set) when
-  // N is not a power of two, N < 128, a multiple lies outside 1 <= k < N or a step fails.
+  // N is not a power of two, N < 128, a multiple lies outside 1 <= k < N, there are more
+  // multiples than sine-table rows, or a step fails.
   // Returns null for an axis other than 1 or 2, a null experiment or run data, or when the
   // axis has no sine table or multiples.
   TrvAnalysisResults* Estimate(TrvExperimentSettings* experiment, const TrvMatrix* runData,
@@ -28,7 +29,8 @@ class TrvTFEstimator : public TrvObject {
 
   // Spectrum pair of one column: a new TrvList [full N-point spectrum, copies of X[k_i] for
   // each multiple k_i], both lists of TrvComplex; stages = log2 N. Null (with a message)
-  // when the column lies outside the run data, or when a multiple lies outside 0 <= k < N.
+  // when the column lies outside the run data or a multiple outside 0 <= k < N; null also
+  // when N is not 2^stages.
   TrvList* ToFrequencyDomain(TrvExperimentSettings* experiment, const TrvMatrix& runData,
                              int column, const TrvArray& multiples, int stages) const;
 
