@@ -68,8 +68,8 @@ struct LongRun {
   }
 };
 
-// Peak heap growth of one pass over the heap in use before it, results of an earlier pass
-// already held (as after every run but the first).
+// Peak heap growth of one pass over the heap in use before it, with the results of an earlier
+// pass held (as after every run but the first); they are freed during the pass.
 double PeakMiBOfOnePass(TrvAnalysisEngine& engine, TrvExperimentSettings& experiment) {
   liveBytes.store(0);
   peakBytes.store(0);
@@ -83,7 +83,12 @@ void BM_AnalyseBothAxesOfLongestRun(benchmark::State& state) {
   LongRun run;
   const int n = run.experiment.GetGeneralSettings()->GetSampleCount();
   TrvAnalysisEngine engine;
+  // What the engine keeps after a pass: both results objects and the extracted run rows.
+  liveBytes.store(0);
+  tracking.store(true);
   engine.Analyse(&run.experiment);
+  tracking.store(false);
+  const double heldMiB = liveBytes.load() / 1048576.0;
   for (auto _ : state) {
     engine.Analyse(&run.experiment);
     benchmark::DoNotOptimize(engine.getVerticalResults());
@@ -92,6 +97,7 @@ void BM_AnalyseBothAxesOfLongestRun(benchmark::State& state) {
     state.SkipWithError("the analysis produced no results");
   }
   state.counters["samples"] = n;
+  state.counters["held_MiB"] = heldMiB;
   state.counters["peak_MiB"] = PeakMiBOfOnePass(engine, run.experiment);
 }
 
