@@ -1,0 +1,105 @@
+// A model subject for runs without a person and without a window: the precision model
+//   Hp(s) = K (1 + TL s) / (1 + TI s) e^(-tau s)
+// plus an optional zero-mean Gaussian remnant on its output, drawn from a seeded generator so
+// that a simulation is reproducible. It drives the same sample path as a real run (dynamics
+// Run, then data Add) on a virtual clock that advances by the sample period, with no
+// count-down, and leaves the frame for the controller's fold-and-analyse path.
+//
+// Each sample, per axis in use, the subject reads the error it would see on the task's display
+// as it was at the previous sample (forcing value - output in the following tasks, 0 - output
+// in the disturbance task, step reference - output in the step task) and writes its response
+// as the raw value of the experiment's input device, clamped into that device's limits. The
+// input filter, device gain and input delay of the experiment then act on it as on a hand.
+//
+// Discrete form at sample period dt (what the loop really applies to the error samples e_k):
+//   delay:  e(k - tau/dt), linear interpolation between samples when tau is not a multiple
+//           of dt;
+//   TI > 0: the lead-lag by the bilinear transform s = (2/dt)(1 - z^-1)/(1 + z^-1);
+//   TI = 0: the pure lead 1 + TL (1 - z^-1)/dt (the bilinear form would ring at z = -1);
+//   then times K, plus the remnant.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "numerics/object.h"
+
+class TrvArray;
+class TrvDataEngine;
+class TrvExperimentSettings;
+class TrvMatrix;
+class TrvRandomGenerator;
+class TrvRuntimeState;
+class TrvSystemDynamicsEngine;
+
+struct TrvSubjectParameters {
+  double gain = 3.0;     // K, raw device units per unit of error; finite
+  double lead = 0.0;     // TL, s, >= 0 (0: no lead)
+  double lag = 0.0;      // TI, s, >= 0 (0: no lag)
+  double delay = 0.2;    // tau, s, >= 0
+  double remnant = 0.0;  // standard deviation of the output noise, raw units, >= 0
+  long long seed = 1;    // remnant generator seed, 0 .. kMaxSeed
+};
+
+class TrvSimulatedSubject : public TrvObject {
+ public:
+  // Largest seed; every seed in 0..kMaxSeed gives its own noise sequence.
+  static const long long kMaxSeed = 31329LL * 30082LL - 1;
+  // Longest run simulated, samples (over a day at 100 Hz); beyond it a file is damaged.
+  static const long long kMaxSamples = 10000000;
+
+  explicit TrvSimulatedSubject(const TrvSubjectParameters& parameters);
+  ~TrvSimulatedSubject() override;
+  TrvSimulatedSubject(const TrvSimulatedSubject&) = delete;
+  TrvSimulatedSubject& operator=(const TrvSimulatedSubject&) = delete;
+
+  // Empty when the parameters are usable, else one line saying what is wrong.
+  static std::string Check(const TrvSubjectParameters& parameters);
+
+  // One run of the experiment for its experiment time (or until a step task ends itself).
+  // Writes the time on target into the output settings, as a real run does, and the step
+  // targets drawn for a step task into the system settings. Returns the trimmed frame (owned
+  // by the subject, valid until the next Run), or null after an "ERROR: ..." line on standard
+  // output, also kept in GetError.
+  const TrvMatrix* Run(TrvExperimentSettings* experiment);
+  // Elapsed run time at the end of the last run, s.
+  double GetRunSeconds() const { return runSeconds_; }
+  const std::string& GetError() const { return error_; }
+  // The state of the last run (clock, time on target, last signals).
+  const TrvRuntimeState& GetRuntimeState() const { return *state_; }
+
+  // The model alone, for one axis at a time: Reset clears the memory of all three axes for
+  // the sample period dt (s, > 0) and restarts the remnant sequence; Respond takes the next
+  // error sample of an axis (0..2) and returns the response (remnant included, unclamped).
+  // Reset allocates; Respond does not.
+  bool Reset(double samplePeriod);
+  double Respond(int axis, double error);
+
+ private:
+  struct AxisMemory {
+    std::vector<double> errors;  // ring buffer of past errors for the delay
+    int newest = -1;             // index of the latest error in the ring
+    double lastDelayed = 0.0;    // previous delayed error (lead-lag input)
+    double lastFiltered = 0.0;   // previous lead-lag output
+  };
+
+  const TrvMatrix* Fail(const std::string& message);
+  double NextGaussian();
+
+  TrvSubjectParameters parameters_;
+  double samplePeriod_ = 0.02;
+  int delaySamples_ = 0;        // whole samples of the delay
+  double delayFraction_ = 0.0;  // the part of a sample beyond them, 0 .. 1
+  double b0_ = 1.0, b1_ = 0.0;  // lead-lag numerator
+  double a1_ = 0.0;             // lead-lag denominator (a0 normalised to 1)
+  AxisMemory axes_[3];
+  std::unique_ptr<TrvRandomGenerator> random_;
+  std::unique_ptr<TrvArray> uniforms_;  // two uniforms per Gaussian draw
+
+  std::unique_ptr<TrvRuntimeState> state_;
+  std::unique_ptr<TrvSystemDynamicsEngine> dynamics_;
+  std::unique_ptr<TrvDataEngine> data_;
+  double runSeconds_ = 0.0;
+  std::string error_;
+};
