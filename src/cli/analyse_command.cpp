@@ -1,0 +1,41 @@
+// tarvik-cli analyse: the analysis of a saved experiment with logged data, as a report or as
+// a comma-separated table for scripts.
+#include "analysis/analysis_engine.h"
+#include "app/experiment_controller.h"
+#include "cli/cli.h"
+#include "cli/cli_arguments.h"
+#include "cli/commands.h"
+#include "cli/experiment_loading.h"
+#include "cli/report.h"
+#include "experiment/experiment_settings.h"
+
+int TrvCliAnalyseCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
+  TrvCliArguments a;
+  std::string problem = TrvCliSplitArguments(args, {}, {"--csv"}, a);
+  if (!problem.empty()) return TrvCliUsage("analyse", problem, err);
+  if (a.positional.size() != 1) return TrvCliUsage("analyse", "give one experiment file", err);
+  const std::string& path = a.positional[0];
+  TrvExperimentController controller;
+  TrvExperimentSettings* experiment = controller.GetExperiment();
+  if (!TrvCliLoadExperiment(path, *experiment, problem)) return TrvCliFail(problem, err);
+  if (experiment->GetOutputSettings()->GetRawData() == nullptr) {
+    return TrvCliFail(path + ": no logged data to analyse (simulate or run it first)", err);
+  }
+  if (TrvCliAnalysedAxes(*experiment).empty()) {
+    return TrvCliFail(path + ": the experiment names no horizontal or vertical axis", err);
+  }
+  controller.AnalyseLoaded();
+  if (a.Has("--csv")) {
+    if (TrvCliPrintCsv(*experiment, *controller.GetAnalysisEngine(), out) == 0) {
+      const int rows = experiment->GetOutputSettings()->GetRawData()->Rows();
+      return TrvCliFail(path + ": no describing function can be estimated from " +
+                            std::to_string(rows) +
+                            " logged rows (the analysis needs a power of two, at least 128)",
+                        err);
+    }
+    return kTrvCliOk;
+  }
+  out << experiment->Summary() << "\n";
+  TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
+  return kTrvCliOk;
+}

@@ -1,0 +1,37 @@
+// The words of one command: its positional arguments, the options that take a value and the
+// flags, checked against what the command accepts; and the readers of typed option values.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class TrvMatrix;
+
+struct TrvCliArguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> values;  // option -> its value
+  std::set<std::string> flags;
+
+  bool Has(const std::string& option) const {
+    return values.count(option) != 0 || flags.count(option) != 0;
+  }
+};
+
+// Sorts args into parsed. Empty on success, else the usage problem (an unknown option, a
+// missing value, an option given twice).
+std::string TrvCliSplitArguments(const std::vector<std::string>& args,
+                                 const std::set<std::string>& valueOptions,
+                                 const std::set<std::string>& flagOptions, TrvCliArguments& parsed);
+
+// A whole-text finite decimal number (C locale); false otherwise.
+bool TrvCliReadNumber(const std::string& text, double& value);
+// A whole-text decimal integer 0..max without sign; false otherwise.
+bool TrvCliReadCount(const std::string& text, long long max, long long& value);
+
+// A controlled element or filter typed as "NUM; DEN": two rows of coefficients in ascending
+// powers of s. Trailing zero coefficients (of the highest powers) are dropped and the rows
+// padded to one length. Returns a new 2 x n table owned by the caller, or null with problem
+// set (not two rows, not numbers, zero denominator, more zeros than poles).
+TrvMatrix* TrvCliReadTransferFunction(const std::string& text, std::string& problem);

@@ -1,0 +1,20 @@
+// tarvik-cli info: the summary line and main settings of an experiment file.
+#include "cli/cli.h"
+#include "cli/cli_arguments.h"
+#include "cli/commands.h"
+#include "cli/experiment_loading.h"
+#include "cli/report.h"
+#include "experiment/experiment_settings.h"
+
+int TrvCliInfoCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
+  TrvCliArguments a;
+  std::string problem = TrvCliSplitArguments(args, {}, {}, a);
+  if (!problem.empty()) return TrvCliUsage("info", problem, err);
+  if (a.positional.size() != 1) return TrvCliUsage("info", "give one experiment file", err);
+  TrvExperimentSettings experiment;
+  if (!TrvCliLoadExperiment(a.positional[0], experiment, problem)) {
+    return TrvCliFail(problem, err);
+  }
+  TrvCliPrintInfo(experiment, out);
+  return kTrvCliOk;
+}

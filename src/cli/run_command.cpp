@@ -1,0 +1,69 @@
+// tarvik-cli run: one real tracking run in the SDL window, analysed and saved.
+#include <cstdlib>
+
+#include "analysis/analysis_engine.h"
+#include "app/experiment_controller.h"
+#include "cli/cli.h"
+#include "cli/cli_arguments.h"
+#include "cli/commands.h"
+#include "cli/experiment_loading.h"
+#include "cli/report.h"
+#include "experiment/experiment_settings.h"
+
+namespace {
+
+const int kStepTask = 4;
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return (display != nullptr && *display != '\0') || (driver != nullptr && *driver != '\0');
+}
+
+}  // namespace
+
+int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
+  const char* kName = "run";
+  TrvCliArguments a;
+  std::string problem = TrvCliSplitArguments(args, {"-o"}, {}, a);
+  if (!problem.empty()) return TrvCliUsage(kName, problem, err);
+  if (a.positional.size() != 1) return TrvCliUsage(kName, "give one experiment file", err);
+  if (!a.values.count("-o") || a.values["-o"].empty()) {
+    return TrvCliUsage(kName, "give the output file with -o OUT.trv", err);
+  }
+  const std::string input = a.positional[0];
+  const std::string output = a.values["-o"];
+
+  TrvExperimentController controller;
+  TrvExperimentSettings* experiment = controller.GetExperiment();
+  if (!TrvCliLoadExperiment(input, *experiment, problem)) return TrvCliFail(problem, err);
+  if (!HaveDisplay()) {
+    return TrvCliFail(
+        "a tracking run needs a display (DISPLAY is not set); simulate runs without "
+        "one",
+        err);
+  }
+  TrvSystemSettings* system = experiment->GetSystemSettings();
+  const bool stepTask = experiment->GetGeneralSettings()->GetTaskType() == kStepTask;
+  // Successive runs of a step task continue the series saved in the file; a finished series
+  // (or none) starts a new one.
+  if (stepTask &&
+      (system->GetCurrentStep() <= 0 || system->GetCurrentStep() >= system->GetStepRepeats())) {
+    experiment->GetOutputSettings()->ClearStepResults();
+    system->SetCurrentStep(0);
+  }
+  // The engine must see the loaded settings (window mode and size, frame period).
+  controller.ResetRealTimeEngine();
+  if (!controller.RunAndAnalyse()) {
+    return TrvCliFail("the tracking run did not take place or delivered no data", err);
+  }
+  if (stepTask) system->SetCurrentStep(system->GetCurrentStep() + 1);
+  if (experiment->SaveToFile(output) != 1) return TrvCliFail("could not write " + output, err);
+  out << "ran " << experiment->Summary() << "\n";
+  if (stepTask) {
+    out << "step run " << system->GetCurrentStep() << " of " << system->GetStepRepeats() << "\n";
+  }
+  out << "saved to " << output << "\n";
+  TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
+  return kTrvCliOk;
+}

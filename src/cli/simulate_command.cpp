@@ -1,0 +1,106 @@
+// tarvik-cli simulate: runs the model subject through an experiment, analyses, saves.
+#include "analysis/analysis_engine.h"
+#include "app/experiment_controller.h"
+#include "cli/cli.h"
+#include "cli/cli_arguments.h"
+#include "cli/commands.h"
+#include "cli/experiment_loading.h"
+#include "cli/report.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/number_format.h"
+#include "simulation/simulated_subject.h"
+
+namespace {
+
+const long long kMostRuns = 1000;
+const int kStepTask = 4;
+
+}  // namespace
+
+int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
+  const char* kName = "simulate";
+  TrvCliArguments a;
+  std::string problem = TrvCliSplitArguments(
+      args, {"-o", "--gain", "--lead", "--lag", "--tau", "--remnant", "--seed", "--runs"}, {}, a);
+  if (!problem.empty()) return TrvCliUsage(kName, problem, err);
+  if (a.positional.size() != 1) return TrvCliUsage(kName, "give one experiment file", err);
+  if (!a.values.count("-o") || a.values["-o"].empty()) {
+    return TrvCliUsage(kName, "give the output file with -o OUT.trv", err);
+  }
+  const std::string input = a.positional[0];
+  const std::string output = a.values["-o"];
+
+  TrvSubjectParameters subject;
+  struct NumberOption {
+    const char* option;
+    double* value;
+  };
+  const NumberOption numbers[] = {{"--gain", &subject.gain},
+                                  {"--lead", &subject.lead},
+                                  {"--lag", &subject.lag},
+                                  {"--tau", &subject.delay},
+                                  {"--remnant", &subject.remnant}};
+  for (const NumberOption& n : numbers) {
+    if (a.values.count(n.option) && !TrvCliReadNumber(a.values[n.option], *n.value)) {
+      return TrvCliUsage(
+          kName, std::string(n.option) + " takes a number, not \"" + a.values[n.option] + "\"",
+          err);
+    }
+  }
+  long long runs = 1;
+  if (a.values.count("--runs") &&
+      (!TrvCliReadCount(a.values["--runs"], kMostRuns, runs) || runs < 1)) {
+    return TrvCliUsage(kName, "--runs takes a whole number from 1 to 1000", err);
+  }
+  if (a.values.count("--seed") &&
+      !TrvCliReadCount(a.values["--seed"], TrvSimulatedSubject::kMaxSeed - (runs - 1),
+                       subject.seed)) {
+    return TrvCliUsage(kName,
+                       "--seed takes a whole number from 0 to " +
+                           std::to_string(TrvSimulatedSubject::kMaxSeed - (runs - 1)),
+                       err);
+  }
+  problem = TrvSimulatedSubject::Check(subject);
+  if (!problem.empty()) return TrvCliUsage(kName, problem, err);
+
+  TrvExperimentController controller;
+  TrvExperimentSettings* experiment = controller.GetExperiment();
+  if (!TrvCliLoadExperiment(input, *experiment, problem)) return TrvCliFail(problem, err);
+  TrvGeneralSettings* general = experiment->GetGeneralSettings();
+  const bool stepTask = general->GetTaskType() == kStepTask;
+  const bool averageSetting = general->GetAverageRuns();
+  TrvSystemSettings* system = experiment->GetSystemSettings();
+  if (stepTask) {
+    // The runs of one command are one series of step runs.
+    experiment->GetOutputSettings()->ClearStepResults();
+    system->SetCurrentStep(0);
+  }
+
+  const long long firstSeed = subject.seed;
+  for (long long run = 0; run < runs; ++run) {
+    // Every simulation starts its own data; the runs after the first are averaged with it
+    // (in a step series only when the experiment itself averages).
+    general->SetAverageRuns(run > 0 && (!stepTask || averageSetting));
+    subject.seed = firstSeed + run;
+    TrvSimulatedSubject simulated(subject);
+    const TrvMatrix* frame = simulated.Run(experiment);
+    if (frame == nullptr) {
+      return TrvCliFail(input + ": cannot be simulated: " + simulated.GetError(), err);
+    }
+    if (!controller.FoldAndAnalyse(frame, simulated.GetRunSeconds())) {
+      return TrvCliFail(input + ": the simulated run delivered no data", err);
+    }
+    if (stepTask) system->SetCurrentStep(system->GetCurrentStep() + 1);
+  }
+  general->SetAverageRuns(stepTask ? averageSetting : (runs > 1 || averageSetting));
+
+  if (experiment->SaveToFile(output) != 1) return TrvCliFail("could not write " + output, err);
+  out << "simulated " << runs << (runs == 1 ? " run" : " runs") << " of " << experiment->Summary()
+      << "\n";
+  out << "subject: K " << TrvFormatDouble(subject.gain) << ", TL " << TrvFormatDouble(subject.lead)
+      << " s, TI " << TrvFormatDouble(subject.lag) << " s, tau " << TrvFormatDouble(subject.delay)
+      << " s, remnant " << TrvFormatDouble(subject.remnant) << ", seed " << firstSeed << "\n";
+  out << "saved to " << output << "\n";
+  TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
+  return kTrvCliOk;
+}
