@@ -30,7 +30,8 @@ class RealTimeRun : public testing::Test {
 
   // Checks the frame's shape and time axis and returns the number of samples taken.
   // `largestGap` bounds the step between successive times (s).
-  int ExpectFrameOfTheRun(const RunRecord& run, double largestGap = 0.1) {
+  int ExpectFrameOfTheRun(const RunRecord& run, double largestGap = 0.1,
+                          bool errorsExpected = false) {
     EXPECT_FALSE(TrvMatrix::IsErrorMatrix(run.frame));
     if (run.frame == nullptr || TrvMatrix::IsErrorMatrix(run.frame)) return 0;
     const TrvMatrix& frame = *run.frame;
@@ -48,7 +49,9 @@ class RealTimeRun : public testing::Test {
     }
     EXPECT_LT(largestStep, largestGap);
     EXPECT_NE(run.out.find("SDL initialization complete\n"), std::string::npos);
-    EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
+    if (!errorsExpected) {
+      EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
+    }
     EXPECT_FALSE(engine.IsInitialised());
     return samples;
   }
@@ -147,9 +150,9 @@ TEST_F(RealTimeRun, MouseAndJoystickInputThenEscapeDuringPause) {
   EXPECT_NEAR(frame.At(frame.Rows() - 1, 1), 0.5, 0.01);
 }
 
-TEST_F(RealTimeRun, ReturnSwitchesToFullScreenAndBackWithoutEndingTheRun) {
+TEST_F(RealTimeRun, ReturnSwitchesWindowModesAndAFailedSwitchLeavesTheRunGoing) {
   TrvGeneralSettings* general = experiment.GetGeneralSettings();
-  general->SetExperimentTime(2.0);
+  general->SetExperimentTime(3.0);
   general->SetScreenWidth(800);
   general->SetScreenHeight(600);
   engine.SetExperiment(&experiment);
@@ -168,18 +171,28 @@ TEST_F(RealTimeRun, ReturnSwitchesToFullScreenAndBackWithoutEndingTheRun) {
     look(e);
     ScriptedEngine::PushKey(SDLK_RETURN);
   });
-  engine.AtRunTime(0.6, [look](ScriptedEngine& e) {
+  // No screen has this mode: the switch to full screen fails.
+  engine.AtRunTime(0.6, [look, general](ScriptedEngine& e) {
+    look(e);
+    general->SetScreenWidth(40000);
+    general->SetScreenHeight(30000);
+    ScriptedEngine::PushKey(SDLK_RETURN);
+  });
+  engine.AtRunTime(0.8, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_RETURN); });
+  engine.AtRunTime(1.0, [look](ScriptedEngine& e) {
     look(e);
     ScriptedEngine::PushKey(SDLK_ESCAPE);
   });
 
+  testing::internal::CaptureStderr();
   const RunRecord run = RunCaptured(engine);
+  const std::string err = testing::internal::GetCapturedStderr();
   // Rebuilding the window takes real time, which stays in the run time.
-  const int samples = ExpectFrameOfTheRun(run, 1.0);
+  const int samples = ExpectFrameOfTheRun(run, 1.0, true);
   ASSERT_NE(run.frame, nullptr);
   EXPECT_EQ(run.frame->Rows(), samples);
-  EXPECT_NEAR(run.frame->At(run.frame->Rows() - 1, 0), 0.6, 0.05);
-  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NEAR(run.frame->At(run.frame->Rows() - 1, 0), engine.firedAt[4], 0.05);
+  ASSERT_EQ(seen.size(), 3u);
   EXPECT_FALSE(seen[0].windowed);
   EXPECT_FALSE(seen[0].experimentWindowed);
   EXPECT_EQ(seen[0].width, 800);
@@ -187,10 +200,18 @@ TEST_F(RealTimeRun, ReturnSwitchesToFullScreenAndBackWithoutEndingTheRun) {
   EXPECT_TRUE(seen[1].windowed);
   EXPECT_EQ(seen[1].width, 640);
   EXPECT_EQ(seen[1].height, 480);
+  EXPECT_TRUE(seen[2].windowed);
+  EXPECT_EQ(seen[2].width, 640);
   EXPECT_TRUE(general->GetWindowed());
   EXPECT_NE(run.out.find("Setting window mode to full screen\n"), std::string::npos);
   EXPECT_NE(run.out.find("Setting window mode to windowed\n"), std::string::npos);
   EXPECT_NE(run.out.find("Window width:  800\nWindow height: 600\n"), std::string::npos);
+  EXPECT_NE(run.out.find("ERROR occurred while setting window mode to fullscreen: SDL could not "
+                         "be initialized\n"),
+            std::string::npos);
+  EXPECT_EQ(run.out.find("ERROR occurred while setting window mode to windowed"),
+            std::string::npos);
+  EXPECT_NE(err.find("Video mode set failed: "), std::string::npos) << err;
 }
 
 }  // namespace
