@@ -56,8 +56,11 @@ int CountPieces(const std::string& text, const std::string& delimiter) {
 }  // namespace
 
 bool TrvMatrix::FromString(const std::string& text) {
+  // Only leftover semicolons are dropped as rows: a row of blanks holds no number and fails.
   std::vector<std::string> rows;
-  EachPiece(text, ";", [&rows](const std::string& row) { rows.push_back(row); });
+  SplitEach(text, ";", [&rows](const std::string& row) {
+    if (row != ";") rows.push_back(row);
+  });
   if (rows.empty()) {
     if (text.find(';') != std::string::npos || CountPieces(text, " ") == 0) {
       // Neither rows nor space-separated numbers: the whole text is one number.

@@ -43,6 +43,10 @@ const ParseCase kParseCases[] = {
     {"5;", false, {}},
     {"1 2;3", false, {}},
     {"1 2;  ;", false, {}},
+    // A row of one space holds no number either, also after the last semicolon.
+    {"1 2; ;", false, {}},
+    {"1 0; 0 1; ", false, {}},
+    {" ;", false, {}},
 };
 
 TEST(TrvMatrixFromString, Grammar) {
