@@ -86,12 +86,14 @@ TrvMatrix* TrvMatrix::FromBytes(const char* data, long long length) {
     const double reserved = reader.Next(token) ? TrvParseDouble(token) : 9.99e99;
 
     // The size comes from the file: refuse what no real table has before allocating anything.
-    if (rows < 0 || cols < 0 ||
-        (rows > 0 && cols > 0 &&
-         (rows > kMaxElements || cols > kMaxElements || rows * cols > kMaxElements)))
+    if (rows > 0 && cols > 0 &&
+        (rows > kMaxElements || cols > kMaxElements || rows * cols > kMaxElements))
       return ErrorMatrix("ERROR: Matrix size " + std::to_string(rows) + " x " +
-                         std::to_string(cols) + " in byte form is negative or above " +
+                         std::to_string(cols) + " in byte form is above " +
                          std::to_string(kMaxElements) + " elements [in TrvMatrix::FromBytes()]");
+    // A size of zero or less makes the constructor's invalid matrix; clamped so no cast wraps.
+    if (rows < 0) rows = -1;
+    if (cols < 0) cols = -1;
 
     TrvMatrix* m = new (std::nothrow) TrvMatrix(static_cast<int>(rows), static_cast<int>(cols));
     if (m == nullptr)

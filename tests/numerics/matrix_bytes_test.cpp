@@ -90,23 +90,17 @@ TEST(TrvMatrixBytes, RefusesShortBuffersAndDamagedHeaders) {
       {"1\n1\n1\n9.99e+099\n5.0\n", tooSmall},  // 20 bytes
       {"", tooSmall},
       {"200000\n200000\n40000000000\n9.99e+99\n1\n",
-       "ERROR: Matrix size 200000 x 200000 in byte form is negative or above 16777216 elements "
+       "ERROR: Matrix size 200000 x 200000 in byte form is above 16777216 elements "
        "[in TrvMatrix::FromBytes()]"},
-      {"-3\n2\n-6\n9.99e+99\n1\n2\n3\n",
-       "ERROR: Matrix size -3 x 2 in byte form is negative or above 16777216 elements [in "
-       "TrvMatrix::FromBytes()]"},
-      {"2\n-1\n-2\n9.99e+99\n1\n2\n3\n",
-       "ERROR: Matrix size 2 x -1 in byte form is negative or above 16777216 elements [in "
-       "TrvMatrix::FromBytes()]"},
       // rows * cols wraps to 1 in 64 bits and to 1 in 32 bits
       {"4294967297\n4294967297\n1\n9.99e+99\n1\n",
-       "ERROR: Matrix size 4294967297 x 4294967297 in byte form is negative or above 16777216 "
+       "ERROR: Matrix size 4294967297 x 4294967297 in byte form is above 16777216 "
        "elements [in TrvMatrix::FromBytes()]"},
       {"99999999999999999999999\n1\n1\n9.99e+99\n1\n",
-       "ERROR: Matrix size 9223372036854775807 x 1 in byte form is negative or above 16777216 "
+       "ERROR: Matrix size 9223372036854775807 x 1 in byte form is above 16777216 "
        "elements [in TrvMatrix::FromBytes()]"},
       {"4097\n4096\n16781312\n9.99e+99\n1\n",
-       "ERROR: Matrix size 4097 x 4096 in byte form is negative or above 16777216 elements [in "
+       "ERROR: Matrix size 4097 x 4096 in byte form is above 16777216 elements [in "
        "TrvMatrix::FromBytes()]"},
   };
   for (const Case& c : cases) {
@@ -124,7 +118,9 @@ TEST(TrvMatrixBytes, RefusesShortBuffersAndDamagedHeaders) {
 }
 
 TEST(TrvMatrixBytes, ZeroSizeOrGarbageGivesAnInvalidMatrix) {
-  const char* texts[] = {"0\n5\n0\n9.99e+99\n\n\n\n\n\n\n", "not a matrix at all, just text"};
+  const char* texts[] = {"0\n5\n0\n9.99e+99\n\n\n\n\n\n\n", "-3\n2\n-6\n9.99e+99\n1\n2\n3\n",
+                         "2\n-1\n-2\n9.99e+99\n1\n2\n3\n", "-99999999999\n1\n1\n9.99e+99\n1\n",
+                         "not a matrix at all, just text"};
   for (const char* text : texts) {
     TrvMatrix* m = FromText(text);
     EXPECT_FALSE(m->IsValid()) << text;
