@@ -5,7 +5,10 @@
 // Counters: rows logged; mean sample interval against the nominal one (ms, and the error
 // in %); standard deviation of the interval; 99th percentile and largest deviation of an
 // interval from nominal (ms); frames drawn during the run; mean and largest frame time (ms,
-// drawing plus buffer swap); swap_control as the driver reports it (-1: not supported).
+// drawing plus buffer swap); swap_control as the driver reports it (-1: not supported);
+// cpu_share, the processor time the loop got over the wall time of the run (count-down
+// included): a busy loop that keeps its core reads close to 1, a crowded machine less, and
+// every moment the loop is not scheduled delays the samples due then.
 //
 // Under Xvfb the frames come from Mesa's software rasteriser; unless LP_NUM_THREADS is set,
 // the bench has it draw in the calling thread (LP_NUM_THREADS=0), which on a loaded machine
@@ -15,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +45,13 @@ namespace {
 constexpr double kSamplePeriod = 0.01;
 constexpr double kFramePeriod = 0.04;
 constexpr double kRunTime = 10.0;
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
 
 double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -134,9 +145,13 @@ void BM_RealTimeTiming(benchmark::State& st) {
     if (SDL_GL_GetAttribute(SDL_GL_SWAP_CONTROL, &swapControl) != 0) swapControl = -1;
 
     const TrvMatrix* frame = nullptr;
+    double cpuShare = 0;
     {
       MovingMouse mouse;
+      const double wall = WallSeconds();
+      const double cpu = CpuSeconds();
       frame = engine.Run();
+      cpuShare = (CpuSeconds() - cpu) / (WallSeconds() - wall);
     }
     if (frame == nullptr || TrvMatrix::IsErrorMatrix(frame) || frame->Rows() < 3) {
       st.SkipWithError("the run logged no data");
@@ -178,6 +193,7 @@ void BM_RealTimeTiming(benchmark::State& st) {
     st.counters["frame_mean_ms"] = frames > 0 ? frameSum / frames * 1e3 : 0;
     st.counters["frame_max_ms"] = frameMax * 1e3;
     st.counters["swap_control"] = swapControl;
+    st.counters["cpu_share"] = cpuShare;
   }
 }
 
