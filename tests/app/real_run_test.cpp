@@ -8,12 +8,14 @@
 
 #include "app/experiment_controller.h"
 #include "app/step_difficulty.h"
+#include "app/support/x_session.h"
 #include "experiment/experiment_settings.h"
 #include "realtime/real_time_engine.h"
 
 namespace {
 
 TEST(RealRun, StepRunIsFoldedWithItsDurationAndTheEngineReplaced) {
+  ASSERT_TRUE(HoldXDisplay());
   TrvExperimentController controller;
   TrvExperimentSettings& experiment = *controller.GetExperiment();
   experiment.GetGeneralSettings()->SetTaskType(4);
@@ -21,6 +23,7 @@ TEST(RealRun, StepRunIsFoldedWithItsDurationAndTheEngineReplaced) {
   controller.ResetRealTimeEngine();  // as before every run: the engine loads the new time
 
   ASSERT_TRUE(controller.RunAndAnalyse());
+  PinGraphicsDrivers();
   const TrvOutputSettings& output = *experiment.GetOutputSettings();
   const TrvMatrix* raw = output.GetRawData();
   ASSERT_NE(raw, nullptr);
