@@ -1,11 +1,13 @@
-// Time and peak heap use of analysing both axes of the longest run (131072 samples): eight
-// transforms of 131072 points, the bin divisions, remnants, variances and the error score.
+// Time and peak heap use of analysing both axes of the longest run (131072 samples): the
+// spectra of eight logged columns, the bin divisions, remnants, variances and the error score,
+// as after every run (earlier results replaced) and as the first analysis of a session.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "analysis/analysis_engine.h"
@@ -101,7 +103,22 @@ void BM_AnalyseBothAxesOfLongestRun(benchmark::State& state) {
   state.counters["peak_MiB"] = PeakMiBOfOnePass(engine, run.experiment);
 }
 
+// The first analysis of a session: no earlier results whose spectra could be refilled.
+void BM_FirstAnalysisOfLongestRun(benchmark::State& state) {
+  LongRun run;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TrvAnalysisEngine> engine(new TrvAnalysisEngine());
+    state.ResumeTiming();
+    engine->Analyse(&run.experiment);
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_AnalyseBothAxesOfLongestRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstAnalysisOfLongestRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

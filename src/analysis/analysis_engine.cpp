@@ -66,7 +66,7 @@ TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxis(TrvExperimentSettings* experi
   if (data == nullptr || TrvMatrix::IsErrorMatrix(data) || !data->IsValid()) return current;
 
   TrvTFEstimator estimator;
-  TrvAnalysisResults* results = estimator.Estimate(experiment, data, axis);
+  TrvAnalysisResults* results = estimator.Estimate(experiment, data, axis, current);
   if (results == nullptr) return current;
   if (axis == 1) {
     horizontalValid_ = results->GetPilotResponse() != nullptr;

@@ -80,6 +80,16 @@ void TrvAnalysisResults::SetSignalToNoise(TrvArray* values) {
   Replace(signalToNoise_, values);
 }
 
+TrvList* TrvAnalysisResults::ReleaseSpectrum(Spectrum which) {
+  TrvList** field = which == Spectrum::kForcing  ? &forcingSpectrum_
+                    : which == Spectrum::kOutput ? &outputSpectrum_
+                    : which == Spectrum::kInput  ? &inputSpectrum_
+                                                 : &errorSpectrum_;
+  TrvList* pair = *field;
+  *field = nullptr;
+  return pair;
+}
+
 void TrvAnalysisResults::SetForcingSines(TrvMatrix* table) {
   if (table == nullptr || TrvMatrix::IsErrorMatrix(table) || !table->IsValid()) return;
   if (forcingSines_ != table) TrvMatrix::Dispose(forcingSines_);

@@ -83,7 +83,14 @@ class TrvAnalysisResults : public TrvObject {
   // counts disagree.
   TrvMatrix* getEstPilotModelMatrix() const;
 
+  enum class Spectrum { kForcing, kOutput, kInput, kError };
+
  private:
+  friend class TrvTFEstimator;
+  // Hands one spectrum pair (ownership included) to the estimation that replaces these
+  // results, which refills it in place; these results then hold none.
+  TrvList* ReleaseSpectrum(Spectrum which);
+
   void RebuildDerived(const TrvList& list, TrvArray*& magnitudes, TrvArray*& phases);
   void ComputeCrossover();
 

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis_results.h"
@@ -72,28 +74,68 @@ TrvList* PairItem(const TrvList& pair, int item) {
   return dynamic_cast<TrvList*>(pair.Get(item));
 }
 
-// [full spectrum, copies of the values at the excited bins] from a full spectrum list.
-TrvList* SpectrumPair(TrvList* spectrum, const TrvArray& multiples) {
-  std::unique_ptr<TrvList> owned(spectrum);
-  const int n = owned->Count();
-  std::unique_ptr<TrvList> atBins(new (std::nothrow) TrvList(multiples.Count()));
-  std::unique_ptr<TrvList> pair(new (std::nothrow) TrvList(2));
-  if (!atBins || !pair) return nullptr;
-  for (int i = 0; i < multiples.Count(); ++i) {
-    const int bin = BinOf(multiples.Get(i), n);
-    const TrvComplex* value = bin < 0 ? nullptr : owned->GetAs<TrvComplex>(bin);
-    if (value == nullptr || !atBins->Add(new (std::nothrow) TrvComplex(*value))) return nullptr;
+// The values of a list of exactly n TrvComplex, or false (nothing collected) when it is not
+// one. The exact-type test is far cheaper than a dynamic_cast per value of a long spectrum.
+bool ValuesOf(const TrvList* list, int n, std::vector<TrvComplex*>& values) {
+  if (list == nullptr || list->Count() != n) return false;
+  values.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    TrvObject* object = list->Get(i);
+    if (object == nullptr || typeid(*object) != typeid(TrvComplex)) return false;
+    values[static_cast<size_t>(i)] = static_cast<TrvComplex*>(object);
   }
-  pair->Add(owned.release());
-  pair->Add(atBins.release());
-  return pair.release();
+  return true;
 }
+
+// A spectrum pair being filled: reused from replaced results when its two lists have the
+// sizes needed (N values and one per multiple), otherwise made anew.
+struct PairBuffer {
+  std::unique_ptr<TrvList> pair;
+  std::vector<TrvComplex*> full;
+  std::vector<TrvComplex*> atBins;
+
+  bool Prepare(std::unique_ptr<TrvList> reusable, int n, int bins) {
+    if (reusable && reusable->Count() == 2 && ValuesOf(PairItem(*reusable, 0), n, full) &&
+        ValuesOf(PairItem(*reusable, 1), bins, atBins)) {
+      pair = std::move(reusable);
+      return true;
+    }
+    std::unique_ptr<TrvList> spectrum(new (std::nothrow) TrvList(n));
+    std::unique_ptr<TrvList> values(new (std::nothrow) TrvList(bins));
+    pair.reset(new (std::nothrow) TrvList(2));
+    if (!spectrum || !values || !pair) return false;
+    full.resize(static_cast<size_t>(n));
+    atBins.resize(static_cast<size_t>(bins));
+    for (std::pair<TrvList*, std::vector<TrvComplex*>*> part :
+         {std::make_pair(spectrum.get(), &full), std::make_pair(values.get(), &atBins)}) {
+      for (TrvComplex*& slot : *part.second) {
+        slot = new (std::nothrow) TrvComplex();
+        if (!part.first->Add(slot)) {
+          delete slot;
+          return false;
+        }
+      }
+    }
+    pair->Add(spectrum.release());
+    pair->Add(values.release());
+    return true;
+  }
+
+  void CopyBins(const TrvArray& multiples) {
+    const int n = static_cast<int>(full.size());
+    for (size_t i = 0; i < atBins.size(); ++i) {
+      atBins[i]->Assign(*full[static_cast<size_t>(BinOf(multiples.Get(static_cast<int>(i)), n))]);
+    }
+  }
+};
 
 // Spectrum pairs of two real columns from one complex transform of z = x + j y, which halves
 // the transforms of an estimation: X[k] = (Z[k] + conj Z[N-k]) / 2 and
-// Y[k] = (Z[k] - conj Z[N-k]) / 2j, and X[N-k], Y[N-k] are their conjugates.
+// Y[k] = (Z[k] - conj Z[N-k]) / 2j, and X[N-k], Y[N-k] are their conjugates. The multiples
+// must already be known to lie inside the spectrum.
 bool PairedSpectra(const TrvMatrix& run, int columnX, int columnY, const TrvArray& multiples,
-                   int stages, std::unique_ptr<TrvList>& pairX, std::unique_ptr<TrvList>& pairY) {
+                   int stages, std::unique_ptr<TrvList> reuseX, std::unique_ptr<TrvList> reuseY,
+                   std::unique_ptr<TrvList>& pairX, std::unique_ptr<TrvList>& pairY) {
   for (int column : {columnX, columnY}) {
     if (column < 0 || column >= run.Cols()) {
       std::cout << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
@@ -103,33 +145,24 @@ bool PairedSpectra(const TrvMatrix& run, int columnX, int columnY, const TrvArra
   }
   const int n = run.Rows();
   if (n < 2 || stages < 1 || stages > 30 || (1 << stages) != n) return false;
-  std::unique_ptr<TrvList> x(new (std::nothrow) TrvList(n));
-  std::unique_ptr<TrvList> y(new (std::nothrow) TrvList(n));
-  if (!x || !y) return false;
-  // The values are made here, so they are kept at hand rather than cast back from the lists.
-  std::vector<TrvComplex*> xs(static_cast<size_t>(n));
-  std::vector<TrvComplex*> ys(static_cast<size_t>(n));
-  for (int r = 0; r < n; ++r) {
-    TrvComplex* z = new (std::nothrow) TrvComplex(run.At(r, columnX), run.At(r, columnY));
-    if (!x->Add(z)) {
-      delete z;
-      return false;
-    }
-    TrvComplex* zero = new (std::nothrow) TrvComplex();
-    if (!y->Add(zero)) {
-      delete zero;
-      return false;
-    }
-    xs[static_cast<size_t>(r)] = z;
-    ys[static_cast<size_t>(r)] = zero;
+  PairBuffer x;
+  PairBuffer y;
+  if (!x.Prepare(std::move(reuseX), n, multiples.Count()) ||
+      !y.Prepare(std::move(reuseY), n, multiples.Count())) {
+    return false;
   }
-  FFT(*x, stages, false);
+  for (int r = 0; r < n; ++r) {
+    TrvComplex& z = *x.full[static_cast<size_t>(r)];
+    z.re = run.At(r, columnX);
+    z.im = run.At(r, columnY);
+  }
+  FFT(*PairItem(*x.pair, 0), stages, false);
   // x holds Z and becomes X in place; k and N - k are read before either is written.
   for (int k = 0; k <= n / 2; ++k) {
     const size_t lo = static_cast<size_t>(k);
     const size_t hi = static_cast<size_t>((n - k) % n);
-    TrvComplex& a = *xs[lo];
-    TrvComplex& b = *xs[hi];
+    TrvComplex& a = *x.full[lo];
+    TrvComplex& b = *x.full[hi];
     const double xr = 0.5 * (a.re + b.re);
     const double xi = 0.5 * (a.im - b.im);
     const double yr = 0.5 * (a.im + b.im);
@@ -138,20 +171,28 @@ bool PairedSpectra(const TrvMatrix& run, int columnX, int columnY, const TrvArra
     a.im = xi;
     b.re = xr;
     b.im = -xi;
-    ys[lo]->re = yr;
-    ys[lo]->im = yi;
-    ys[hi]->re = yr;
-    ys[hi]->im = -yi;
+    y.full[lo]->re = yr;
+    y.full[lo]->im = yi;
+    y.full[hi]->re = yr;
+    y.full[hi]->im = -yi;
   }
-  pairX.reset(SpectrumPair(x.release(), multiples));
-  pairY.reset(SpectrumPair(y.release(), multiples));
-  return pairX && pairY;
+  x.CopyBins(multiples);
+  y.CopyBins(multiples);
+  pairX = std::move(x.pair);
+  pairY = std::move(y.pair);
+  return true;
 }
 
 }  // namespace
 
 TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
                                              const TrvMatrix* runData, int axis) const {
+  return Estimate(experiment, runData, axis, nullptr);
+}
+
+TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
+                                             const TrvMatrix* runData, int axis,
+                                             TrvAnalysisResults* replaced) const {
   if (experiment == nullptr || runData == nullptr) return nullptr;
   std::unique_ptr<TrvAnalysisResults> results(new (std::nothrow) TrvAnalysisResults());
   if (!results) return nullptr;
@@ -190,18 +231,26 @@ TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
   const Columns columns = ColumnsOf(axis);
   // Two columns share a transform only when both are finite: a NaN or an infinity would
   // otherwise spoil the spectrum of its partner too.
+  // From here on a results object is returned, so the replaced one may give up its spectra.
   auto spectra = [&](int columnX, int columnY, std::unique_ptr<TrvList>& pairX,
-                     std::unique_ptr<TrvList>& pairY) {
+                     std::unique_ptr<TrvList>& pairY, TrvAnalysisResults::Spectrum reuseX,
+                     TrvAnalysisResults::Spectrum reuseY) {
     if (ColumnsFinite(*runData, columnX, columnY)) {
-      return PairedSpectra(*runData, columnX, columnY, multiples, stages, pairX, pairY);
+      return PairedSpectra(
+          *runData, columnX, columnY, multiples, stages,
+          std::unique_ptr<TrvList>(replaced ? replaced->ReleaseSpectrum(reuseX) : nullptr),
+          std::unique_ptr<TrvList>(replaced ? replaced->ReleaseSpectrum(reuseY) : nullptr), pairX,
+          pairY);
     }
     pairX.reset(ToFrequencyDomain(experiment, *runData, columnX, multiples, stages));
     pairY.reset(ToFrequencyDomain(experiment, *runData, columnY, multiples, stages));
     return pairX && pairY;
   };
   std::unique_ptr<TrvList> forcing, output, input, error;
-  if (!spectra(columns.forcing, columns.output, forcing, output) ||
-      !spectra(columns.input, columns.error, input, error)) {
+  using Spectrum = TrvAnalysisResults::Spectrum;
+  if (!spectra(columns.forcing, columns.output, forcing, output, Spectrum::kForcing,
+               Spectrum::kOutput) ||
+      !spectra(columns.input, columns.error, input, error, Spectrum::kInput, Spectrum::kError)) {
     return results.release();
   }
 

@@ -26,6 +26,11 @@ class TrvTFEstimator : public TrvObject {
   // axis has no sine table or multiples.
   TrvAnalysisResults* Estimate(TrvExperimentSettings* experiment, const TrvMatrix* runData,
                                int axis) const;
+  // The same, for a caller that discards `replaced` (may be null) whenever a results object
+  // comes back: once that is certain, the spectrum lists of `replaced` are refilled in place
+  // for the new results where their sizes fit, instead of making N values anew.
+  TrvAnalysisResults* Estimate(TrvExperimentSettings* experiment, const TrvMatrix* runData,
+                               int axis, TrvAnalysisResults* replaced) const;
 
   // Spectrum pair of one column: a new TrvList [full N-point spectrum, copies of X[k_i] for
   // each multiple k_i], both lists of TrvComplex; stages = log2 N. Null (with a message)

@@ -10,6 +10,7 @@
 #include "analysis/analysis_results.h"
 #include "analysis/support/sine_run.h"
 #include "experiment/experiment_settings.h"
+#include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
 
@@ -264,5 +265,77 @@ TEST_F(AnalysisEngineTest, LoggedTableOfAnotherWidthGivesNoResultsAndKeepsTheSco
   ASSERT_FALSE(TrvMatrix::IsErrorMatrix(stats.get()));
   EXPECT_EQ(stats->At(0, 0), 0.0);
 }
+
+// A second analysis refills the spectra of the results it replaces where their sizes fit;
+// whatever the earlier run, the results equal those of a fresh engine.
+struct ReanalysisCase {
+  const char* name;
+  int samples;
+  std::vector<Sine> forcing;
+};
+
+class AnalysisEngineReanalysisTest : public AnalysisEngineTest,
+                                     public ::testing::WithParamInterface<ReanalysisCase> {};
+
+TEST_P(AnalysisEngineReanalysisTest, EqualsAFreshEngineOnTheNewRun) {
+  const ReanalysisCase& c = GetParam();
+  Store(*Run());
+  SetDimension(3);
+  engine_.Analyse(&experiment_);
+  ASSERT_TRUE(engine_.hasHorizontalResults());
+
+  sine_run::SetForcing(experiment_, 0, c.forcing, c.samples);
+  sine_run::SetForcing(experiment_, 1, c.forcing, c.samples);
+  std::unique_ptr<TrvMatrix> next(TrvMatrix::Zero(c.samples, sine_run::kRawColumns));
+  for (int column = 1; column < 9; ++column) {
+    sine_run::AddSines(*next, column, c.forcing);
+    sine_run::AddSines(*next, column, {{c.forcing[0].bin + 1, 0.01 * column, 0.3}});
+  }
+  next->At(0, 4) = std::numeric_limits<double>::quiet_NaN();  // vertical output: no pairing
+  Store(*next);
+  engine_.Analyse(&experiment_);
+  TrvAnalysisEngine fresh;
+  fresh.Analyse(&experiment_);
+
+  for (int axis : {1, 2}) {
+    SCOPED_TRACE(axis);
+    TrvAnalysisResults* reused =
+        axis == 1 ? engine_.getHorizontalResults() : engine_.getVerticalResults();
+    TrvAnalysisResults* expected =
+        axis == 1 ? fresh.getHorizontalResults() : fresh.getVerticalResults();
+    const std::pair<TrvList*, TrvList*> spectra[] = {
+        {reused->GetForcingSpectrum(), expected->GetForcingSpectrum()},
+        {reused->GetOutputSpectrum(), expected->GetOutputSpectrum()},
+        {reused->GetInputSpectrum(), expected->GetInputSpectrum()},
+        {reused->GetErrorSpectrum(), expected->GetErrorSpectrum()}};
+    for (const auto& [got, want] : spectra) {
+      ASSERT_NE(got, nullptr);
+      ASSERT_NE(want, nullptr);
+      for (int item : {0, 1}) {
+        const TrvList* g = got->GetAs<TrvList>(item);
+        const TrvList* w = want->GetAs<TrvList>(item);
+        ASSERT_EQ(g->Count(), w->Count());
+        for (int k = 0; k < w->Count(); ++k) {
+          const TrvComplex* a = g->GetAs<TrvComplex>(k);
+          const TrvComplex* b = w->GetAs<TrvComplex>(k);
+          ASSERT_TRUE(a->re == b->re || (std::isnan(a->re) && std::isnan(b->re))) << k;
+          ASSERT_TRUE(a->im == b->im || (std::isnan(a->im) && std::isnan(b->im))) << k;
+        }
+      }
+    }
+    ASSERT_EQ(reused->GetSignalToNoise()->Count(), expected->GetSignalToNoise()->Count());
+    for (int i = 0; i < expected->GetSignalToNoise()->Count(); ++i) {
+      EXPECT_EQ(reused->GetSignalToNoise()->Get(i), expected->GetSignalToNoise()->Get(i));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AnalysisEngineReanalysisTest,
+    ::testing::Values(
+        ReanalysisCase{"same_sizes", kSamples, {{5, 1.0, 0.1}, {11, 0.5, 0.2}, {17, 0.2, 0.3}}},
+        ReanalysisCase{"longer_run", 2 * kSamples, kForcing},
+        ReanalysisCase{"fewer_sines", kSamples, {{5, 1.0, 0.1}, {11, 0.5, 0.2}}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
