@@ -1,8 +1,10 @@
 // Layout, numbering and failure reporting of the Matlab raw-data and estimated-data files.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <locale>
 #include <regex>
 #include <string>
 
@@ -265,6 +267,25 @@ TEST_F(MatlabTest, NonFiniteDataAreWritten) {
   const std::string text = ReadFile(raw);
   EXPECT_NE(text.find("\n0.02 \tnan \tinf \t1"), std::string::npos);
   EXPECT_NE(text.find("\n0.04 \t1 \t1 \t1 \t1 \t-inf \t1"), std::string::npos);
+}
+
+TEST_F(MatlabTest, NumbersAreWrittenInTheCLocale) {
+  general().SetDimension(3);
+  FoldTrackingRun();
+  ASSERT_TRUE(controller.WriteEstimatedDataMatlab(folder.Path("c.m"), false));
+  ASSERT_TRUE(controller.WriteRawDataMatlab(folder.Path("c_raw.m"), false));
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 missing";
+  std::locale::global(std::locale("de_DE.UTF-8"));
+  const bool written = controller.WriteEstimatedDataMatlab(folder.Path("de.m"), false) &&
+                       controller.WriteRawDataMatlab(folder.Path("de_raw.m"), false);
+  std::locale::global(std::locale::classic());
+  std::setlocale(LC_ALL, "C");
+  ASSERT_TRUE(written);
+  const std::string text = WithoutDate(ReadFile(folder.Path("de.m")));
+  EXPECT_NE(text.find("tgt_size0 =  0.1;"), std::string::npos);
+  EXPECT_EQ(text, WithoutDate(ReadFile(folder.Path("c.m"))));
+  EXPECT_EQ(WithoutDate(ReadFile(folder.Path("de_raw.m"))),
+            WithoutDate(ReadFile(folder.Path("c_raw.m"))));
 }
 
 TEST_F(MatlabTest, WritersReportAFileThatCannotBeWritten) {
