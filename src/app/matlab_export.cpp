@@ -175,9 +175,13 @@ std::string TrvExperimentController::MakeMatlabHeader(const std::string& path, b
   n = 0;
   bool markerAfterBanner = false;
   if (append) {
-    std::ifstream in(path, std::ios::binary);
     std::string content;
-    if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+      std::ifstream in(path, std::ios::binary);
+      if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (...) {
+      content.clear();  // unreadable (a folder, for instance): treated as a new file
+    }
     if (!content.empty()) {
       n = TrvNextMatlabExperimentNumber(content);
       return "\n\n" + DateLine() + Marker(n);
