@@ -3,6 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glut.h>
 #include <SDL/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 namespace {
 
@@ -35,9 +39,24 @@ void Vertices(GLenum mode, const TrvPoint* points, int count) {
   glEnd();
 }
 
+// The OpenGL driver that the window loaded (Mesa's *_dri.so) stays mapped until the process
+// ends. Otherwise it is unmapped before a leak checker runs at exit, and the checker can
+// neither name the driver's own allocations nor apply the suppressions for them.
+void KeepGraphicsDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 }  // namespace
 
 bool TrvGLDrawing::EnableText() {
+  KeepGraphicsDriverLoaded();
   if (!textEnabled) {
     // GLUT is used for its fonts only; it may be initialised once per process.
     int argc = 1;

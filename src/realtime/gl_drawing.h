@@ -6,8 +6,9 @@
 
 class TrvGLDrawing : public TrvDisplayDrawing {
  public:
-  // Prepares the GLUT fonts once per process. GLUT ends the process when it cannot reach
-  // the X display, so call it only once a window is open. True when text can be drawn.
+  // Prepares the GLUT fonts once per process (and keeps the window's OpenGL driver loaded).
+  // GLUT ends the process when it cannot reach the X display, so call it only once a window
+  // is open. True when text can be drawn.
   static bool EnableText();
   static bool TextEnabled();
 

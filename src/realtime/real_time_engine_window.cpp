@@ -70,7 +70,10 @@ int TrvRealTimeEngine::InitSDL() {
     } else {
       SDL_ShowCursor(SDL_DISABLE);
     }
-    if (UsesMouse()) SDL_WM_GrabInput(SDL_GRAB_ON);
+    // Grabbed, the pointer stays in the window and relative motion has no bounds.
+    if (experiment_ != nullptr && experiment_->GetGeneralSettings()->GetInputDevice() == 1) {
+      SDL_WM_GrabInput(SDL_GRAB_ON);
+    }
 
     if (SDL_NumJoysticks() > 0) {
       if (joystick_ == nullptr) joystick_ = SDL_JoystickOpen(0);

@@ -80,7 +80,6 @@ TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
   TrvRealTimeEngine engine;
   engine.SetExperiment(&experiment);
   ASSERT_EQ(engine.Init(), 1) << testing::internal::GetCapturedStdout();
-  PinGraphicsDrivers();
 
   auto capture = std::make_unique<CapturingDrawing>();
   CapturingDrawing& frame = *capture;

@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "numerics/matrix.h"
-#include "realtime/support/x_display.h"
 #include "simulation/runtime_state.h"
 
 namespace {
@@ -39,10 +38,6 @@ void ScriptedEngine::HandleEvents() {
       ++next_;
       action.act(*this);
     }
-  }
-  if (!pinned_) {
-    PinGraphicsDrivers();
-    pinned_ = true;
   }
   TrvRealTimeEngine::HandleEvents();
 }

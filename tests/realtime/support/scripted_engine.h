@@ -36,7 +36,6 @@ class ScriptedEngine : public TrvRealTimeEngine {
   std::vector<Action> actions_;
   size_t next_ = 0;
   double previousWallTime_ = 0;
-  bool pinned_ = false;
 };
 
 // The test experiment's run through the engine: stdout captured, wall seconds measured.

@@ -1,12 +1,9 @@
 #include "realtime/support/x_display.h"
 
 #include <X11/Xlib.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 bool HoldXDisplay() {
@@ -18,15 +15,4 @@ bool HoldXDisplay() {
     if (held == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return held != nullptr;
-}
-
-void PinGraphicsDrivers() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        return 0;
-      },
-      nullptr);
 }

@@ -9,7 +9,3 @@
 // unless set): on a loaded machine the hand-off to its worker threads makes every frame
 // several times slower, and a slow frame delays the samples due meanwhile.
 bool HoldXDisplay();
-
-// Keeps the graphics drivers the process has loaded (Mesa's *_dri.so) mapped until exit,
-// so that the leak checker can still name them, and apply its suppressions, at exit.
-void PinGraphicsDrivers();
