@@ -1,5 +1,6 @@
 // tarvik-cli run: one real tracking run in the SDL window, analysed and saved.
 #include <cstdlib>
+#include <string>
 
 #include "analysis/analysis_engine.h"
 #include "app/experiment_controller.h"
@@ -17,7 +18,10 @@ const int kStepTask = 4;
 bool HaveDisplay() {
   const char* display = std::getenv("DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return (display != nullptr && *display != '\0') || (driver != nullptr && *driver != '\0');
+  // The real-time engine asks SDL for x11, which needs DISPLAY; another driver named by the
+  // user may not.
+  const bool otherDriver = driver != nullptr && *driver != '\0' && std::string(driver) != "x11";
+  return (display != nullptr && *display != '\0') || otherDriver;
 }
 
 }  // namespace

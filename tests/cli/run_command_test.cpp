@@ -1,0 +1,42 @@
+// tarvik-cli run: a real tracking run in the window (nobody moves the mouse), analysed and
+// saved; and the refusal without a display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "cli/support/cli_fixture.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/matrix.h"
+
+namespace {
+
+class CliRun : public CliFolderTest {};
+
+TEST_F(CliRun, ARealRunIsLoggedAnalysedAndSaved) {
+  // The shortest run with enough samples for the analysis: 128 samples at 100 Hz.
+  ASSERT_EQ(RunCli({"new", Path("short.trv"), "--rate", "100", "--time", "1.3"}).code, 0);
+  const TrvCliOutcome ran = RunCli({"run", Path("short.trv"), "-o", Path("ran.trv")});
+  ASSERT_EQ(ran.code, 0) << ran.err;
+  EXPECT_NE(ran.out.find("== horizontal axis"), std::string::npos) << ran.out;
+  TrvExperimentSettings experiment;
+  ASSERT_EQ(experiment.LoadFromFile(Path("ran.trv")), 1);
+  const TrvMatrix* data = experiment.GetOutputSettings()->GetRawData();
+  ASSERT_NE(data, nullptr);
+  // A loaded machine may take fewer samples than the nominal 128, never more.
+  EXPECT_GT(data->Rows(), 1);
+  EXPECT_LE(data->Rows(), 128);
+}
+
+TEST_F(CliRun, WithoutADisplayTheRunIsRefused) {
+  ASSERT_EQ(RunCli({"new", Path("short.trv")}).code, 0);
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  unsetenv("DISPLAY");
+  const TrvCliOutcome ran = RunCli({"run", Path("short.trv"), "-o", Path("ran.trv")});
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(ran.code, 1);
+  EXPECT_NE(ran.err.find("needs a display"), std::string::npos) << ran.err;
+}
+
+}  // namespace
