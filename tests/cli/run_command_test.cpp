@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/support/cli_fixture.h"
+#include "cli/support/x_display.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/matrix.h"
 
@@ -14,9 +15,11 @@ namespace {
 class CliRun : public CliFolderTest {};
 
 TEST_F(CliRun, ARealRunIsLoggedAnalysedAndSaved) {
+  ASSERT_TRUE(HoldXDisplay());
   // The shortest run with enough samples for the analysis: 128 samples at 100 Hz.
   ASSERT_EQ(RunCli({"new", Path("short.trv"), "--rate", "100", "--time", "1.3"}).code, 0);
   const TrvCliOutcome ran = RunCli({"run", Path("short.trv"), "-o", Path("ran.trv")});
+  PinGraphicsDrivers();
   ASSERT_EQ(ran.code, 0) << ran.err;
   EXPECT_NE(ran.out.find("== horizontal axis"), std::string::npos) << ran.out;
   TrvExperimentSettings experiment;
