@@ -47,7 +47,12 @@ bool TrvExperimentController::RunAndAnalyse() {
 
 bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runSeconds) {
   if (analysisEngine_ == nullptr || plotter_ == nullptr || experiment_ == nullptr) return false;
-  if (frame == nullptr || !frame->IsValid()) return false;
+  // Only a frame of the logged columns can be stored; anything else would reset the run
+  // count while the stored table stays.
+  if (frame == nullptr || !frame->IsValid() ||
+      frame->Cols() != TrvOutputSettings::kRawDataColumns) {
+    return false;
+  }
   FoldFrame(*frame);
   if (experiment_->GetGeneralSettings()->GetTaskType() == 4) AddStepResult(runSeconds);
   analysisEngine_->Analyse(experiment_);

@@ -36,7 +36,7 @@ class TrvExperimentController : public TrvObject {
   // simulated subject): folds frame (rows of 13 logged columns, kept by the caller) into the
   // stored data, adds a step result for step-response tasks, analyses and hands the results
   // to the plotter. runSeconds: duration of the run, stored with the step result.
-  // False, with nothing changed, for a null or invalid frame.
+  // False, with nothing changed, for a null or invalid frame or one of other than 13 columns.
   bool FoldAndAnalyse(const TrvMatrix* frame, double runSeconds);
 
   // Analyses the current experiment without a new run (after loading one with data).

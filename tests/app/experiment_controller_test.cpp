@@ -107,12 +107,15 @@ TEST_F(ControllerTest, StoredTableOfOtherColumnsIsReplacedNotCorrupted) {
 TEST_F(ControllerTest, InvalidFramesChangeNothing) {
   general().SetAverageRuns(true);
   ASSERT_TRUE(Fold(ConstantFrame(200, kDt, 1.0)));
+  ASSERT_TRUE(Fold(ConstantFrame(200, kDt, 3.0)));
   const TrvMatrix* before = output().GetRawData();
+  const TrvMatrix narrow(200, 12);
   EXPECT_FALSE(controller.FoldAndAnalyse(nullptr, 1.0));
   EXPECT_FALSE(controller.FoldAndAnalyse(TrvMatrix::ErrorMatrix("test frame"), 1.0));
+  EXPECT_FALSE(controller.FoldAndAnalyse(&narrow, 1.0));
   EXPECT_EQ(output().GetRawData(), before);
-  EXPECT_EQ(general().GetRunCount(), 1);
-  ExpectAllData(*output().GetRawData(), 1.0);
+  EXPECT_EQ(general().GetRunCount(), 2);
+  ExpectAllData(*output().GetRawData(), 2.0);
 }
 
 TEST_F(ControllerTest, StepRunsRecordFittsDifficultyOtherTasksDoNot) {
