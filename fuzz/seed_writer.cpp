@@ -4,12 +4,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "experiment/experiment_settings.h"
 #include "numerics/matrix.h"
+#if TARVIK_HAVE_APP
+#include "app/experiment_controller.h"
+#endif
 
 namespace {
 
@@ -18,6 +22,13 @@ void Write(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary);
   out << bytes;
 }
+
+#if TARVIK_HAVE_APP
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+#endif
 
 template <class T>
 std::string Bytes(const T& value) {
@@ -77,5 +88,36 @@ int main(int argc, char** argv) {
   }
   experiment.GetOutputSettings()->SetRawData(&raw);
   Write(corpus / "experiment_file_fuzz" / "with_data.trv", experiment.ToString());
+
+  // Short runs of every task on both axes, with a delay and an element of second order.
+  for (int task = 1; task <= 4; ++task) {
+    TrvExperimentSettings run;
+    TrvGeneralSettings& general = *run.GetGeneralSettings();
+    general.SetTaskType(task);
+    general.SetDimension(3);
+    general.SetExperimentTime(2.0);
+    run.GetSystemSettings()->SetVerticalSystem(new TrvMatrix("4 0 0; 4 1.6 1;"));
+    run.GetInputSettings()->SetInputDelay(0.1);
+    Write(corpus / "experiment_run_fuzz" / ("task" + std::to_string(task) + ".trv"),
+          run.ToString());
+  }
+
+#if TARVIK_HAVE_APP
+  // Matlab files as the export writes them: a new file, and a file appended to three times.
+  TrvExperimentController controller;
+  controller.GetExperiment()->GetOutputSettings()->SetRawData(&raw);
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / "tarvik_seed_writer.m";
+  std::filesystem::remove(scratch);
+  controller.WriteRawDataMatlab(scratch.string(), false);
+  Write(corpus / "matlab_marker_fuzz" / "new.m", Read(scratch));
+  std::filesystem::remove(scratch);
+  for (int i = 0; i < 3; ++i) {
+    controller.WriteEstimatedDataMatlab(scratch.string(), true);
+    if (i == 0) Write(corpus / "matlab_marker_fuzz" / "appended_once.m", Read(scratch));
+  }
+  Write(corpus / "matlab_marker_fuzz" / "appended_three_times.m", Read(scratch));
+  std::filesystem::remove(scratch);
+#endif
   return 0;
 }
