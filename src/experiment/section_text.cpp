@@ -11,6 +11,15 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The next header number as the byte-form reader takes it: a whole white-space separated
+// token read atoi-style, so that "45<3897" counts 45 there and here alike.
+long long HeaderNumber(const std::string& text, std::size_t& pos) {
+  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  const std::size_t start = pos;
+  while (pos < text.size() && !IsSpace(text[pos])) ++pos;
+  return TrvParseInteger(text.substr(start, pos - start));
+}
+
 }  // namespace
 
 void TrvSectionWriter::Double(double value) {
@@ -157,11 +166,12 @@ TrvMatrix* TrvTableFromBlock(const std::string& block) {
   // Every stored element takes at least two bytes (a digit and a line end). A header that
   // claims more elements than the block could hold is damage, and believing it would
   // allocate for data that is not there.
-  TrvSectionReader header(block);
-  int rows = 0;
-  int cols = 0;
-  if (header.Int(rows) && header.Int(cols) && rows > 0 && cols > 0 &&
-      static_cast<long long>(rows) * cols > static_cast<long long>(block.size() / 2)) {
+  const std::string text = block.substr(0, block.find('\0'));  // the reader stops there too
+  std::size_t pos = 0;
+  const long long rows = HeaderNumber(text, pos);
+  const long long cols = HeaderNumber(text, pos);
+  const long long room = static_cast<long long>(block.size() / 2);
+  if (rows > 0 && cols > 0 && (rows > room || cols > room || rows * cols > room)) {
     std::cout << "ERROR: a table of " << std::to_string(rows) << " x " << std::to_string(cols)
               << " elements does not fit in its block of " << std::to_string(block.size())
               << " bytes [in TrvExperimentSettings::LoadFromFile()]\n";

@@ -71,19 +71,22 @@ TEST(ExperimentRobustness, EveryNumberReplacedByAnExtremeValueLoadsAndSavesStabl
   }
 }
 
-// Table headers that claim far more than the file holds: 2 GB of elements, sizes past int.
-// The experiment keeps its default table; the .tf reader returns its error.
+// Table headers that claim far more than the file holds: 2 GB of elements, sizes past int,
+// a size glued to other characters. The experiment keeps its default table and says why; the
+// .tf reader refuses what is above its limit.
 TEST(ExperimentRobustness, HugeTableHeadersAreRefusedWithTheirMessage) {
   struct Case {
     const char* what;
     const char* header;  // rows, cols, count lines of the byte form
+    bool aboveLimit;     // refused by the byte-form reader too
   };
   const Case cases[] = {
-      {"2 GB of doubles", "268435456\n1\n268435456\n"},
-      {"2^31 rows", "2147483648\n1\n2147483648\n"},
-      {"product past int", "46341\n46341\n2147488281\n"},
-      {"rows past long long", "99999999999999999999999\n13\n1\n"},
-      {"negative columns", "2\n-2147483648\n0\n"},
+      {"2 GB of doubles", "268435456\n1\n268435456\n", true},
+      {"2^31 rows", "2147483648\n1\n2147483648\n", true},
+      {"product past int", "46341\n46341\n2147488281\n", true},
+      {"rows past long long", "99999999999999999999999\n13\n1\n", true},
+      {"negative columns", "2\n-2147483648\n0\n", true},
+      {"row count glued to other characters", "4000x\n4000\n1\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +106,7 @@ TEST(ExperimentRobustness, HugeTableHeadersAreRefusedWithTheirMessage) {
     EXPECT_EQ(loaded.GetOutputSettings()->GetRawData(), nullptr);
     EXPECT_EQ(loaded.GetOutputSettings()->GetStepResultCount(), 5);
 
+    if (!c.aboveLimit) continue;
     std::string bytes = std::string(c.header) + "9.99e+99\n1\n2\n3\n";
     testing::internal::CaptureStdout();
     TrvMatrix* tf = TrvMatrix::FromBytes(bytes.data(), static_cast<long long>(bytes.size()));
