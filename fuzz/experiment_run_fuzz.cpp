@@ -1,12 +1,20 @@
-// Loads arbitrary text as an experiment file and runs what it describes through the sample
-// path, as a loaded experiment is run again: task system, controlled elements and filters from
-// the file's tables, forcing samples from its sine tables, one logged row per sample.
+// Loads arbitrary text as an experiment file and does with it what a user does after loading:
+// analyses the stored data, runs the experiment through the sample path (task system, elements
+// and filters from the file's tables, forcing samples from its sine tables), folds the frame
+// into the stored data and analyses it, builds every plot page and exports both Matlab files.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 
+#include "analysis/plot_data_set.h"
+#include "analysis/plotter.h"
+#include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "simulation/data_engine.h"
 #include "simulation/runtime_state.h"
@@ -19,16 +27,57 @@ const int kMaxSamples = 300;
 // Longer runs only allocate more forcing samples; skip them to keep each input fast.
 const double kMaxRunSamples = 200000.0;
 
+const std::string& ScratchFile() {
+  static const std::string path = [] {
+    char name[] = "/tmp/tarvik_run_fuzz_XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    return std::string(name);
+  }();
+  return path;
+}
+
+void BuildEveryPage(const TrvPlotter& plotter) {
+  using Builder = TrvPlotDataSet* (TrvPlotter::*)(int, int, int, int, int) const;
+  const Builder builders[] = {
+      &TrvPlotter::TimeHistories1,  &TrvPlotter::TimeHistories2, &TrvPlotter::StepTimeHistories,
+      &TrvPlotter::ForcingFunction, &TrvPlotter::StepPhase,      &TrvPlotter::StepDifficulty,
+      &TrvPlotter::ForcingPsd,      &TrvPlotter::InputPsd,       &TrvPlotter::OutputPsd,
+      &TrvPlotter::ErrorPsd,        &TrvPlotter::PilotResponse,  &TrvPlotter::SystemResponse};
+  for (int axis = 1; axis <= 2; ++axis) {
+    for (Builder builder : builders) {
+      std::unique_ptr<TrvPlotDataSet> page((plotter.*builder)(axis, 0, 0, 640, 480));
+    }
+  }
+  std::unique_ptr<TrvPlotDataSet> both(plotter.BothForcingFunctions(0, 0, 640, 480));
+  std::unique_ptr<TrvPlotDataSet> preview(plotter.OpenLoopPreview(0, 0, 640, 480));
+}
+
+void ExportBoth(TrvExperimentController& controller) {
+  std::remove(ScratchFile().c_str());
+  controller.WriteRawDataMatlab(ScratchFile(), false);
+  controller.WriteRawDataMatlab(ScratchFile(), true);
+  controller.WriteEstimatedDataMatlab(ScratchFile(), false);
+  controller.WriteEstimatedDataMatlab(ScratchFile(), true);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  // A load builds every section anew from its defaults; the experiment is made once.
-  static TrvExperimentSettings& experiment = *new TrvExperimentSettings();
+  // A load builds every section anew from its defaults, so one controller serves every input
+  // (building one generates forcing functions and makes every engine).
+  static TrvExperimentController& controller = *new TrvExperimentController();
+  TrvExperimentSettings& experiment = *controller.GetExperiment();
   if (experiment.LoadFromString(text) != TrvExperimentSettings::kLoaded) return 0;
   const TrvGeneralSettings& general = *experiment.GetGeneralSettings();
   const double runSamples = general.GetExperimentTime() / general.GetSampleTime();
   if (!(std::fabs(runSamples) <= kMaxRunSamples)) return 0;
+
+  // The stored data as loaded, before any new run.
+  controller.AnalyseLoaded();
+  BuildEveryPage(*controller.GetPlotter());
+  ExportBoth(controller);
 
   TrvRuntimeState state;
   state.InitFrom(&experiment);
@@ -46,5 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frame.Add(&state);
   }
   frame.TrimFrame();
+
+  // Folded into (or averaged with) the stored data, as after a real run.
+  controller.FoldAndAnalyse(frame.GetFrame(), state.ElapsedRunTime());
+  BuildEveryPage(*controller.GetPlotter());
+  ExportBoth(controller);
   return 0;
 }

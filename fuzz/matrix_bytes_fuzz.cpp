@@ -14,7 +14,7 @@ namespace {
 // Accepted tables of millions of elements only spend the run on zeroing memory; sizes above
 // the reader's limit are still fed to it, so its refusal stays covered.
 bool LargeButAccepted(const char* data, size_t size) {
-  std::istringstream header(std::string(data, size < 64 ? size : 64));
+  std::istringstream header(std::string(data, size));
   std::string rows, cols;
   header >> rows >> cols;
   const long long r = TrvParseInteger(rows), c = TrvParseInteger(cols);
