@@ -44,6 +44,9 @@ TEST(ExperimentRobustness, EveryNumberReplacedByAnExtremeValueLoadsAndSavesStabl
   // Plain items of all five sections, three table headers per table, and the elements.
   ASSERT_GT(spans.size(), 150u);
 
+  // A load builds every section anew, so two experiments serve every case.
+  TrvExperimentSettings loaded;
+  TrvExperimentSettings reloaded;
   const char* values[] = {"nan", "inf", "-1e308", "1e20"};
   for (const char* value : values) {
     for (const Span& span : spans) {
@@ -51,7 +54,6 @@ TEST(ExperimentRobustness, EveryNumberReplacedByAnExtremeValueLoadsAndSavesStabl
       damaged.replace(span.begin, span.length, value);
       SCOPED_TRACE(std::string(value) + " in place of '" + text.substr(span.begin, span.length) +
                    "' at byte " + std::to_string(span.begin));
-      TrvExperimentSettings loaded;
       testing::internal::CaptureStdout();
       const int code = loaded.LoadFromString(damaged);
       testing::internal::GetCapturedStdout();
@@ -61,7 +63,6 @@ TEST(ExperimentRobustness, EveryNumberReplacedByAnExtremeValueLoadsAndSavesStabl
 
       // A second save must not lose what the first load kept.
       const std::string saved = loaded.ToString();
-      TrvExperimentSettings reloaded;
       testing::internal::CaptureStdout();
       ASSERT_EQ(reloaded.LoadFromString(saved), TrvExperimentSettings::kLoaded);
       testing::internal::GetCapturedStdout();
