@@ -104,6 +104,15 @@ TEST_F(ControllerTest, StoredTableOfOtherColumnsIsReplacedNotCorrupted) {
   EXPECT_EQ(general().GetRunCount(), 1);
 }
 
+TEST_F(ControllerTest, RunCountBelowOneFromAFileCountsNoStoredRun) {
+  general().SetAverageRuns(true);
+  ASSERT_TRUE(Fold(ConstantFrame(100, kDt, 1.0)));
+  general().SetRunCount(-1);  // with the count as weight this would divide by zero
+  ASSERT_TRUE(Fold(ConstantFrame(100, kDt, 3.0)));
+  ExpectAllData(*output().GetRawData(), 3.0);
+  EXPECT_EQ(general().GetRunCount(), 1);
+}
+
 TEST_F(ControllerTest, InvalidFramesChangeNothing) {
   general().SetAverageRuns(true);
   ASSERT_TRUE(Fold(ConstantFrame(200, kDt, 1.0)));
