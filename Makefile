@@ -3,6 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
+BENCH_DIR ?= build-bench
 CMAKE_FLAGS ?=
 
 .PHONY: all deps build build-asan test run bench fuzz fuzz-short clean
@@ -13,7 +14,7 @@ deps:
 	bash scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build-asan: deps
@@ -26,8 +27,11 @@ test: build build-asan
 run: build
 	bash scripts/run-program $(BUILD_DIR)
 
-bench: build
-	bash scripts/run-bench $(BUILD_DIR)
+# Benchmarks live in their own optimised build, so the test build does not compile them.
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	bash scripts/run-bench $(BENCH_DIR)
 
 fuzz: deps
 	bash scripts/run-fuzz $(FUZZ_DIR) 60
@@ -36,4 +40,4 @@ fuzz-short: deps
 	bash scripts/run-fuzz $(FUZZ_DIR) 20
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(BENCH_DIR)
