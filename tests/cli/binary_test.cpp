@@ -1,0 +1,63 @@
+// The tarvik-cli program itself: what reaches its standard output and its exit status, with the
+// engines writing their diagnostic lines to the same standard output meanwhile.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "cli/support/cli_fixture.h"
+
+namespace {
+
+const std::string kProgram = std::string(TARVIK_BINARY_DIR) + "/src/cli/tarvik-cli";
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the program with the words (quoted for the shell); standard error is discarded.
+ProcessResult Execute(const std::string& words) {
+  ProcessResult result;
+  FILE* pipe = popen((kProgram + " " + words + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+class CliProgram : public CliFolderTest {
+ protected:
+  std::string Quoted(const std::string& name) const { return "'" + Path(name) + "'"; }
+};
+
+TEST_F(CliProgram, CsvOutputHoldsOnlyTheTableWhileTheEnginesTalk) {
+  ASSERT_EQ(Execute("new " + Quoted("a.trv")).status, 0);
+  ASSERT_EQ(Execute("simulate " + Quoted("a.trv") + " -o " + Quoted("b.trv")).status, 0);
+  const ProcessResult csv = Execute("analyse " + Quoted("b.trv") + " --csv");
+  ASSERT_EQ(csv.status, 0);
+  std::istringstream lines(csv.out);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    if (count++ == 0) {
+      EXPECT_EQ(line.rfind("axis,omega,", 0), 0u) << line;
+    } else {
+      EXPECT_EQ(line.rfind("1,", 0), 0u) << line;
+    }
+  }
+  EXPECT_EQ(count, 11);
+}
+
+TEST_F(CliProgram, ExitStatusIsOneForAFailureAndTwoForWrongUsage) {
+  EXPECT_EQ(Execute("info " + Quoted("missing.trv")).status, 1);
+  EXPECT_EQ(Execute("info").status, 2);
+  EXPECT_EQ(Execute("--help").status, 0);
+}
+
+}  // namespace
