@@ -46,8 +46,9 @@ class TrvSimulatedSubject : public TrvObject {
  public:
   // Largest seed; every seed in 0..kMaxSeed gives its own noise sequence.
   static const long long kMaxSeed = 31329LL * 30082LL - 1;
-  // Longest run simulated, samples (over a day at 100 Hz); beyond it a file is damaged.
-  static const long long kMaxSamples = 10000000;
+  // Longest run simulated, samples (over five hours at 100 Hz, against the main window's
+  // 1400 s); a longer one comes from a damaged file and would only exhaust the memory.
+  static const long long kMaxSamples = 2000000;
 
   explicit TrvSimulatedSubject(const TrvSubjectParameters& parameters);
   ~TrvSimulatedSubject() override;
