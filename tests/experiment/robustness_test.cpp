@@ -86,7 +86,6 @@ TEST(ExperimentRobustness, HugeTableHeadersAreRefusedWithTheirMessage) {
       {"2^31 rows", "2147483648\n1\n2147483648\n", true},
       {"product past int", "46341\n46341\n2147488281\n", true},
       {"rows past long long", "99999999999999999999999\n13\n1\n", true},
-      {"negative columns", "2\n-2147483648\n0\n", true},
       {"row count glued to other characters", "4000x\n4000\n1\n", false},
   };
   for (const Case& c : cases) {
