@@ -109,6 +109,12 @@ int TrvStateSpace::Realise(const TrvMatrix& P, int p, const char* place) {
     MakeZeroSystem();
     return -1;
   }
+  if (n > kMaxOrder) {
+    std::cout << "ERROR: The transfer function has order " << n << ", above the highest order "
+              << kMaxOrder << " that can be simulated. " << place << std::endl;
+    MakeZeroSystem();
+    return -1;
+  }
   if (n == 0) {
     if (p > 1) {
       std::cout << "To many outputs: " << p

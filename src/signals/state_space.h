@@ -13,6 +13,10 @@
 
 class TrvStateSpace : public TrvObject {
  public:
+  // Highest order realised. The discretisation costs about order^3 per series term, so a typed
+  // or damaged table of thousands of coefficients would stall the program for minutes.
+  static const int kMaxOrder = 100;
+
   // A fresh system is the 1 x 1 zero system, which can be stepped. dt is the sample time [s], > 0.
   TrvStateSpace();
   explicit TrvStateSpace(double dt);
@@ -31,8 +35,8 @@ class TrvStateSpace : public TrvObject {
   int FromTransferFunction(TrvFunctionTF& tf, int outputs);
   // The same from a 2 x (n + 1) coefficient matrix (numerator row, denominator row, ascending
   // powers) with `outputs` taken as given. 2 for any other shape; -1 for a zero leading
-  // denominator coefficient or a static gain with more than one output (1 x 1 zero system left),
-  // and for fewer than one output (object unchanged).
+  // denominator coefficient, an order above kMaxOrder or a static gain with more than one output
+  // (1 x 1 zero system left), and for fewer than one output (object unchanged).
   int FromTFMatrix(const TrvMatrix& P, int outputs);
   // "ok" when all system matrices exist (after sizing the stepping workspace), else an error text.
   std::string CheckTemps();
