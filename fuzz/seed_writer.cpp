@@ -102,6 +102,14 @@ int main(int argc, char** argv) {
           run.ToString());
   }
 
+  // What tarvik-cli reads: typed numbers, counts and transfer functions, and a saved file.
+  const std::vector<std::string> typed = {"2.5",      "100",          "1; 0 1",
+                                          "40; 40 1", "4 0; 4 1.6 1", "1e-3"};
+  for (size_t i = 0; i < typed.size(); ++i) {
+    Write(corpus / "cli_input_fuzz" / ("typed" + std::to_string(i)), typed[i]);
+  }
+  Write(corpus / "cli_input_fuzz" / "with_data.trv", experiment.ToString());
+
 #if TARVIK_HAVE_APP
   // Matlab files as the export writes them: a new file, and a file appended to three times.
   TrvExperimentController controller;

@@ -1,0 +1,48 @@
+// Feeds arbitrary text to what tarvik-cli reads from its command line and its files: typed
+// numbers and counts, a typed transfer function (then realised and stepped as a run would),
+// and an experiment file checked for damage after it loaded.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "cli/cli_arguments.h"
+#include "cli/experiment_loading.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/matrix.h"
+#include "signals/function_tf.h"
+#include "signals/state_space.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+
+  double number = 0.0;
+  if (TrvCliReadNumber(text, number) && !std::isfinite(number)) std::abort();
+  long long count = -1;
+  if (TrvCliReadCount(text, 1000000, count) && (count < 0 || count > 1000000)) std::abort();
+
+  std::string problem;
+  std::unique_ptr<TrvMatrix> table(TrvCliReadTransferFunction(text, problem));
+  if (table != nullptr) {
+    if (!table->IsValid() || table->Rows() != 2) std::abort();
+    TrvFunctionTF tf;
+    tf.SetFromMatrix(*table);
+    TrvStateSpace system(0.01, tf, 3);
+    if (system.CheckTemps() == "ok") {
+      TrvMatrix state(system.GetOrder(), 1);
+      for (int step = 0; step < 100; ++step) system.Step(state, std::sin(0.1 * step));
+    }
+  } else if (problem.empty()) {
+    std::abort();  // a refusal always says why
+  }
+
+  // Made once: a load builds every section anew from its defaults.
+  static TrvExperimentSettings& experiment = *new TrvExperimentSettings();
+  if (experiment.LoadFromString(text) == TrvExperimentSettings::kLoaded) {
+    const std::string damage = TrvCliFindDamage(text, experiment);
+    (void)damage;
+  }
+  return 0;
+}
