@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "cli/cli_arguments.h"
@@ -14,6 +15,25 @@
 #include "numerics/matrix.h"
 #include "signals/function_tf.h"
 #include "signals/state_space.h"
+
+namespace {
+
+// Realising a transfer function costs about order^3 per series term: a few tenths of a second
+// at the highest order in a release build, but beyond the fuzzer's timeout under its
+// sanitizers. Texts with more coefficients than this after the ';' skip the realisation.
+const int kMaxFuzzedCoefficients = 31;
+
+bool HighOrder(const std::string& text) {
+  const std::size_t semicolon = text.find(';');
+  if (semicolon == std::string::npos) return false;
+  std::istringstream words(text.substr(semicolon + 1));
+  std::string word;
+  int count = 0;
+  while (words >> word) ++count;
+  return count > kMaxFuzzedCoefficients;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -24,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (TrvCliReadCount(text, 1000000, count) && (count < 0 || count > 1000000)) std::abort();
 
   std::string problem;
-  std::unique_ptr<TrvMatrix> table(TrvCliReadTransferFunction(text, problem));
+  std::unique_ptr<TrvMatrix> table(HighOrder(text) ? nullptr
+                                                   : TrvCliReadTransferFunction(text, problem));
   if (table != nullptr) {
     if (!table->IsValid() || table->Rows() != 2) std::abort();
     TrvFunctionTF tf;
@@ -34,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TrvMatrix state(system.GetOrder(), 1);
       for (int step = 0; step < 100; ++step) system.Step(state, std::sin(0.1 * step));
     }
-  } else if (problem.empty()) {
+  } else if (problem.empty() && !HighOrder(text)) {
     std::abort();  // a refusal always says why
   }
 

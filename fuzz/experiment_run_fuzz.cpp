@@ -26,6 +26,20 @@ namespace {
 const int kMaxSamples = 300;
 // Longer runs only allocate more forcing samples; skip them to keep each input fast.
 const double kMaxRunSamples = 200000.0;
+// Realising an element costs about order^3 per series term: a few tenths of a second at the
+// highest order in a release build, but beyond the fuzzer's timeout under its sanitizers.
+const int kMaxFuzzedOrder = 30;
+
+bool HasHighOrderTable(const TrvExperimentSettings& experiment) {
+  const TrvSystemSettings& system = *experiment.GetSystemSettings();
+  const TrvInputSettings& input = *experiment.GetInputSettings();
+  for (const TrvMatrix* table :
+       {system.GetHorizontalSystem(), system.GetVerticalSystem(), system.GetDepthSystem(),
+        input.GetMouseFilter(), input.GetJoystickFilter(), input.GetKeyboardFilter()}) {
+    if (table != nullptr && table->Cols() > kMaxFuzzedOrder + 1) return true;
+  }
+  return false;
+}
 
 const std::string& ScratchFile() {
   static const std::string path = [] {
@@ -72,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (experiment.LoadFromString(text) != TrvExperimentSettings::kLoaded) return 0;
   const TrvGeneralSettings& general = *experiment.GetGeneralSettings();
   const double runSamples = general.GetExperimentTime() / general.GetSampleTime();
-  if (!(std::fabs(runSamples) <= kMaxRunSamples)) return 0;
+  if (!(std::fabs(runSamples) <= kMaxRunSamples) || HasHighOrderTable(experiment)) return 0;
 
   // The stored data as loaded, before any new run.
   controller.AnalyseLoaded();
