@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -41,14 +42,19 @@ bool HasHighOrderTable(const TrvExperimentSettings& experiment) {
   return false;
 }
 
-const std::string& ScratchFile() {
-  static const std::string path = [] {
-    char name[] = "/tmp/tarvik_run_fuzz_XXXXXX";
-    const int fd = mkstemp(name);
+// A plain array: it must outlive the exit handler that removes the file.
+char scratchName[] = "/tmp/tarvik_run_fuzz_XXXXXX";
+
+const char* ScratchFile() {
+  static const bool made = [] {
+    const int fd = mkstemp(scratchName);
     if (fd >= 0) close(fd);
-    return std::string(name);
+    // Gone when the fuzzer stops on its time limit.
+    std::atexit([] { std::remove(scratchName); });
+    return true;
   }();
-  return path;
+  (void)made;
+  return scratchName;
 }
 
 void BuildEveryPage(const TrvPlotter& plotter) {
@@ -68,7 +74,7 @@ void BuildEveryPage(const TrvPlotter& plotter) {
 }
 
 void ExportBoth(TrvExperimentController& controller) {
-  std::remove(ScratchFile().c_str());
+  std::remove(ScratchFile());
   controller.WriteRawDataMatlab(ScratchFile(), false);
   controller.WriteRawDataMatlab(ScratchFile(), true);
   controller.WriteEstimatedDataMatlab(ScratchFile(), false);

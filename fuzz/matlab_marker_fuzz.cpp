@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -15,14 +16,19 @@
 
 namespace {
 
-const std::string& ScratchFile() {
-  static const std::string path = [] {
-    char name[] = "/tmp/tarvik_matlab_fuzz_XXXXXX";
-    const int fd = mkstemp(name);
+// A plain array: it must outlive the exit handler that removes the file.
+char scratchName[] = "/tmp/tarvik_matlab_fuzz_XXXXXX";
+
+const char* ScratchFile() {
+  static const bool made = [] {
+    const int fd = mkstemp(scratchName);
     if (fd >= 0) close(fd);
-    return std::string(name);
+    // Gone when the fuzzer stops on its time limit.
+    std::atexit([] { std::remove(scratchName); });
+    return true;
   }();
-  return path;
+  (void)made;
+  return scratchName;
 }
 
 std::string Marker(int n) {
