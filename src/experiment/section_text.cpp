@@ -42,6 +42,9 @@ void TrvSectionWriter::Text(const std::string& text) {
   std::string token = text;
   for (char& c : token) {
     if (IsSpace(c)) c = '$';
+    // Angle brackets would let a name hold a section tag, which the reader cuts at.
+    if (c == '<') c = '(';
+    if (c == '>') c = ')';
   }
   Line(token);
 }

@@ -211,6 +211,9 @@ TEST(ExperimentFile, NamesKeepTheFileReadable) {
       {"tab\there", "tab$here", "tab here"},
       {"two\nlines", "two$lines", "two lines"},
       {" ", "$", ""},  // a lone blank and the empty name share their stored form
+      // A section tag inside a name would cut the file there and lose what follows.
+      {"run<NGS>b", "run(NGS)b", "run(NGS)b"},
+      {"<OS>", "(OS)", "(OS)"},
   };
   for (const Case& c : cases) {
     TrvExperimentSettings e;
