@@ -8,7 +8,7 @@
 
 #include "app/experiment_controller.h"
 #include "app/step_difficulty.h"
-#include "app/support/x_session.h"
+#include "common/x_display.h"
 #include "experiment/experiment_settings.h"
 #include "realtime/real_time_engine.h"
 

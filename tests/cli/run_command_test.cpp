@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "cli/support/cli_fixture.h"
-#include "cli/support/x_display.h"
+#include "common/x_display.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/matrix.h"
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/x_display.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/matrix.h"
 #include "realtime/support/scripted_engine.h"
-#include "realtime/support/x_display.h"
 #include "simulation/data_engine.h"
 #include "simulation/runtime_state.h"
 #include "simulation/system_dynamics_engine.h"

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "common/x_display.h"
 #include "experiment/experiment_settings.h"
 #include "realtime/gl_drawing.h"
 #include "realtime/graphics_engine.h"
 #include "realtime/real_time_engine.h"
 #include "realtime/support/png_writer.h"
-#include "realtime/support/x_display.h"
 #include "simulation/runtime_state.h"
 #include "simulation/system.h"
 #include "simulation/system_dynamics_engine.h"

@@ -1,4 +1,4 @@
-#include "cli/support/x_display.h"
+#include "common/x_display.h"
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -10,7 +10,6 @@
 #include <thread>
 
 bool HoldXDisplay() {
-  // The software renderer's worker threads are not needed for a test window.
   setenv("LP_NUM_THREADS", "0", 0);
   static Display* held = nullptr;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
