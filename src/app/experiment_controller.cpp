@@ -40,9 +40,10 @@ bool TrvExperimentController::RunAndAnalyse() {
   }
   const TrvRuntimeState* state = realTimeEngine_->GetRuntimeState();
   const double runSeconds = state != nullptr ? state->ElapsedRunTime() : 0.0;
-  FoldAndAnalyse(frame, runSeconds);
+  // A frame the fold refuses is a run without valid data, not a success.
+  const bool folded = FoldAndAnalyse(frame, runSeconds);
   ResetRealTimeEngine();
-  return true;
+  return folded;
 }
 
 bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runSeconds) {
