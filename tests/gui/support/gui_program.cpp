@@ -1,0 +1,63 @@
+#include "gui/support/gui_program.h"
+
+#include "common/x_display.h"
+
+namespace {
+
+void RecordWarning(const gchar*, GLogLevelFlags, const gchar* message, gpointer data) {
+  static_cast<WarningRecorder*>(data)->messages.push_back(message);
+}
+
+}  // namespace
+
+TestProgram::TestProgram(const std::vector<std::string>& args, const std::string& installation)
+    : program(installation) {
+  argumentTexts_.push_back("tarvik");
+  argumentTexts_.insert(argumentTexts_.end(), args.begin(), args.end());
+  for (std::string& text : argumentTexts_) arguments_.push_back(text.data());
+  arguments_.push_back(nullptr);
+  if (!HoldXDisplay()) return;
+  program.State().messages.show = [this](TrvMessageDialogs::Kind, const std::string& text) {
+    messages.shown.push_back(text);
+  };
+  program.State().messages.ask = [this](const std::string& text) {
+    messages.asked.push_back(text);
+    return messages.answer;
+  };
+  int argc = static_cast<int>(argumentTexts_.size());
+  char** argv = arguments_.data();
+  started = program.Start(&argc, &argv);
+  ProcessPendingEvents();
+}
+
+TestProgram::~TestProgram() {
+  program.Shutdown();
+}
+
+void ProcessPendingEvents() {
+  gdk_flush();
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+int CountWindowsTitled(const std::string& title) {
+  int count = 0;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    const gchar* windowTitle = gtk_window_get_title(window);
+    if (windowTitle != nullptr && title == windowTitle &&
+        gtk_widget_get_visible(GTK_WIDGET(window))) {
+      ++count;
+    }
+  }
+  g_list_free(windows);
+  return count;
+}
+
+WarningRecorder::WarningRecorder() {
+  handler_ = g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, RecordWarning, this);
+}
+
+WarningRecorder::~WarningRecorder() {
+  g_log_remove_handler(nullptr, handler_);
+}
