@@ -1,6 +1,8 @@
 // The main window as the handlers find it: every name of the layout reachable through
 // lookup_widget from any widget of the window, and the lists, ranges and shortcuts whose
 // order and limits the handlers rely on.
+#include "gui/main_window.h"
+
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "gui/support/gui_program.h"
-#include "gui/main_window.h"
 #include "gui/widget_lookup.h"
 
 namespace {
