@@ -18,7 +18,7 @@ void TrvChooseFile(TrvGuiState& state, const TrvFileRequest& request,
 std::string TrvDataFolder(TrvGuiState& state, const std::string& subfolder);
 
 // name + extension with every character outside letters, digits, '_', '-' and '.' replaced by
-// '_' and no leading dot, so that a name never leaves its folder: "../x" gives ".._x.trv".
+// '_' and no leading dot, so that a name never leaves its folder: "../x" gives "_._x.trv".
 std::string TrvSafeFileName(const std::string& name, const std::string& extension);
 
 // Writes the experiment to path; success shows "Saved <path>" in the status bar and makes

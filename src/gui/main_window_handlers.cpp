@@ -98,5 +98,6 @@ void TrvDiscardRuns(TrvGuiState& state) {
     plotter->SetVerticalResults(nullptr);
   }
   TrvRebuildRawResultsView(state);
+  TrvRefreshOutputPage(state);
   TrvMarkChanged(state);
 }
