@@ -2,6 +2,7 @@
 #include "app/experiment_controller.h"
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
+#include "gui/callback_guard.h"
 #include "gui/experiment_files.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
@@ -97,9 +98,23 @@ void AxisChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   TrvRefreshOutputPage(state);
 }
 
+// Results written while their page was hidden keep the sizes of the texts before them until
+// the page is laid out again.
+void OnSwitchPage(GtkNotebook* notebook, gpointer, guint page, gpointer) {
+  TrvGuard("on_notebook_switch_page", [&] {
+    GtkWidget* shown = gtk_notebook_get_nth_page(notebook, static_cast<gint>(page));
+    if (shown != nullptr) gtk_widget_queue_resize(shown);
+  });
+}
+
 }  // namespace
 
 void TrvConnectOutputHandlers(TrvGuiState& state) {
+  for (const char* name : {"notebook2", "notebook3"}) {
+    if (GtkWidget* notebook = TrvControl(state, name)) {
+      g_signal_connect_after(notebook, "switch-page", G_CALLBACK(OnSwitchPage), nullptr);
+    }
+  }
   TrvConnectHandler(state, "cbOutStatDim", "changed",
                     [](TrvGuiState& s, GtkWidget* w) { AxisChosen(s, w, "cbOutAnalyseDim"); });
   TrvConnectHandler(state, "cbOutAnalyseDim", "changed",
