@@ -23,6 +23,10 @@ struct TrvSpinRange {
 // that handlers can enable and disable a control together with its caption.
 std::string TrvCaptionName(const std::string& controlName);
 
+// Gives the pixel-placed parts of the windows (the main window's pages, the About window) the
+// narrow 8-point font and tight buttons they are laid out for; call before building them.
+void TrvUsePixelLayoutStyle();
+
 class TrvWidgetBuilder {
  public:
   explicit TrvWidgetBuilder(GtkWidget* toplevel) : toplevel_(toplevel) {}

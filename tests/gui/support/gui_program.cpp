@@ -39,6 +39,15 @@ void ProcessPendingEvents() {
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int tries = 0; tries < 200; ++tries) {
+    ProcessPendingEvents();
+    if (done()) return true;
+    g_usleep(10000);
+  }
+  return false;
+}
+
 int CountWindowsTitled(const std::string& title) {
   int count = 0;
   GList* windows = gtk_window_list_toplevels();
