@@ -5,9 +5,7 @@
 #include "gui/translation.h"
 #include "gui/widget_lookup.h"
 
-namespace {
-
-void TieCaption(GtkWidget* caption, GtkWidget* control, const char* text) {
+void TrvTieCaption(GtkWidget* caption, GtkWidget* control, const char* text) {
   AtkObject* controlAccessible = gtk_widget_get_accessible(control);
   AtkObject* captionAccessible = gtk_widget_get_accessible(caption);
   if (!GTK_IS_LABEL(control)) {
@@ -21,8 +19,6 @@ void TieCaption(GtkWidget* caption, GtkWidget* control, const char* text) {
   atk_object_add_relationship(controlAccessible, ATK_RELATION_LABELLED_BY, captionAccessible);
   atk_object_add_relationship(captionAccessible, ATK_RELATION_LABEL_FOR, controlAccessible);
 }
-
-}  // namespace
 
 // The pages place their widgets in pixels, sized for a narrow 8-point interface font; with a
 // larger theme font, or the theme's roomy buttons, captions would be cut off or run under the
@@ -64,7 +60,7 @@ GtkWidget* TrvWidgetBuilder::Caption(GtkWidget* fixed, GtkWidget* control, const
   const std::string captionName =
       name != nullptr ? name : TrvCaptionName(gtk_widget_get_name(control));
   GtkWidget* caption = Label(fixed, captionName.c_str(), text, x, y, width, height);
-  TieCaption(caption, control, text);
+  TrvTieCaption(caption, control, text);
   return caption;
 }
 
@@ -172,7 +168,7 @@ void TrvWidgetBuilder::Fraction(GtkWidget* fixed, const char* numeratorName, con
   GtkWidget* denominator = Put(fixed, denominatorName, gtk_label_new("label"), x, y + 16, 160, 16);
   GtkWidget* captionLabel =
       Caption(fixed, numerator, caption, captionX, captionY, captionWidth, captionHeight);
-  TieCaption(captionLabel, denominator, caption);
+  TrvTieCaption(captionLabel, denominator, caption);
   Label(fixed, ("lblHs_" + std::string(numeratorName)).c_str(), _("H(s) = "), hsX, hsY);
 }
 
