@@ -9,6 +9,7 @@
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/file_dialogs.h"
+#include "gui/message_dialogs.h"
 #include "gui/support/gui_program.h"
 #include "gui/widget_lookup.h"
 
@@ -206,6 +207,47 @@ TEST_F(Dialogs, TeardownWithEveryWindowOpenLeavesNoWindowAndNoController) {
   }
   g_list_free(windows);
   EXPECT_EQ(left, 0);
+}
+
+// Answers the first modal message box that shows up, and notes what it said.
+struct Answerer {
+  GtkResponseType response;
+  std::string text;
+  GtkWindow* parent = nullptr;
+  static gboolean Answer(gpointer data) {
+    Answerer* self = static_cast<Answerer*>(data);
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr; item = item->next) {
+      if (!GTK_IS_MESSAGE_DIALOG(item->data) || !gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+        continue;
+      }
+      gchar* text = nullptr;
+      g_object_get(item->data, "text", &text, nullptr);
+      self->text = text == nullptr ? "" : text;
+      g_free(text);
+      self->parent = gtk_window_get_transient_for(GTK_WINDOW(item->data));
+      gtk_dialog_response(GTK_DIALOG(item->data), self->response);
+      g_list_free(windows);
+      return FALSE;
+    }
+    g_list_free(windows);
+    return TRUE;  // not shown yet
+  }
+};
+
+TEST_F(Dialogs, MessageBoxesShowTheTextOverTheMainWindowAndOnlyOkAgrees) {
+  const TrvMessageDialogs boxes = TrvModalMessageDialogs(&State().mainWindow);
+  for (GtkResponseType response : {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL}) {
+    Answerer answerer{response, "", nullptr};
+    g_timeout_add(20, Answerer::Answer, &answerer);
+    EXPECT_EQ(boxes.ask("Really?"), response == GTK_RESPONSE_OK);
+    EXPECT_EQ(answerer.text, "Really?");
+    EXPECT_EQ(answerer.parent, GTK_WINDOW(program.Window()));
+  }
+  Answerer answerer{GTK_RESPONSE_OK, "", nullptr};
+  g_timeout_add(20, Answerer::Answer, &answerer);
+  boxes.show(TrvMessageDialogs::Kind::kError, "Broken");
+  EXPECT_EQ(answerer.text, "Broken");
 }
 
 }  // namespace
