@@ -2,11 +2,10 @@
 // controlled elements (three outputs each), a 0.1 s input delay and the default mouse filter.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "experiment/experiment_settings.h"
+#include "numerics/message_channel.h"
 #include "simulation/data_engine.h"
 #include "simulation/runtime_state.h"
 #include "simulation/system_dynamics_engine.h"
@@ -29,20 +28,15 @@ struct BenchRun {
   }
 
   ~BenchRun() {
-    std::ostringstream discard;
-    std::streambuf* console = std::cout.rdbuf(discard.rdbuf());
+    const TrvMessageGuard quiet{TrvMessageSink()};
     dynamics.reset();  // its disposal line
-    std::cout.rdbuf(console);
   }
 
   // Everything the real-time engine does before its first sample, minus the window.
   bool Start() {
     // The set-up dumps the state-space systems; keep the benchmark table readable.
-    std::ostringstream discard;
-    std::streambuf* console = std::cout.rdbuf(discard.rdbuf());
-    const bool started = StartQuietly();
-    std::cout.rdbuf(console);
-    return started;
+    const TrvMessageGuard quiet{TrvMessageSink()};
+    return StartQuietly();
   }
 
   bool StartQuietly() {

@@ -1,7 +1,6 @@
 #include "analysis/tf_estimator.h"
 
 #include <cmath>
-#include <iostream>
 #include <memory>
 #include <new>
 #include <typeinfo>
@@ -14,6 +13,7 @@
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/spectral.h"
 #include "signals/function_tf.h"
 
@@ -138,8 +138,8 @@ bool PairedSpectra(const TrvMatrix& run, int columnX, int columnY, const TrvArra
                    std::unique_ptr<TrvList>& pairX, std::unique_ptr<TrvList>& pairY) {
   for (int column : {columnX, columnY}) {
     if (column < 0 || column >= run.Cols()) {
-      std::cout << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
-                << std::endl;
+      TrvMessage() << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
+                   << std::endl;
       return false;
     }
   }
@@ -215,8 +215,8 @@ TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
   if (count > sines || (count > 0 && sineTable.Cols() < 2)) return results.release();
   for (int i = 0; i < count; ++i) {
     if (BinOf(multiples.Get(i), n) < 1) {
-      std::cout << "ERROR: Frequency multiples must lie between 1 and " << n - 1
-                << " [in TrvTFEstimator::Estimate()]" << std::endl;
+      TrvMessage() << "ERROR: Frequency multiples must lie between 1 and " << n - 1
+                   << " [in TrvTFEstimator::Estimate()]" << std::endl;
       return results.release();
     }
   }
@@ -302,17 +302,17 @@ TrvList* TrvTFEstimator::ToFrequencyDomain(TrvExperimentSettings* /*experiment*/
                                            const TrvMatrix& runData, int column,
                                            const TrvArray& multiples, int stages) const {
   if (column < 0 || column >= runData.Cols()) {
-    std::cout << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
-              << std::endl;
+    TrvMessage() << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
+                 << std::endl;
     return nullptr;
   }
   const int n = runData.Rows();
   if (n < 1 || stages < 0 || stages > 30 || (1 << stages) != n) return nullptr;
   for (int i = 0; i < multiples.Count(); ++i) {
     if (BinOf(multiples.Get(i), n) < 0) {
-      std::cout << "ERROR: Frequency multiple outside the spectrum "
-                   "[in TrvTFEstimator::ToFrequencyDomain()]"
-                << std::endl;
+      TrvMessage() << "ERROR: Frequency multiple outside the spectrum "
+                      "[in TrvTFEstimator::ToFrequencyDomain()]"
+                   << std::endl;
       return nullptr;
     }
   }

@@ -1,7 +1,6 @@
 // The Matlab writers of TrvExperimentController: each block is built in memory and written in
 // one piece, so a failure never leaves half a block behind in an append target.
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <new>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "numerics/text.h"
 #include "signals/function_tf.h"
@@ -287,8 +287,8 @@ bool TrvExperimentController::WriteMatlabText(const std::string& path, bool appe
     out.close();
   }
   if (!out) {
-    std::cout << "ERROR: Could not write the Matlab file '" << path << "' [in "
-              << "TrvExperimentController::" << place << "()]" << std::endl;
+    TrvMessage() << "ERROR: Could not write the Matlab file '" << path << "' [in "
+                 << "TrvExperimentController::" << place << "()]" << std::endl;
     return false;
   }
   return true;
@@ -302,9 +302,9 @@ bool TrvExperimentController::WriteRawDataMatlab(const std::string& path, bool a
     text += RawDataBlock(n);
     return WriteMatlabText(path, append, text, "WriteRawDataMatlab");
   } catch (...) {
-    std::cout << "ERROR: Could not build the Matlab raw data [in "
-                 "TrvExperimentController::WriteRawDataMatlab()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Could not build the Matlab raw data [in "
+                    "TrvExperimentController::WriteRawDataMatlab()]"
+                 << std::endl;
     return false;
   }
 }
@@ -317,9 +317,9 @@ bool TrvExperimentController::WriteEstimatedDataMatlab(const std::string& path, 
     text += EstimatedDataBlock(n);
     return WriteMatlabText(path, append, text, "WriteEstimatedDataMatlab");
   } catch (...) {
-    std::cout << "ERROR: Could not build the Matlab estimated data [in "
-                 "TrvExperimentController::WriteEstimatedDataMatlab()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Could not build the Matlab estimated data [in "
+                    "TrvExperimentController::WriteEstimatedDataMatlab()]"
+                 << std::endl;
     return false;
   }
 }

@@ -2,9 +2,8 @@
 // poll (pause and resume, Escape, the window mode, the joystick, window resizing).
 #include <SDL/SDL.h>
 
-#include <iostream>
-
 #include "experiment/experiment_settings.h"
+#include "numerics/message_channel.h"
 #include "realtime/real_time_engine.h"
 #include "simulation/runtime_state.h"
 
@@ -77,7 +76,7 @@ void TrvRealTimeEngine::HandleEvents() {
           if (down) ToggleWindowMode();
           break;
         case SDLK_MODE:
-          if (down) std::cout << "Mode shift" << std::endl;
+          if (down) TrvMessage() << "Mode shift" << std::endl;
           break;
         default:
           break;

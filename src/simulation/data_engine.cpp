@@ -1,8 +1,7 @@
 #include "simulation/data_engine.h"
 
-#include <iostream>
-
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "simulation/runtime_state.h"
 
 namespace {
@@ -23,8 +22,8 @@ int TrvDataEngine::Init(TrvRuntimeState*, int rows) {
   try {
     // A damaged experiment can ask for any row count; refuse what the matrix would refuse.
     if (rows <= 0 || static_cast<long long>(rows) * kColumns > TrvMatrix::kMaxElements) {
-      std::cout << "Failed to create databuffer with row count: " << rows
-                << " [in TrvDataEngine.Init()]" << std::endl;
+      TrvMessage() << "Failed to create databuffer with row count: " << rows
+                   << " [in TrvDataEngine.Init()]" << std::endl;
       return -1;
     }
     std::unique_ptr<TrvMatrix> frame(new TrvMatrix(rows, kColumns));
@@ -32,27 +31,27 @@ int TrvDataEngine::Init(TrvRuntimeState*, int rows) {
     frame_ = std::move(frame);
     capacity_ = rows;
     initialised_ = true;
-    std::cout << "Created databuffer with row count: " << rows << std::endl;
+    TrvMessage() << "Created databuffer with row count: " << rows << std::endl;
     return 1;
   } catch (...) {
-    std::cout << "Failed to create databuffer with row count: " << rows
-              << " [in TrvDataEngine.Init()]" << std::endl;
+    TrvMessage() << "Failed to create databuffer with row count: " << rows
+                 << " [in TrvDataEngine.Init()]" << std::endl;
     return -1;
   }
 }
 
 int TrvDataEngine::Add(TrvRuntimeState* state) {
   if (!initialised_ || !frame_) {
-    std::cout << "Please intialize the DataEngine with Init(long) before adding data [in "
-                 "TrvDataEngine::Add()]"
-              << std::endl;
+    TrvMessage() << "Please intialize the DataEngine with Init(long) before adding data [in "
+                    "TrvDataEngine::Add()]"
+                 << std::endl;
     return -1;
   }
   // A trimmed frame is shorter than the capacity: never write past what is there.
   if (rowCount_ >= capacity_ || rowCount_ >= frame_->Rows()) return 1;
   if (state == nullptr || frame_->Cols() < kColumns) {
-    std::cout << "Something went wrong while trying to add data to frame " << rowCount_ << " of "
-              << capacity_ << std::endl;
+    TrvMessage() << "Something went wrong while trying to add data to frame " << rowCount_ << " of "
+                 << capacity_ << std::endl;
     return -1;
   }
   const TrvMatrix& outX = state->ControlledElementOutput(0);

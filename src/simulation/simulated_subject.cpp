@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "experiment/experiment_settings.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "signals/random_generator.h"
 #include "simulation/data_engine.h"
@@ -127,7 +127,7 @@ double TrvSimulatedSubject::Respond(int axis, double error) {
 
 const TrvMatrix* TrvSimulatedSubject::Fail(const std::string& message) {
   error_ = message;
-  std::cout << "ERROR: " << message << kPlace << std::endl;
+  TrvMessage() << "ERROR: " << message << kPlace << std::endl;
   return nullptr;
 }
 

@@ -2,10 +2,10 @@
 #include "simulation/system_dynamics_engine.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "experiment/experiment_settings.h"
 #include "numerics/array.h"
+#include "numerics/message_channel.h"
 #include "signals/function_sine_sum.h"
 #include "signals/function_tf.h"
 #include "signals/random_generator.h"
@@ -65,7 +65,7 @@ TrvSystemDynamicsEngine::~TrvSystemDynamicsEngine() {
   for (auto& filter : filters_) filter.reset();
   delayBuffer_.reset();
   for (auto& samples : forcingSamples_) samples.reset();
-  std::cout << "TrvSystemDynamicsEngine " << TrvAddressText(this) << " disposed." << std::endl;
+  TrvMessage() << "TrvSystemDynamicsEngine " << TrvAddressText(this) << " disposed." << std::endl;
 }
 
 TrvStateSpace* TrvSystemDynamicsEngine::GetFilter(int device) const {
@@ -79,7 +79,7 @@ const TrvArray* TrvSystemDynamicsEngine::GetForcingSamples(int axis) const {
 bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experiment) {
   system_.reset();
   if (experiment == nullptr) {
-    std::cout << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
+    TrvMessage() << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
     return false;
   }
   try {
@@ -91,7 +91,8 @@ bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experimen
     const int taskType = general.GetTaskType();
     system_.reset(CreateSystem(taskType));
     if (!system_) {
-      std::cout << "ERROR: Could not create a system of type" << kSetPlace << taskType << std::endl;
+      TrvMessage() << "ERROR: Could not create a system of type" << kSetPlace << taskType
+                   << std::endl;
       return false;
     }
     system_->SetDescription(experiment->Summary());
@@ -100,7 +101,7 @@ bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experimen
     const double ratio = general.GetExperimentTime() / dt;
     if (!(ratio <= kMaxForcingSamples)) {
       system_.reset();
-      std::cout << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
+      TrvMessage() << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
       return false;
     }
     const int count = ratio > 0.0 ? static_cast<int>(ratio) : 0;
@@ -156,7 +157,7 @@ bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experimen
     return true;
   } catch (...) {
     system_.reset();
-    std::cout << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
+    TrvMessage() << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
     return false;
   }
 }

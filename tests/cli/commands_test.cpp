@@ -17,6 +17,7 @@
 #include "experiment/experiment_settings.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -51,6 +52,22 @@ TEST_F(CliCommands, HelpListsEveryCommandAndNoCommandIsAUsageError) {
   const TrvCliOutcome none = RunCli({});
   EXPECT_EQ(none.code, 2);
   EXPECT_NE(none.err.find("usage"), std::string::npos);
+}
+
+TEST_F(CliCommands, VerboseShowsTheEngineLinesOnErrAndWithoutItTheyGoNowhere) {
+  ASSERT_EQ(RunCli({"new", Path("plain.trv")}).code, 0);
+  TrvMessageCapture console;  // what would reach standard output
+  const TrvCliOutcome quiet = RunCli({"simulate", Path("plain.trv"), "-o", Path("quiet.trv")});
+  const TrvCliOutcome verbose =
+      RunCli({"--verbose", "simulate", Path("plain.trv"), "-o", Path("quiet.trv")});
+  ASSERT_EQ(quiet.code, 0) << quiet.err;
+  ASSERT_EQ(verbose.code, 0) << verbose.err;
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_NE(verbose.err.find("\nCreated databuffer with row count: 1024\n"), std::string::npos)
+      << verbose.err;
+  EXPECT_NE(verbose.err.find(" disposed.\n"), std::string::npos) << verbose.err;
+  EXPECT_EQ(verbose.out, quiet.out);
+  EXPECT_EQ(console.Text(), "");
 }
 
 TEST_F(CliCommands, NewAppliesEveryOptionThenRegeneratesForTheMeasurementTime) {

@@ -15,6 +15,7 @@
 
 #include "experiment/experiment_settings.h"
 #include "experiment/support/experiment_samples.h"
+#include "numerics/message_channel.h"
 
 namespace {
 
@@ -465,9 +466,9 @@ TEST(ExperimentFile, LoadFromFileReportsMissingAndEmptyFiles) {
   const TrvExperimentSettings defaults;
   for (const Case& c : cases) {
     TrvExperimentSettings e;
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(e.LoadFromFile(c.path), c.code) << c.path;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console) << c.path;
+    EXPECT_EQ(messages.Take(), c.console) << c.path;
     EXPECT_EQ(e.ToString(), defaults.ToString()) << c.path;
   }
 }
@@ -478,10 +479,9 @@ TEST(ExperimentFile, SaveThatCannotWriteReportsFailure) {
   e.GetGeneralSettings()->SetFileName("");
   const std::string cases[] = {folder.File("no/such/folder/x.trv"), folder.Path(), ""};
   for (const std::string& path : cases) {
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(e.SaveToFile(path), -1) << path;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR: Could not write Experiment Settings to Hard Drive\n")
+    EXPECT_EQ(messages.Take(), "ERROR: Could not write Experiment Settings to Hard Drive\n")
         << path;
   }
   EXPECT_EQ(folder.Listing(), "");  // no temporary file left behind
@@ -501,9 +501,9 @@ TEST(ExperimentFile, SaveThatFailsHalfWayKeepsThePreviousFile) {
   small.rlim_cur = 4096;
   void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   const int result = e.SaveToFile(path);
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string console = messages.Take();
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
 

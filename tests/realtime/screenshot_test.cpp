@@ -9,6 +9,7 @@
 
 #include "common/x_display.h"
 #include "experiment/experiment_settings.h"
+#include "numerics/message_channel.h"
 #include "realtime/gl_drawing.h"
 #include "realtime/graphics_engine.h"
 #include "realtime/real_time_engine.h"
@@ -76,10 +77,10 @@ TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
   general->SetTaskType(1);
   general->SetDimension(3);
   experiment.GetSystemSettings()->SetPredictorOn(false);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   TrvRealTimeEngine engine;
   engine.SetExperiment(&experiment);
-  ASSERT_EQ(engine.Init(), 1) << testing::internal::GetCapturedStdout();
+  ASSERT_EQ(engine.Init(), 1) << messages.Take();
 
   auto capture = std::make_unique<CapturingDrawing>();
   CapturingDrawing& frame = *capture;
@@ -91,7 +92,7 @@ TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
   state.ControlledElementOutput(1).At(0, 0) = -0.25;
   engine.GetGraphicsEngine()->Run(state);
   engine.Finish();
-  testing::internal::GetCapturedStdout();
+  messages.Take();
 
   ASSERT_EQ(frame.width, 640);
   ASSERT_EQ(frame.height, 480);
