@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/message_channel.h"
 #include "simulation/data_engine.h"
 #include "simulation/runtime_state.h"
@@ -15,11 +16,11 @@ namespace {
 struct BenchRun {
   explicit BenchRun(double seconds) {
     TrvGeneralSettings& general = *experiment.GetGeneralSettings();
-    general.SetTaskType(1);
-    general.SetDimension(3);
+    general.SetTaskType(TrvTask::kPursuit);
+    general.SetDimension(TrvDimension::kBoth);
     general.SetSampleTime(0.01);
     general.SetExperimentTime(seconds);
-    general.SetInputDevice(1);
+    general.SetInputDevice(TrvInputDevice::kMouse);
     experiment.GetSystemSettings()->SetHorizontalSystem(new TrvMatrix("1 0 0; 0 0 1;"));
     experiment.GetSystemSettings()->SetVerticalSystem(new TrvMatrix("1 0 0; 0 0 1;"));
     experiment.GetInputSettings()->SetInputDelay(0.1);

@@ -9,6 +9,7 @@
 
 #include "analysis/analysis_results.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
 #include "numerics/array.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
@@ -27,8 +28,9 @@ struct Columns {
 
 // Logged columns of the forcing function, system output, subject input and error per axis.
 Columns ColumnsOf(int axis) {
-  if (axis == 1) return {7, 3, 1, 5};
-  return {8, 4, 2, 6};
+  using C = TrvFrameColumn::Index;
+  if (axis == 1) return {C::kForcingX, C::kOutputX, C::kInputX, C::kErrorX};
+  return {C::kForcingY, C::kOutputY, C::kInputY, C::kErrorY};
 }
 
 // The axis's controlled element, forcing sine table and frequency multiples.

@@ -10,6 +10,7 @@
 #include "app/experiment_controller.h"
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
@@ -46,11 +47,11 @@ std::string DateLine() {
 
 std::string DimensionWord(int dimension) {
   switch (dimension) {
-    case 1:
+    case TrvDimension::kHorizontal:
       return "Horizontal ";
-    case 2:
+    case TrvDimension::kVertical:
       return "Vertical ";
-    case 3:
+    case TrvDimension::kBoth:
       return "Horizontal and vertical ";
     default:
       return "";
@@ -59,13 +60,13 @@ std::string DimensionWord(int dimension) {
 
 std::string TaskWord(int taskType) {
   switch (taskType) {
-    case 1:
+    case TrvTask::kPursuit:
       return "pursuit";
-    case 2:
+    case TrvTask::kCompensatory:
       return "compensatory";
-    case 3:
+    case TrvTask::kDisturbance:
       return "compensatory disturbance";
-    case 4:
+    case TrvTask::kStep:
       return "step response";
     default:
       return "";
@@ -221,8 +222,9 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
   const std::string nr = std::to_string(n);
   const TrvGeneralSettings* general = experiment_->GetGeneralSettings();
   const int dimension = general->GetDimension();
-  const bool horizontal = dimension == 1 || dimension == 3;
-  const bool vertical = dimension == 2 || dimension == 3;
+  const bool horizontal =
+      dimension == TrvDimension::kHorizontal || dimension == TrvDimension::kBoth;
+  const bool vertical = dimension == TrvDimension::kVertical || dimension == TrvDimension::kBoth;
   const std::string task = TaskWord(general->GetTaskType());
 
   std::string text = kSeparator;

@@ -1,6 +1,7 @@
 #include "realtime/real_time_engine.h"
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "realtime/graphics_engine.h"
@@ -51,7 +52,8 @@ void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
 }
 
 bool TrvRealTimeEngine::UsesMouse() const {
-  return experiment_ == nullptr || experiment_->GetGeneralSettings()->GetInputDevice() == 1;
+  return experiment_ == nullptr ||
+         experiment_->GetGeneralSettings()->GetInputDevice() == TrvInputDevice::kMouse;
 }
 
 int TrvRealTimeEngine::Init() {

@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/message_channel.h"
 #include "realtime/real_time_engine.h"
 #include "simulation/runtime_state.h"
@@ -90,7 +91,7 @@ void TrvRealTimeEngine::HandleEvents() {
       }
       break;
     case SDL_JOYBUTTONDOWN:
-      if (event.jbutton.button == 0) state_->SetDeviceMask(2);
+      if (event.jbutton.button == 0) state_->SetDeviceMask(TrvInputDevice::kJoystick);
       break;
     case SDL_VIDEORESIZE:
       if (event.resize.w != currentWidth_ || event.resize.h != currentHeight_) {

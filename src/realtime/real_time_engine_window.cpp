@@ -6,6 +6,7 @@
 #include <new>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/message_channel.h"
 #include "realtime/count_down_display.h"
 #include "realtime/elapsed_time_bar.h"
@@ -25,7 +26,7 @@ int TrvRealTimeEngine::InitSDL() {
       windowHeight_ = general->GetWindowHeight();
       fullScreenWidth_ = general->GetScreenWidth();
       fullScreenHeight_ = general->GetScreenHeight();
-      withJoystick = general->GetInputDevice() == 2;
+      withJoystick = general->GetInputDevice() == TrvInputDevice::kJoystick;
     }
 
     // Only the X11 driver gives this SDL an OpenGL context; left to choose, SDL would fall
@@ -71,7 +72,8 @@ int TrvRealTimeEngine::InitSDL() {
       SDL_ShowCursor(SDL_DISABLE);
     }
     // Grabbed, the pointer stays in the window and relative motion has no bounds.
-    if (experiment_ != nullptr && experiment_->GetGeneralSettings()->GetInputDevice() == 1) {
+    if (experiment_ != nullptr &&
+        experiment_->GetGeneralSettings()->GetInputDevice() == TrvInputDevice::kMouse) {
       SDL_WM_GrabInput(SDL_GRAB_ON);
     }
 

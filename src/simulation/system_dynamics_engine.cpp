@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/message_channel.h"
 #include "signals/function_sine_sum.h"
@@ -22,13 +23,13 @@ const double kMaxForcingSamples = 16.0 * 1024.0 * 1024.0;
 
 TrvSystem* CreateSystem(int taskType) {
   switch (taskType) {
-    case 1:
+    case TrvTask::kPursuit:
       return new TrvPursuitFollowingSystem();
-    case 2:
+    case TrvTask::kCompensatory:
       return new TrvCompensatoryFollowingSystem();
-    case 3:
+    case TrvTask::kDisturbance:
       return new TrvCompensatoryDisturbanceSystem();
-    case 4:
+    case TrvTask::kStep:
       return new TrvStepResponseSystem();
     default:
       return nullptr;
@@ -125,7 +126,7 @@ bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experimen
     const double targetSize = settings.GetTargetSize();
     system_->SetTargetSize(targetSize, targetSize);
 
-    if (taskType == 4) {
+    if (taskType == TrvTask::kStep) {
       std::unique_ptr<TrvRandomGenerator> random(TrvRandomGenerator::CreateTimeSeeded());
       TrvArray signs(3);
       random->Generate(signs);

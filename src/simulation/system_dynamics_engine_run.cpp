@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
@@ -148,7 +149,7 @@ bool TrvSystemDynamicsEngine::InitSystem(TrvRuntimeState& state) {
     fallback->SetDynamics(kTrvAxisX, element);
     state.ControlledElementState(kTrvAxisX) = *element->GetState();
     state.ControlledElementOutput(kTrvAxisX) = *element->GetOutput();
-    state.SetDimensionMask(1);
+    state.SetDimensionMask(TrvDimension::kHorizontal);
     system_ = std::move(fallback);
     return true;
   }

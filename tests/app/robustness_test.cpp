@@ -14,6 +14,7 @@
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/message_channel.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST(AnalysisAndExportRobustness, RunsHoldingNaNOrInfinityAreAnalysedAndExported
     SCOPED_TRACE(c.stem);
     TrvExperimentController controller;
     TrvExperimentSettings& experiment = *controller.GetExperiment();
-    experiment.GetGeneralSettings()->SetDimension(3);
+    experiment.GetGeneralSettings()->SetDimension(TrvDimension::kBoth);
     const int rows = experiment.GetGeneralSettings()->GetSampleCount();
     TrvMatrix frame = TrackingFrame(experiment, rows, 2.0);
     for (int r = 0; r < rows; r += c.everyNth)
@@ -108,7 +109,7 @@ TEST(AnalysisAndExportRobustness, LoadedRunEndEntriesBeyondAnyRowCountAreSurvive
     SCOPED_TRACE(stem);
     TrvExperimentController controller;
     TrvExperimentSettings& experiment = *controller.GetExperiment();
-    experiment.GetGeneralSettings()->SetDimension(3);
+    experiment.GetGeneralSettings()->SetDimension(TrvDimension::kBoth);
     const int rows = experiment.GetGeneralSettings()->GetSampleCount();
     const TrvMatrix frame = TrackingFrame(experiment, rows, 2.0);
     TrvOutputSettings& output = *experiment.GetOutputSettings();

@@ -15,6 +15,7 @@
 #include "cli/cli.h"
 #include "cli/support/cli_fixture.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
@@ -78,12 +79,12 @@ TEST_F(CliCommands, NewAppliesEveryOptionThenRegeneratesForTheMeasurementTime) {
   ASSERT_EQ(made.code, 0) << made.err;
   std::unique_ptr<TrvExperimentSettings> e = Load("x.trv");
   const TrvGeneralSettings* g = e->GetGeneralSettings();
-  EXPECT_EQ(g->GetTaskType(), 3);
-  EXPECT_EQ(g->GetDimension(), 3);
+  EXPECT_EQ(g->GetTaskType(), TrvTask::kDisturbance);
+  EXPECT_EQ(g->GetDimension(), TrvDimension::kBoth);
   EXPECT_EQ(g->GetExperimentTime(), 60.0);
   EXPECT_EQ(g->GetSampleTime(), 0.01);
   EXPECT_EQ(g->GetSampleCount(), 4096);
-  EXPECT_EQ(g->GetInputDevice(), 4);
+  EXPECT_EQ(g->GetInputDevice(), TrvInputDevice::kKeyboard);
   EXPECT_EQ(g->GetExperimentName(), "Pilot 7");
   EXPECT_EQ(g->GetFileName(), "Pilot 7.trv");
   EXPECT_TRUE(g->GetAverageRuns());

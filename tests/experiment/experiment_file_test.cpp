@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "experiment/support/experiment_samples.h"
 #include "numerics/message_channel.h"
 
@@ -327,7 +328,7 @@ TEST(ExperimentFile, DamagedTextsLoadWhatTheyCanOrReturnTheirCode) {
           const TrvGeneralSettings* g = e.GetGeneralSettings();
           EXPECT_EQ(g->GetExperimentTime(), 60);  // read before the damage
           EXPECT_EQ(g->GetSampleCount(), 4096);
-          EXPECT_EQ(g->GetDimension(), 1);  // defaults from the damage on
+          EXPECT_EQ(g->GetDimension(), TrvDimension::kHorizontal);  // defaults from the damage on
           EXPECT_EQ(g->GetExperimentName(), "New Experiment");
           EXPECT_EQ(g->GetRunCount(), 1);
         }}},

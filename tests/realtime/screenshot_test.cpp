@@ -9,6 +9,7 @@
 
 #include "common/x_display.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/message_channel.h"
 #include "realtime/gl_drawing.h"
 #include "realtime/graphics_engine.h"
@@ -74,8 +75,8 @@ TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
   ASSERT_TRUE(HoldXDisplay()) << "no X display to open the tracking window on";
   TrvExperimentSettings experiment;
   TrvGeneralSettings* general = experiment.GetGeneralSettings();
-  general->SetTaskType(1);
-  general->SetDimension(3);
+  general->SetTaskType(TrvTask::kPursuit);
+  general->SetDimension(TrvDimension::kBoth);
   experiment.GetSystemSettings()->SetPredictorOn(false);
   TrvMessageCapture messages;
   TrvRealTimeEngine engine;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "signals/state_space.h"
@@ -94,8 +95,8 @@ TEST(SystemDynamicsEngine, DelayAsLongAsTheRunFailsInitAndRunKeepsRetrying) {
 TEST(SystemDynamicsEngine, WithoutSystemRunsAHorizontalCompensatoryIntegrator) {
   TrvRuntimeState state;
   state.SetSamplePeriod(0.01);
-  state.SetDimensionMask(3);
-  state.SetTaskType(1);
+  state.SetDimensionMask(TrvDimension::kBoth);
+  state.SetTaskType(TrvTask::kPursuit);
   TrvSystemDynamicsEngine engine;
   TrvMessageCapture messages;
   ASSERT_TRUE(engine.Init(&state));
@@ -103,8 +104,8 @@ TEST(SystemDynamicsEngine, WithoutSystemRunsAHorizontalCompensatoryIntegrator) {
   auto* system = dynamic_cast<TrvCompensatoryFollowingSystem*>(engine.GetSystem());
   ASSERT_NE(system, nullptr);
   EXPECT_EQ(system->TaskType(), 2);
-  EXPECT_EQ(state.GetTaskType(), 2);
-  EXPECT_EQ(state.GetDimensionMask(), 1);
+  EXPECT_EQ(state.GetTaskType(), TrvTask::kCompensatory);
+  EXPECT_EQ(state.GetDimensionMask(), TrvDimension::kHorizontal);
   ASSERT_TRUE(system->HasDynamics(kTrvAxisX));
   EXPECT_FALSE(system->HasDynamics(kTrvAxisY));
   EXPECT_EQ(system->GetDynamics(kTrvAxisX)->GetOutputCount(), 2);
@@ -135,7 +136,7 @@ TEST(SystemDynamicsEngine, InitSizesTheStateAndPrintsEachAxisDynamics) {
   EXPECT_THAT(out, HasSubstr("-----------------------------\nVertical dynamics \n\n"));
   EXPECT_THAT(out, HasSubstr("Matrices of TrvStateSpace"));
   EXPECT_EQ(out.find("Depth dynamics"), std::string::npos);
-  EXPECT_EQ(path.state.GetDimensionMask(), 3);
+  EXPECT_EQ(path.state.GetDimensionMask(), TrvDimension::kBoth);
   for (int axis : {kTrvAxisX, kTrvAxisY}) {
     EXPECT_EQ(path.state.ControlledElementState(axis).Rows(), 2);
     EXPECT_EQ(path.state.ControlledElementOutput(axis).Rows(), 3);
