@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 // Receives each message text as written, line ends included.
 using TrvMessageSink = std::function<void(const std::string& text)>;
@@ -23,8 +24,15 @@ class TrvMessage {
   TrvMessage(const TrvMessage&) = delete;
   TrvMessage& operator=(const TrvMessage&) = delete;
 
-  template <typename T>
+  template <typename T, typename std::enable_if<!std::is_arithmetic<T>::value, int>::type = 0>
   TrvMessage& operator<<(const T& value) {
+    text_ << value;
+    return *this;
+  }
+  // Numbers by value, as a stream takes them: a class's static const member needs no
+  // definition of its own then.
+  template <typename T, typename std::enable_if<std::is_arithmetic<T>::value, int>::type = 0>
+  TrvMessage& operator<<(T value) {
     text_ << value;
     return *this;
   }
