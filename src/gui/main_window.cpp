@@ -96,22 +96,6 @@ void AddPage(GtkWidget* notebook, GtkWidget* content, GtkWidget* tabLabel) {
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), scrolled, tabLabel);
 }
 
-// The pages place their widgets in pixels, sized for a narrow 8-point interface font; with a
-// larger theme font, or the theme's roomy buttons, captions would be cut off or run under the
-// controls beside them.
-void UseLayoutFont() {
-  static bool parsed = false;
-  if (parsed) return;
-  parsed = true;
-  gtk_rc_parse_string(
-      "style \"tarvik-pixel-layout\" {\n"
-      "  font_name = \"Sans Condensed 8\"\n"
-      "  GtkWidget::focus-padding = 0\n"
-      "  GtkButton::inner-border = { 0, 0, 0, 0 }\n"
-      "}\n"
-      "widget \"window1.*.notebook2.*\" style \"tarvik-pixel-layout\"\n");
-}
-
 GtkWidget* TabLabel(TrvWidgetBuilder& builder, const char* name, const char* text) {
   return builder.Named(name, gtk_label_new(text));
 }
@@ -132,7 +116,7 @@ std::vector<const char*> TrvFrequencyEntries() {
 }
 
 GtkWidget* create_window1() {
-  UseLayoutFont();
+  TrvUsePixelLayoutStyle();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   TrvWidgetBuilder builder(window);
   TrvRegisterWidget(window, window, "window1");

@@ -17,19 +17,21 @@ int RunMessage(GtkWidget* parent, GtkMessageType type, GtkButtonsType buttons,
 
 }  // namespace
 
-TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* parent) {
+TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* const* parent) {
   TrvMessageDialogs dialogs;
   dialogs.show = [parent](TrvMessageDialogs::Kind kind, const std::string& text) {
-    RunMessage(parent,
+    RunMessage(*parent,
                kind == TrvMessageDialogs::Kind::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
                GTK_BUTTONS_OK, text);
   };
   dialogs.ask = [parent](const std::string& text) {
-    return RunMessage(parent, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text) == GTK_RESPONSE_OK;
+    return RunMessage(*parent, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text) ==
+           GTK_RESPONSE_OK;
   };
   dialogs.askSaveChanges = [parent](const std::string& text) {
+    GtkWidget* owner = parent == nullptr ? nullptr : *parent;
     GtkWidget* dialog = gtk_message_dialog_new(
-        parent == nullptr ? nullptr : GTK_WINDOW(parent),
+        owner == nullptr ? nullptr : GTK_WINDOW(owner),
         static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
         GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_dialog_add_buttons(GTK_DIALOG(dialog), _("_Discard"), GTK_RESPONSE_REJECT, GTK_STOCK_CANCEL,

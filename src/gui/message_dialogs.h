@@ -20,5 +20,6 @@ struct TrvMessageDialogs {
   std::function<Choice(const std::string& text)> askSaveChanges;
 };
 
-// Modal GTK message boxes belonging to parent (may be null), destroyed after their answer.
-TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* parent);
+// Modal GTK message boxes, destroyed after their answer, belonging to the window *parent holds
+// when they are shown (none once it is null), so they never refer to a destroyed window.
+TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* const* parent);

@@ -8,6 +8,7 @@
 
 #include "gui/support/gui_program.h"
 #include "gui/support/layout_check.h"
+#include "gui/widget_lookup.h"
 
 namespace {
 
@@ -23,6 +24,14 @@ TEST(Screenshots, EveryPageShowsItsCaptionsWhole) {
     EXPECT_EQ(ClippedCaptions(window, page), std::vector<std::string>());
   });
   EXPECT_EQ(pages, 7);
+
+  gtk_menu_item_activate(GTK_MENU_ITEM(lookup_widget(window, "about1")));
+  GtkWidget* about = program.program.State().aboutWindow;
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return gtk_widget_get_mapped(about) != FALSE; }));
+  g_usleep(50000);
+  ProcessPendingEvents();
+  EXPECT_TRUE(SaveWindowPicture(about, "about"));
 }
 
 }  // namespace
