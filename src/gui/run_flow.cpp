@@ -3,6 +3,7 @@
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
 #include "gui/main_window_refresh.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const int kStepTask = 4;
 const char* const kRunControls[] = {"bToolRun", "run1"};
 
 bool SeriesUnderWay(const TrvSystemSettings& system) {
@@ -43,7 +43,7 @@ std::string RunSummary(TrvExperimentSettings& experiment, const TrvRunOutcome& o
 
 void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   TrvSystemSettings& system = *experiment.GetSystemSettings();
-  const bool stepTask = experiment.GetGeneralSettings()->GetTaskType() == kStepTask;
+  const bool stepTask = experiment.GetGeneralSettings()->GetTaskType() == TrvTask::kStep;
   // Decided from the experiment, so a loaded half-done series continues and a finished one
   // (or none) starts anew.
   if (stepTask && !SeriesUnderWay(system)) {
