@@ -27,7 +27,7 @@ void Run(GtkWidget* widget, gpointer data) {
   TrvGuard(handler->place.c_str(), [&] {
     TrvGuiState& state = *handler->state;
     if (TrvCurrentExperiment(state) == nullptr) return;
-    if (handler->setting && state.refreshing) return;
+    if (handler->setting && state.refreshGuard) return;
     handler->body(state, widget);
     if (handler->setting) TrvMarkChanged(state);
   });

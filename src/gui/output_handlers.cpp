@@ -86,7 +86,7 @@ void Append(TrvGuiState& state, const Export& what) {
 }
 
 void AxisChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
-  if (state.refreshing) return;
+  if (state.refreshGuard) return;
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   if (index < 0) return;
   state.resultsAxis = index == 0 ? 1 : 2;
@@ -94,7 +94,7 @@ void AxisChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
     TrvRefreshScope quiet(state);
     TrvSetComboIndex(state, other, state.resultsAxis - 1);
   }
-  if (state.showPlotAxis) state.showPlotAxis(state, state.resultsAxis);
+  if (state.showResultsAxisInPlotWindow) state.showResultsAxisInPlotWindow(state);
   TrvRefreshOutputPage(state);
 }
 

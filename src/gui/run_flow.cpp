@@ -18,6 +18,9 @@
 namespace {
 
 const char* const kRunControls[] = {"bToolRun", "run1"};
+// Pages of the plot window opened after a run.
+const int kFirstPage = 0;
+const int kStepResponsePage = 12;
 
 bool SeriesUnderWay(const TrvSystemSettings& system) {
   return system.GetCurrentStep() > 0 && system.GetCurrentStep() < system.GetStepRepeats();
@@ -80,17 +83,13 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   }
   TrvSetStatus(state, RunSummary(experiment, outcome));
   if (stepTask) {
-    if (state.openStepPlotWindow) {
-      state.openStepPlotWindow(state);
-    } else if (state.openPlotWindow) {
-      state.openPlotWindow(state);
-    }
+    if (state.openPlotWindowAt) state.openPlotWindowAt(state, kStepResponsePage);
     return;
   }
   if (state.messages.ask(_("Experiment completed successfully. Do you want to view the "
                            "graphical results now?")) &&
-      state.openPlotWindow) {
-    state.openPlotWindow(state);
+      state.openPlotWindowAt) {
+    state.openPlotWindowAt(state, kFirstPage);
   }
 }
 
