@@ -5,9 +5,11 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "gui/message_dialogs.h"
+#include "simulation/simulated_subject.h"
 
 class TrvExperimentController;
 
@@ -64,6 +66,14 @@ struct TrvGuiState {
   std::function<void(TrvGuiState&, const TrvFileRequest&,
                      const std::function<void(const std::string&)>& chosen)>
       chooseFile;
+
+  // The model subject for Simulate; false when the user cancelled. Empty: a modal dialog.
+  std::function<bool(TrvGuiState&, TrvSubjectParameters& subject)> askSimulatedSubject;
+  // Shows the results of a simulated copy of the experiment in a plot window titled title.
+  std::function<void(TrvGuiState&, TrvExperimentController& simulated, const std::string& title)>
+      openSimulatedPlotWindow;
+  // The copy the last Simulate ran on, kept while its results may be shown.
+  std::shared_ptr<TrvExperimentController> simulation;
 
   // Main-window state.
   bool stepMode = false;  // the selected task is the step response
