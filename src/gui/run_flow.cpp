@@ -26,10 +26,13 @@ bool SeriesUnderWay(const TrvSystemSettings& system) {
   return system.GetCurrentStep() > 0 && system.GetCurrentStep() < system.GetStepRepeats();
 }
 
+// While a run lasts nothing of the main window takes input: clicks queued meanwhile land on
+// insensitive controls and are dropped.
 void SetRunSensitive(TrvGuiState& state, bool sensitive) {
   for (const char* name : kRunControls) {
     if (GtkWidget* w = TrvControl(state, name)) gtk_widget_set_sensitive(w, sensitive);
   }
+  if (GtkWidget* content = TrvControl(state, "vbox1")) gtk_widget_set_sensitive(content, sensitive);
 }
 
 // Clicks and key presses that queued up while the loop was blocked by the run are handled

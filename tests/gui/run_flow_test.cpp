@@ -1,5 +1,6 @@
 // The Run button with the simulated subject: results in the labels and views, averaged runs,
 // runs that fail, step-response series, and what New leaves of the results.
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,24 @@ double Cell(GtkWidget* view, int row, int column) {
     gtk_tree_model_get(model, &iter, column, &value, -1);
   }
   return value;
+}
+
+// A key press waiting in the event queue of window, as the X server would deliver it.
+void QueueKey(GtkWidget* window, guint keyval) {
+  GdkEvent* press = gdk_event_new(GDK_KEY_PRESS);
+  press->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+  press->key.keyval = keyval;
+  press->key.time = GDK_CURRENT_TIME;
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &count) &&
+      count > 0) {
+    press->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    press->key.group = static_cast<guint8>(keys[0].group);
+  }
+  g_free(keys);
+  gdk_event_put(press);
+  gdk_event_free(press);
 }
 
 std::string RunLabel(WindowDriver& window) {
@@ -125,15 +144,38 @@ TEST_F(RunFlow, ARunThatFailsSaysWhyAndNeverOffersTheResults) {
 TEST_F(RunFlow, RunIsRefusedWhileARunLasts) {
   auto simulated = window.State().runOnce;
   bool sensitiveDuringRun = true;
+  bool windowSensitiveDuringRun = true;
   window.State().runOnce = [&](TrvGuiState& state) {
     sensitiveDuringRun = TrvIsSensitive(state, "bToolRun");
+    windowSensitiveDuringRun = TrvIsSensitive(state, "vbox1");
     g_signal_emit_by_name(TrvControl(state, "bToolRun"), "clicked");
     return simulated(state);
   };
   Run();
   EXPECT_FALSE(sensitiveDuringRun);
+  EXPECT_FALSE(windowSensitiveDuringRun);
+  EXPECT_TRUE(TrvIsSensitive(window.State(), "vbox1"));
   EXPECT_EQ(window.runsMade, 1);
   EXPECT_TRUE(TrvIsSensitive(window.State(), "bToolRun"));
+}
+
+// F5 pressed while the tracking window had the input: the key waits in the main window's queue
+// until the run returns.
+TEST_F(RunFlow, KeysQueuedDuringARunStartNoSecondRun) {
+  auto simulated = window.State().runOnce;
+  window.State().runOnce = [&](TrvGuiState& state) {
+    if (window.runsMade == 0) QueueKey(state.mainWindow, GDK_KEY_F5);
+    return simulated(state);
+  };
+  Run();
+  ProcessPendingEvents();
+  EXPECT_EQ(window.runsMade, 1);
+  // F5 itself does start a run when none is under way.
+  window.State().runOnce = simulated;
+  window.answers.push_back(false);
+  QueueKey(window.State().mainWindow, GDK_KEY_F5);
+  ProcessPendingEvents();
+  EXPECT_EQ(window.runsMade, 2);
 }
 
 TEST_F(RunFlow, AnAxisWithoutResultsShowsNoResults) {
