@@ -10,6 +10,7 @@
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
+#include "numerics/owned_matrix.h"
 
 const char kTrvCliCsvHeader[] =
     "axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,bias_deg,gain_variance,"
@@ -106,11 +107,11 @@ int SineCount(const TrvAnalysisResults& results) {
 void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& out) {
   struct Line {
     const char* name;
-    TrvMatrix* table;
+    TrvOwnedMatrix table;
   };
-  const Line lines[3] = {{"error", engine.getErrorStatistics()},
-                         {"input", engine.getInputStatistics()},
-                         {"input velocity", engine.getInputVelocityStatistics()}};
+  const Line lines[3] = {{"error", TrvOwnedMatrix(engine.getErrorStatistics())},
+                         {"input", TrvOwnedMatrix(engine.getInputStatistics())},
+                         {"input velocity", TrvOwnedMatrix(engine.getInputVelocityStatistics())}};
   out << "  " << std::left << std::setw(16) << "statistics" << std::setw(14) << "mean"
       << std::setw(14) << "std"
       << "rms\n";
@@ -120,7 +121,6 @@ void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& ou
       out << "  " << std::setw(16) << line.name << std::setw(14) << Number(line.table->At(0, c))
           << std::setw(14) << Number(line.table->At(1, c)) << Number(line.table->At(2, c)) << "\n";
     }
-    TrvMatrix::Dispose(line.table);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "numerics/owned_matrix.h"
+
 namespace {
 
 const char* const kCheckTempsError =
@@ -160,12 +162,8 @@ int TrvStateSpace::Realise(const TrvMatrix& P, int p, const char* place) {
 
   TrvMatrix Adt(*A_);
   Adt *= dt_;
-  TrvMatrix* phi = Adt.ExpSeries(1e-16);
-  if (phi != nullptr && phi->IsValid()) {
-    Phi_.reset(phi);
-  } else {
-    TrvMatrix::Dispose(phi);
-  }
+  TrvOwnedMatrix phi(Adt.ExpSeries(1e-16));
+  if (phi != nullptr && phi->IsValid()) Phi_.reset(phi.release());
 
   // Psi = (I + sum over i >= 2 of (A dt)^(i-1) / i!) B dt: the zero-order-hold input integral.
   TrvMatrix S(n, n);
