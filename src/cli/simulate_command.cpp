@@ -83,9 +83,9 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
     general->SetAverageRuns(run > 0 && (!stepTask || averageSetting));
     subject.seed = firstSeed + run;
     TrvSimulatedSubject simulated(subject);
-    const TrvMatrix* frame = simulated.Run(experiment);
+    const TrvMatrix* frame = simulated.RunExperiment(experiment);
     if (frame == nullptr) {
-      return TrvCliFail(input + ": cannot be simulated: " + simulated.GetError(), err);
+      return TrvCliFail(input + ": cannot be simulated: " + simulated.GetRunError(), err);
     }
     if (!controller.FoldAndAnalyse(frame, simulated.GetRunSeconds())) {
       return TrvCliFail(input + ": the simulated run delivered no data", err);
