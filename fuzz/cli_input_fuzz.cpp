@@ -10,7 +10,7 @@
 #include <string>
 
 #include "cli/cli_arguments.h"
-#include "cli/experiment_loading.h"
+#include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/matrix.h"
 #include "signals/function_tf.h"
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Made once: a load builds every section anew from its defaults.
   static TrvExperimentSettings& experiment = *new TrvExperimentSettings();
   if (experiment.LoadFromString(text) == TrvExperimentSettings::kLoaded) {
-    const std::string damage = TrvCliFindDamage(text, experiment);
+    const std::string damage = TrvFindExperimentDamage(text, experiment);
     (void)damage;
   }
   return 0;

@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_results.h"
 #include "analysis/tf_estimator.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/matrix.h"
 
@@ -51,19 +52,8 @@ void TrvAnalysisEngine::ClearResults() {
 
 void TrvAnalysisEngine::Analyse(TrvExperimentSettings* experiment) {
   if (experiment == nullptr || experiment->GetGeneralSettings() == nullptr) return;
-  switch (experiment->GetGeneralSettings()->GetDimension()) {
-    case 1:
-      AnalyseAxis(experiment, 0, 1);
-      break;
-    case 2:
-      AnalyseAxis(experiment, 0, 2);
-      break;
-    case 3:
-      AnalyseAxis(experiment, 0, 1);
-      AnalyseAxis(experiment, 0, 2);
-      break;
-    default:
-      break;
+  for (int axis : TrvAnalysedAxes(experiment->GetGeneralSettings()->GetDimension())) {
+    AnalyseAxis(experiment, 0, axis);
   }
 }
 

@@ -6,7 +6,7 @@
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
-#include "cli/experiment_loading.h"
+#include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
 
 namespace {
@@ -50,7 +50,8 @@ int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream
 
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
-  if (!TrvCliLoadExperiment(path, *experiment, problem)) return TrvCliFail(problem, err);
+  if (TrvLoadCheckedExperiment(path, *experiment, problem) != TrvCheckedLoad::kLoaded)
+    return TrvCliFail(problem, err);
   if (experiment->GetOutputSettings()->GetRawData() == nullptr) {
     return TrvCliFail(path + ": no logged data to export (simulate or run it first)", err);
   }

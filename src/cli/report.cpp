@@ -6,7 +6,9 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/step_series.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
@@ -25,34 +27,6 @@ const char* const kTableTitles[kTableColumns] = {"omega",    "|Hp|",     "phase 
 
 std::string Number(double value) {
   return TrvFormatDouble(value);
-}
-
-const char* TaskName(int task) {
-  switch (task) {
-    case 1:
-      return "pursuit following";
-    case 2:
-      return "compensatory following";
-    case 3:
-      return "compensatory disturbance";
-    case 4:
-      return "step response";
-    default:
-      return "unknown";
-  }
-}
-
-const char* DeviceName(int device) {
-  switch (device) {
-    case 1:
-      return "mouse";
-    case 2:
-      return "joystick";
-    case 4:
-      return "keyboard";
-    default:
-      return "unknown";
-  }
 }
 
 const char* AxisName(int axis) {
@@ -126,19 +100,6 @@ void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& ou
 
 }  // namespace
 
-std::vector<int> TrvCliAnalysedAxes(const TrvExperimentSettings& experiment) {
-  switch (experiment.GetGeneralSettings()->GetDimension()) {
-    case 1:
-      return {1};
-    case 2:
-      return {2};
-    case 3:
-      return {1, 2};
-    default:
-      return {};
-  }
-}
-
 void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out) {
   const TrvGeneralSettings* g = experiment.GetGeneralSettings();
   const TrvSystemSettings* s = experiment.GetSystemSettings();
@@ -148,13 +109,11 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   out << experiment.Summary() << "\n";
   Setting(out, "experiment", g->GetExperimentName());
   Setting(out, "subject", g->GetSubjectName());
-  Setting(out, "task", std::to_string(g->GetTaskType()) + " (" + TaskName(g->GetTaskType()) + ")");
+  Setting(out, "task",
+          std::to_string(g->GetTaskType()) + " (" + TrvTaskName(g->GetTaskType()) + ")");
   const int dimension = g->GetDimension();
-  Setting(out, "axes",
-          dimension == 1   ? "horizontal"
-          : dimension == 2 ? "vertical"
-          : dimension == 3 ? "horizontal and vertical"
-                           : std::to_string(dimension));
+  const std::string axes = TrvDimensionName(dimension);
+  Setting(out, "axes", axes.empty() ? std::to_string(dimension) : axes);
   Setting(out, "experiment time", Number(g->GetExperimentTime()) + " s");
   const double dt = g->GetSampleTime();
   Setting(out, "system frequency", Number(1.0 / dt) + " Hz (sample time " + Number(dt) + " s)");
@@ -164,15 +123,9 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   if (dimension & 1) Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
   if (dimension & 2) Setting(out, "vertical system", Coefficients(s->GetVerticalSystem()));
   const int device = g->GetInputDevice();
-  const TrvMatrix* filter = device == 2   ? in->GetJoystickFilter()
-                            : device == 4 ? in->GetKeyboardFilter()
-                                          : in->GetMouseFilter();
-  const double gain = device == 2   ? in->GetJoystickGain()
-                      : device == 4 ? in->GetKeyboardGain()
-                                    : in->GetMouseGain();
   Setting(out, "input device",
-          std::string(DeviceName(device)) + ", gain " + Number(gain) + ", filter " +
-              Coefficients(filter));
+          std::string(TrvDeviceName(device)) + ", gain " + Number(TrvDeviceGain(*in, device)) +
+              ", filter " + Coefficients(TrvDeviceFilter(*in, device)));
   Setting(out, "input delay", Number(in->GetInputDelay()) + " s");
   for (int axis = 0; axis < 2; ++axis) {
     if ((dimension & (1 << axis)) == 0) continue;
@@ -189,7 +142,7 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
               std::to_string(g->GetRunCount()));
   const TrvMatrix* raw = o->GetRawData();
   Setting(out, "logged data", raw == nullptr ? "none" : std::to_string(raw->Rows()) + " rows");
-  if (g->GetTaskType() == 4) {
+  if (TrvIsStepTask(experiment)) {
     Setting(out, "step runs",
             std::to_string(s->GetCurrentStep()) + " of " + std::to_string(s->GetStepRepeats()) +
                 ", " + std::to_string(o->GetStepResultCount()) + " results");
@@ -199,7 +152,7 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                          std::ostream& out) {
   const TrvOutputSettings* o = experiment.GetOutputSettings();
-  for (int axis : TrvCliAnalysedAxes(experiment)) {
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     out << "== " << AxisName(axis) << " axis\n";
     const double score = axis == 1 ? engine.getHorizontalScore() : engine.getVerticalScore();
     out << "  score:           " << Number(score) << " %\n";
@@ -235,7 +188,7 @@ int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEng
                    std::ostream& out) {
   out << kTrvCliCsvHeader << "\n";
   int axes = 0;
-  for (int axis : TrvCliAnalysedAxes(experiment)) {
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     const TrvAnalysisResults* results = Results(engine, axis);
     if (results == nullptr) continue;
     ++axes;
