@@ -2,10 +2,9 @@
 
 #include <cairo.h>
 
-#include <cstring>
-
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
+#include "numerics/safe_file_name.h"
 
 namespace {
 
@@ -54,15 +53,6 @@ int TrvWritePlotPng(const TrvPlotter& plotter, const TrvPlotPage& page, int widt
     return kTrvPlotWriteFailed;
   }
   return kTrvPlotWritten;
-}
-
-std::string TrvSafeFileName(const std::string& text) {
-  static const char kAllowed[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890_.";
-  std::string out = text;
-  for (char& c : out) {
-    if (c == '\0' || std::strchr(kAllowed, c) == nullptr) c = '_';
-  }
-  return out;
 }
 
 std::string TrvPlotFileName(const std::string& experimentName, const std::string& plotName) {
