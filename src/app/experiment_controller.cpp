@@ -7,6 +7,7 @@
 #include "analysis/plotter.h"
 #include "app/step_difficulty.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/step_series.h"
 #include "numerics/matrix.h"
 #include "numerics/owned_matrix.h"
 #include "realtime/real_time_engine.h"
@@ -69,7 +70,7 @@ bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runS
                   std::to_string(TrvOutputSettings::kRawDataColumns));
   }
   if (!FoldFrame(*frame)) return Refuse("the frame could not be copied into the experiment");
-  if (experiment_->GetGeneralSettings()->GetTaskType() == 4) AddStepResult(runSeconds);
+  if (TrvIsStepTask(*experiment_)) AddStepResult(runSeconds);
   analysisEngine_->Analyse(experiment_);
   HandOverResults();
   outcome_.result = TrvRunResult::kAnalysed;
