@@ -30,10 +30,7 @@ TrvExperimentController::~TrvExperimentController() {
 }
 
 bool TrvExperimentController::RunAndAnalyse() {
-  if (analysisEngine_ == nullptr || realTimeEngine_ == nullptr || plotter_ == nullptr ||
-      experiment_ == nullptr) {
-    return false;
-  }
+  if (realTimeEngine_ == nullptr) return false;
   // The frame stays owned by the engine, so it is folded before the engine is replaced.
   const bool analysed = RunAndAnalyse(*realTimeEngine_);
   ResetRealTimeEngine();
