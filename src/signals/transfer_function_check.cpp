@@ -29,6 +29,9 @@ std::string TrvTransferFunctionProblem(const TrvMatrix* table) {
   const int denominator = RowOrder(*table, 1);
   // The realisation divides every coefficient by the leading one of the denominator.
   if (denominator < 0) return "the denominator is zero";
+  // An empty numerator has no order, and the realisation then asks a static gain for more
+  // outputs than it has.
+  if (numerator < 0) return "the numerator is zero";
   if (numerator > denominator) {
     return "the transfer function is improper: its numerator has a higher order than its "
            "denominator";

@@ -10,6 +10,6 @@ class TrvMatrix;
 
 // Empty when the run can realise table; otherwise one sentence saying why not: it is empty
 // (no table, not two rows, no coefficients), holds a coefficient that is not a finite
-// number, has a zero denominator, is improper (numerator of higher order than denominator),
-// or has an order above the highest one simulated.
+// number, has a zero denominator or numerator, is improper (numerator of higher order than
+// denominator), or has an order above the highest one simulated.
 std::string TrvTransferFunctionProblem(const TrvMatrix* table);

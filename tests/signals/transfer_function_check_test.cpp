@@ -42,6 +42,10 @@ TEST(TransferFunctionCheck, NamesWhatTheRunCannotRealise) {
   const TrvMatrix zeroDenominator("1 0; 0 0");
   const TrvMatrix improper("0 1; 1 0");
   const TrvMatrix allZero("0 0; 0 0");
+  const TrvMatrix zeroNumerator("0 0; 1 1");
+  TrvMatrix zeroOverConstant(2, 1);  // found by fuzzing: passed, then failed to realise
+  zeroOverConstant.At(0, 0) = 0.0;
+  zeroOverConstant.At(1, 0) = 44.0;
   const Case cases[] = {
       {"1/s", &integrator, ""},
       {"40/(s + 40)", &filter, ""},
@@ -54,6 +58,8 @@ TEST(TransferFunctionCheck, NamesWhatTheRunCannotRealise) {
       {"an infinite coefficient", &notANumber, "a coefficient is not a finite number"},
       {"zero denominator", &zeroDenominator, "the denominator is zero"},
       {"all zero", &allZero, "the denominator is zero"},
+      {"zero numerator", &zeroNumerator, "the numerator is zero"},
+      {"zero over a constant", &zeroOverConstant, "the numerator is zero"},
       {"s / 1", &improper,
        "the transfer function is improper: its numerator has a higher order than its "
        "denominator"},
