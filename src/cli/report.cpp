@@ -8,6 +8,7 @@
 #include "analysis/analysis_results.h"
 #include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "experiment/step_series.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
@@ -120,8 +121,12 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   Setting(
       out, "measurement",
       std::to_string(g->GetSampleCount()) + " samples, " + Number(g->GetMeasurementTime()) + " s");
-  if (dimension & 1) Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
-  if (dimension & 2) Setting(out, "vertical system", Coefficients(s->GetVerticalSystem()));
+  if (dimension & TrvDimension::kHorizontal) {
+    Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
+  }
+  if (dimension & TrvDimension::kVertical) {
+    Setting(out, "vertical system", Coefficients(s->GetVerticalSystem()));
+  }
   const int device = g->GetInputDevice();
   Setting(out, "input device",
           std::string(TrvDeviceName(device)) + ", gain " + Number(TrvDeviceGain(*in, device)) +

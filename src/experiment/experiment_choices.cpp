@@ -1,6 +1,7 @@
 #include "experiment/experiment_choices.h"
 
 #include "experiment/input_settings.h"
+#include "experiment/setting_codes.h"
 
 const TrvSampleRate kTrvSampleRates[kTrvSampleRateCount] = {
     {100, 0.01}, {80, 0.0125}, {75, 0.01333}, {50, 0.02}, {35, 0.0286},
@@ -15,13 +16,13 @@ double TrvSamplePeriodOf(double hertz) {
 
 const char* TrvTaskName(int taskType) {
   switch (taskType) {
-    case 1:
+    case TrvTask::kPursuit:
       return "pursuit following";
-    case 2:
+    case TrvTask::kCompensatory:
       return "compensatory following";
-    case 3:
+    case TrvTask::kDisturbance:
       return "compensatory disturbance";
-    case 4:
+    case TrvTask::kStep:
       return "step response";
     default:
       return "unknown";
@@ -30,11 +31,11 @@ const char* TrvTaskName(int taskType) {
 
 const char* TrvDeviceName(int inputDevice) {
   switch (inputDevice) {
-    case 1:
+    case TrvInputDevice::kMouse:
       return "mouse";
-    case 2:
+    case TrvInputDevice::kJoystick:
       return "joystick";
-    case 4:
+    case TrvInputDevice::kKeyboard:
       return "keyboard";
     default:
       return "unknown";
@@ -43,11 +44,11 @@ const char* TrvDeviceName(int inputDevice) {
 
 const char* TrvDimensionName(int dimension) {
   switch (dimension) {
-    case 1:
+    case TrvDimension::kHorizontal:
       return "horizontal";
-    case 2:
+    case TrvDimension::kVertical:
       return "vertical";
-    case 3:
+    case TrvDimension::kBoth:
       return "horizontal and vertical";
     default:
       return "";
@@ -56,11 +57,11 @@ const char* TrvDimensionName(int dimension) {
 
 const char* TrvFilterTypeName(int filterType) {
   switch (filterType) {
-    case 1:
+    case TrvFilter::kFirstOrderLowPass:
       return "First Order Low Pass";
-    case 2:
+    case TrvFilter::kSecondOrderLowPass:
       return "Second Order Low Pass";
-    case 3:
+    case TrvFilter::kSquareSpectrum:
       return "Square Spectrum";
     default:
       return "";
@@ -69,11 +70,11 @@ const char* TrvFilterTypeName(int filterType) {
 
 std::vector<int> TrvAnalysedAxes(int dimension) {
   switch (dimension) {
-    case 1:
+    case TrvDimension::kHorizontal:
       return {1};
-    case 2:
+    case TrvDimension::kVertical:
       return {2};
-    case 3:
+    case TrvDimension::kBoth:
       return {1, 2};
     default:
       return {};
@@ -82,9 +83,9 @@ std::vector<int> TrvAnalysedAxes(int dimension) {
 
 const TrvMatrix* TrvDeviceFilter(const TrvInputSettings& input, int inputDevice) {
   switch (inputDevice) {
-    case 2:
+    case TrvInputDevice::kJoystick:
       return input.GetJoystickFilter();
-    case 4:
+    case TrvInputDevice::kKeyboard:
       return input.GetKeyboardFilter();
     default:
       return input.GetMouseFilter();
@@ -93,9 +94,9 @@ const TrvMatrix* TrvDeviceFilter(const TrvInputSettings& input, int inputDevice)
 
 double TrvDeviceGain(const TrvInputSettings& input, int inputDevice) {
   switch (inputDevice) {
-    case 2:
+    case TrvInputDevice::kJoystick:
       return input.GetJoystickGain();
-    case 4:
+    case TrvInputDevice::kKeyboard:
       return input.GetKeyboardGain();
     default:
       return input.GetMouseGain();

@@ -3,13 +3,10 @@
 #include <climits>
 
 #include "experiment/experiment_settings.h"
-
-namespace {
-const int kStepTask = 4;
-}  // namespace
+#include "experiment/setting_codes.h"
 
 bool TrvIsStepTask(const TrvExperimentSettings& experiment) {
-  return experiment.GetGeneralSettings()->GetTaskType() == kStepTask;
+  return experiment.GetGeneralSettings()->GetTaskType() == TrvTask::kStep;
 }
 
 bool TrvStepSeriesOpen(const TrvExperimentSettings& experiment) {

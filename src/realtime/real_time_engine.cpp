@@ -1,9 +1,9 @@
 #include "realtime/real_time_engine.h"
 
-#include <iostream>
-
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "realtime/graphics_engine.h"
 #include "simulation/run_session.h"
 #include "simulation/runtime_state.h"
@@ -29,7 +29,8 @@ TrvRealTimeEngine::~TrvRealTimeEngine() {
   // The graphics engine refers to the dynamics engine's system: let go of it first.
   graphics_.reset();
   session_.reset();
-  std::cout << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed." << std::endl;
+  TrvMessage() << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed."
+               << std::endl;
 }
 
 void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
@@ -71,7 +72,8 @@ const TrvMatrix* TrvRealTimeEngine::RunExperiment(TrvExperimentSettings* experim
 }
 
 bool TrvRealTimeEngine::UsesMouse() const {
-  return experiment_ == nullptr || experiment_->GetGeneralSettings()->GetInputDevice() == 1;
+  return experiment_ == nullptr ||
+         experiment_->GetGeneralSettings()->GetInputDevice() == TrvInputDevice::kMouse;
 }
 
 int TrvRealTimeEngine::Init() {
@@ -88,7 +90,7 @@ int TrvRealTimeEngine::Init() {
     }
     return -1;
   } catch (...) {
-    std::cout << "Error occurred while initializing the real time engine!" << std::endl;
+    TrvMessage() << "Error occurred while initializing the real time engine!" << std::endl;
     return -1;
   }
 }
@@ -102,10 +104,10 @@ TrvMatrix* TrvRealTimeEngine::Run() {
   try {
     if (!initialised_) {
       if (Init() != 1) {
-        std::cout << "Something went wrong while trying to initialize the real time engine!"
-                  << std::endl
-                  << std::endl
-                  << kInitFailed << std::endl;
+        TrvMessage() << "Something went wrong while trying to initialize the real time engine!"
+                     << std::endl
+                     << std::endl
+                     << kInitFailed << std::endl;
         // A window that did open must not keep the pointer grabbed after a failed start.
         Shutdown();
         return TrvMatrix::ErrorMatrix(kInitFailed);
@@ -132,7 +134,7 @@ TrvMatrix* TrvRealTimeEngine::Run() {
     }
 
     if (pauseRequested_) {
-      std::cout << "RealTimeEngine is paused..." << std::endl;
+      TrvMessage() << "RealTimeEngine is paused..." << std::endl;
       // A resumed run finishes inside the nested Run, which has already trimmed the frame.
       TrvMatrix* resumed = Pause();
       if (resumed != nullptr) return resumed;
@@ -141,32 +143,32 @@ TrvMatrix* TrvRealTimeEngine::Run() {
     }
 
     if (session_->GetDataEngine() == nullptr) {
-      std::cout << std::endl << kNoDataEngine << std::endl;
+      TrvMessage() << std::endl << kNoDataEngine << std::endl;
       return TrvMatrix::ErrorMatrix(kNoDataEngine);
     }
     return session_->Close(experiment_);
   } catch (...) {
-    std::cout << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
-              << std::endl;
+    TrvMessage() << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
+                 << std::endl;
     try {
       graphics_->ClearItems();
     } catch (...) {
-      std::cout << "FATAL ERROR 2: Could not cleanup the OpenGL GUI [in TrvRealTimeEngine.Run()]"
-                << std::endl;
+      TrvMessage() << "FATAL ERROR 2: Could not cleanup the OpenGL GUI [in TrvRealTimeEngine.Run()]"
+                   << std::endl;
     }
     try {
       Shutdown();
     } catch (...) {
-      std::cout << "FATAL ERROR 2: Could not exit SDL, you may have to reboot your system for "
-                   "SDL to run correctly [in TrvRealTimeEngine.Run()]"
-                << std::endl;
+      TrvMessage() << "FATAL ERROR 2: Could not exit SDL, you may have to reboot your system for "
+                      "SDL to run correctly [in TrvRealTimeEngine.Run()]"
+                   << std::endl;
     }
     return TrvMatrix::ErrorMatrix(kFatal);
   }
 }
 
 void TrvRealTimeEngine::EndLoop() {
-  std::cout << "main loop ended!" << std::endl;
+  TrvMessage() << "main loop ended!" << std::endl;
   Finish();
 }
 
@@ -201,7 +203,7 @@ TrvMatrix* TrvRealTimeEngine::Pause() {
 }
 
 void TrvRealTimeEngine::ResizeInterface(int width, int height) {
-  std::cout << "in ResizeInterface()" << std::endl;
+  TrvMessage() << "in ResizeInterface()" << std::endl;
   currentWidth_ = width;
   currentHeight_ = height;
   graphics_->Resize(static_cast<float>(width), static_cast<float>(height));

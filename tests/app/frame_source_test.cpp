@@ -13,6 +13,7 @@
 #include "app/experiment_controller.h"
 #include "app/support/frames.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "experiment/step_series.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(FrameSourceTest, RunsReplaceOrAverageTheStoredData) {
 }
 
 TEST_F(FrameSourceTest, StepSeriesRecordsEveryRunAndEndsAfterItsRepeats) {
-  general().SetTaskType(4);
+  general().SetTaskType(TrvTask::kStep);
   experiment().GetSystemSettings()->SetStepRepeats(3);
   output().AddStepResult(TrvStepResult(1.0, 1.0, 9.0));  // of an earlier series
   ScriptedSource source({{ConstantFrame(200, kDt, 1.0), 1.5},

@@ -44,8 +44,11 @@ TEST(CheckedLoading, LoadedDamagedOrRefusedWithTheProblem) {
     std::string problem;
     EXPECT_EQ(TrvLoadCheckedExperiment(path, experiment, problem), c.expected) << c.name;
     EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
-    if (c.expected == TrvCheckedLoad::kLoaded) EXPECT_EQ(problem, "") << c.name;
-    if (c.expected != TrvCheckedLoad::kLoaded) EXPECT_EQ(problem.rfind(path, 0), 0u) << problem;
+    if (c.expected == TrvCheckedLoad::kLoaded) {
+      EXPECT_EQ(problem, "") << c.name;
+    } else {
+      EXPECT_EQ(problem.rfind(path, 0), 0u) << problem;
+    }
     EXPECT_EQ(experiment.GetGeneralSettings()->GetExperimentName(), c.nameAfter) << c.name;
   }
   std::filesystem::remove_all(folder);
