@@ -19,6 +19,7 @@
 #include "gui/translation.h"
 #include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
+#include "numerics/safe_file_name.h"
 
 namespace {
 
@@ -130,10 +131,8 @@ std::string TrvDataFolder(TrvGuiState& state, const std::string& subfolder) {
   return folder;
 }
 
-std::string TrvSafeFileName(const std::string& name, const std::string& extension) {
-  static const char kKept[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890_-.";
-  std::string safe;
-  for (char c : name) safe += std::strchr(kKept, c) != nullptr && c != '\0' ? c : '_';
+std::string TrvExperimentFileName(const std::string& name, const std::string& extension) {
+  std::string safe = TrvSafeFileName(name);
   // A leading dot would hide the file; nothing left would leave only the extension.
   if (!safe.empty() && safe[0] == '.') safe[0] = '_';
   if (safe.empty()) safe = "Experiment";
@@ -177,7 +176,8 @@ void TrvSaveExperimentAs(TrvGuiState& state, const std::function<void()>& saved)
   TrvFileRequest request;
   request.save = true;
   request.subfolder = "Experiments";
-  request.proposedName = TrvSafeFileName(general.GetExperimentName(), general.GetFileExtension());
+  request.proposedName =
+      TrvExperimentFileName(general.GetExperimentName(), general.GetFileExtension());
   TrvGuiState* s = &state;
   TrvChooseFile(state, request, [s, saved](const std::string& path) {
     if (TrvSaveExperimentTo(*s, path) && saved) saved();
@@ -214,9 +214,7 @@ void TrvNewExperiment(TrvGuiState& state) {
   auto renew = [s] {
     s->controller->NewExperiment();
     // The analysis engine keeps the old experiment's results; they are not this one's.
-    s->resultsCleared = true;
-    s->controller->GetPlotter()->SetHorizontalResults(nullptr);
-    s->controller->GetPlotter()->SetVerticalResults(nullptr);
+    s->controller->ClearResults();
     s->experimentPath.clear();
     s->unsavedChanges = false;
     if (s->mainWindow != nullptr)

@@ -113,7 +113,7 @@ double RecordedSeconds(TrvExperimentSettings& experiment) {
 }  // namespace
 
 bool TrvHasResults(const TrvGuiState& state, int axis) {
-  if (state.controller == nullptr || state.resultsCleared) return false;
+  if (state.controller == nullptr) return false;
   const TrvAnalysisEngine* engine = state.controller->GetAnalysisEngine();
   if (engine == nullptr) return false;
   if (axis == 1) return engine->hasHorizontalResults();
@@ -208,7 +208,7 @@ void TrvRebuildRawResultsView(TrvGuiState& state) {
   if (widget == nullptr || experiment == nullptr) return;
   GtkTreeView* view = GTK_TREE_VIEW(widget);
   const TrvMatrix* raw = experiment->GetOutputSettings()->GetRawData();
-  if (raw == nullptr || state.resultsCleared) {
+  if (raw == nullptr) {
     RemoveColumns(view);
     gtk_tree_view_set_model(view, nullptr);
     return;

@@ -57,9 +57,9 @@ TEST(SafeFileName, KeepsANameInsideItsFolder) {
     const char* file;
   } cases[] = {
       {"../x", "_._x.trv"},   {"a/b", "a_b.trv"},         {"New Experiment", "New_Experiment.trv"},
-      {"", "Experiment.trv"}, {".hidden", "_hidden.trv"}, {"run-3_b.2", "run-3_b.2.trv"},
+      {"", "Experiment.trv"}, {".hidden", "_hidden.trv"}, {"run 3_b.2", "run_3_b.2.trv"},
       {"%s%n", "_s_n.trv"}};
-  for (const auto& c : cases) EXPECT_EQ(TrvSafeFileName(c.name, ".trv"), c.file) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(TrvExperimentFileName(c.name, ".trv"), c.file) << c.name;
 }
 
 TEST_F(ExperimentFiles, SaveAsksForTheFirstFileThenWritesItUnasked) {

@@ -120,19 +120,18 @@ TEST_F(RunFlow, TwoAveragedRunsCountTwo) {
 
 TEST_F(RunFlow, ARunThatFailsSaysWhyAndNeverOffersTheResults) {
   const struct {
-    TrvRunOutcome::Kind kind;
+    WindowDriver::Failure failure;
     const char* reason;
     std::string text;
   } cases[] = {
-      {TrvRunOutcome::Kind::kRefused, "", kPremature},
-      {TrvRunOutcome::Kind::kNotStarted, "no display",
-       "The experiment could not be started.\nno display"},
+      {WindowDriver::Failure::kBadFrame, "", kPremature},
+      {WindowDriver::Failure::kNoFrame, "no display", "The run did not take place: no display"},
   };
   for (const auto& c : cases) {
     window.shown.clear();
     window.asked.clear();
     window.failNextRuns = 1;
-    window.failureKind = c.kind;
+    window.failure = c.failure;
     window.failureReason = c.reason;
     window.Click("bToolRun");
     EXPECT_EQ(window.shown, std::vector<std::string>{c.text});
@@ -142,14 +141,12 @@ TEST_F(RunFlow, ARunThatFailsSaysWhyAndNeverOffersTheResults) {
 }
 
 TEST_F(RunFlow, RunIsRefusedWhileARunLasts) {
-  auto simulated = window.State().runOnce;
   bool sensitiveDuringRun = true;
   bool windowSensitiveDuringRun = true;
-  window.State().runOnce = [&](TrvGuiState& state) {
+  window.duringRun = [&](TrvGuiState& state) {
     sensitiveDuringRun = TrvIsSensitive(state, "bToolRun");
     windowSensitiveDuringRun = TrvIsSensitive(state, "vbox1");
     g_signal_emit_by_name(TrvControl(state, "bToolRun"), "clicked");
-    return simulated(state);
   };
   Run();
   EXPECT_FALSE(sensitiveDuringRun);
@@ -162,16 +159,14 @@ TEST_F(RunFlow, RunIsRefusedWhileARunLasts) {
 // F5 pressed while the tracking window had the input: the key waits in the main window's queue
 // until the run returns.
 TEST_F(RunFlow, KeysQueuedDuringARunStartNoSecondRun) {
-  auto simulated = window.State().runOnce;
-  window.State().runOnce = [&](TrvGuiState& state) {
-    if (window.runsMade == 0) QueueKey(state.mainWindow, GDK_KEY_F5);
-    return simulated(state);
+  window.duringRun = [&](TrvGuiState& state) {
+    if (window.runsMade == 1) QueueKey(state.mainWindow, GDK_KEY_F5);
   };
   Run();
   ProcessPendingEvents();
   EXPECT_EQ(window.runsMade, 1);
   // F5 itself does start a run when none is under way.
-  window.State().runOnce = simulated;
+  window.duringRun = nullptr;
   window.answers.push_back(false);
   QueueKey(window.State().mainWindow, GDK_KEY_F5);
   ProcessPendingEvents();
