@@ -74,15 +74,6 @@ void Present(GtkTreeView* view, GtkListStore* store, const std::vector<const cha
   gtk_tree_view_set_fixed_height_mode(view, fixed);
 }
 
-void OnSineCellEdited(GtkCellRendererText* cell, gchar* path, gchar* text, gpointer data) {
-  GtkListStore* store = GTK_LIST_STORE(data);
-  GtkTreeIter iter;
-  if (!gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(store), &iter, path)) return;
-  const int column = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), kColumnKey));
-  if (column < 1 || column > 3) return;
-  gtk_list_store_set(store, &iter, column, TrvParseDouble(text == nullptr ? "" : text), -1);
-}
-
 void ShowStatistics(TrvGuiState& state, TrvMatrix* table, bool hasResults, int axis,
                     const char* mean, const char* deviation, const char* rms) {
   const char* names[] = {mean, deviation, rms};
@@ -243,11 +234,7 @@ void TrvRebuildSineList(TrvGuiState& state, int axis) {
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
   if (view == nullptr || experiment == nullptr) return;
   // Nothing reads the main window's lists back: editing happens in the editor.
-  TrvFillSineList(GTK_TREE_VIEW(view), experiment->GetForcingFunctionSettings()->GetSineTable(axis),
-                  false);
-}
-
-void TrvFillSineList(GtkTreeView* view, const TrvMatrix* table, bool editable) {
+  const TrvMatrix* table = experiment->GetForcingFunctionSettings()->GetSineTable(axis);
   GtkListStore* store = gtk_list_store_new(5, G_TYPE_INT, G_TYPE_DOUBLE, G_TYPE_DOUBLE,
                                            G_TYPE_DOUBLE, G_TYPE_BOOLEAN);
   if (table != nullptr && table->IsValid() && table->Cols() == 3) {
@@ -255,40 +242,9 @@ void TrvFillSineList(GtkTreeView* view, const TrvMatrix* table, bool editable) {
       GtkTreeIter iter;
       gtk_list_store_append(store, &iter);
       gtk_list_store_set(store, &iter, 0, i + 1, 1, table->At(i, 0), 2, table->At(i, 1), 3,
-                         table->At(i, 2), 4, editable ? TRUE : FALSE, -1);
+                         table->At(i, 2), 4, FALSE, -1);
     }
   }
-  g_object_ref(store);  // Present hands one reference to the view
-  Present(view, store, {_("Index"), _("Amplitude"), _("Frequency [rad]"), _("Phase")}, false);
-  GList* columns = gtk_tree_view_get_columns(view);
-  int position = 0;
-  for (GList* item = columns; item != nullptr; item = item->next, ++position) {
-    if (position == 0) continue;
-    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(item->data));
-    GtkCellRenderer* cell = GTK_CELL_RENDERER(cells->data);
-    g_list_free(cells);
-    gtk_tree_view_column_add_attribute(GTK_TREE_VIEW_COLUMN(item->data), cell, "editable", 4);
-    g_signal_connect_object(cell, "edited", G_CALLBACK(OnSineCellEdited), store, GConnectFlags(0));
-  }
-  g_list_free(columns);
-  g_object_unref(store);
-}
-
-TrvMatrix* TrvReadSineList(GtkTreeView* view) {
-  GtkTreeModel* model = gtk_tree_view_get_model(view);
-  if (model == nullptr) return nullptr;
-  const int rows = gtk_tree_model_iter_n_children(model, nullptr);
-  if (rows < 1) return nullptr;
-  TrvMatrix* table = new TrvMatrix(rows, 3);
-  GtkTreeIter iter;
-  int row = 0;
-  for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more && row < rows;
-       more = gtk_tree_model_iter_next(model, &iter), ++row) {
-    for (int c = 0; c < 3; ++c) {
-      double value = 0.0;
-      gtk_tree_model_get(model, &iter, c + 1, &value, -1);
-      table->At(row, c) = value;
-    }
-  }
-  return table;
+  Present(GTK_TREE_VIEW(view), store,
+          {_("Index"), _("Amplitude"), _("Frequency [rad]"), _("Phase")}, false);
 }
