@@ -8,6 +8,7 @@ namespace {
 
 // Keeps 2^k inside an int; no real run comes near it (1400 s at 100 Hz is 2^17 samples).
 constexpr int kMaxSampleExponent = 30;
+constexpr int kStepResponseTask = 4;
 
 }  // namespace
 
@@ -38,6 +39,15 @@ void TrvGeneralSettings::UpdateTiming() {
   measurementTime = sampleTime * sampleCount;
 }
 
+bool TrvGeneralSettings::LogsLastSamples() const {
+  return measurementWindow == kTrvWindowAtEnd && taskType != kStepResponseTask;
+}
+
+double TrvGeneralSettings::GetRunInTime() const {
+  if (!LogsLastSamples()) return 0.0;
+  return std::fmax(0.0, experimentTime - measurementTime);
+}
+
 std::string TrvGeneralSettings::ToString() const {
   TrvSectionWriter w;
   w.Double(sampleTime);
@@ -59,6 +69,7 @@ std::string TrvGeneralSettings::ToString() const {
   w.Int(screenHeight);
   w.Bool(averageRuns);
   w.Int(runCount);
+  if (measurementWindow != kTrvWindowAtStart) w.Int(measurementWindow);
   return w.Result();
 }
 
@@ -86,5 +97,8 @@ void TrvGeneralSettings::FromString(const std::string& sectionText) {
   r.Int(screenHeight);
   r.Bool(averageRuns);
   r.Int(runCount);
+  // Absent in files of the default window; an unknown code keeps the default.
+  int window = kTrvWindowAtStart;
+  if (r.Int(window) && window == kTrvWindowAtEnd) measurementWindow = kTrvWindowAtEnd;
   SetExperimentTime(experimentTime);
 }

@@ -1,5 +1,6 @@
 #include "simulation/data_engine.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "numerics/matrix.h"
@@ -15,11 +16,14 @@ TrvDataEngine::TrvDataEngine() = default;
 
 TrvDataEngine::~TrvDataEngine() = default;
 
-int TrvDataEngine::Init(TrvRuntimeState*, int rows) {
+int TrvDataEngine::Init(TrvRuntimeState* state, int rows) {
   frame_.reset();
   rowCount_ = 0;
   capacity_ = 0;
   initialised_ = false;
+  ring_ = state != nullptr && state->LogsLastSamples();
+  nextRow_ = 0;
+  samplesSeen_ = 0;
   try {
     // A damaged experiment can ask for any row count; refuse what the matrix would refuse.
     if (rows <= 0 || static_cast<long long>(rows) * kColumns > TrvMatrix::kMaxElements) {
@@ -48,8 +52,10 @@ int TrvDataEngine::Add(TrvRuntimeState* state) {
               << std::endl;
     return -1;
   }
+  ++samplesSeen_;
   // A trimmed frame is shorter than the capacity: never write past what is there.
-  if (rowCount_ >= capacity_ || rowCount_ >= frame_->Rows()) return 1;
+  const bool full = rowCount_ >= capacity_ || rowCount_ >= frame_->Rows();
+  if (full && !ring_) return 1;
   if (state == nullptr || frame_->Cols() < kColumns) {
     std::cout << "Something went wrong while trying to add data to frame " << rowCount_ << " of "
               << capacity_ << std::endl;
@@ -68,7 +74,7 @@ int TrvDataEngine::Add(TrvRuntimeState* state) {
   // the one the task scores, is 0 - output, not forcing value - output.
   const bool centreTarget = state->GetTaskType() == kDisturbanceTask;
 
-  double* row = frame_->RowData(rowCount_);
+  double* row = frame_->RowData(ring_ ? nextRow_ : rowCount_);
   row[0] = state->ElapsedRunTime();
   row[1] = input.At(0, 0);
   row[2] = input.At(0, 1);
@@ -82,11 +88,31 @@ int TrvDataEngine::Add(TrvRuntimeState* state) {
   row[10] = inputVelocity.At(0, 1);
   row[11] = outX.Rows() >= 2 ? outX.At(1, 0) : 0.0;
   row[12] = outY.Rows() >= 2 ? outY.At(1, 0) : 0.0;
-  ++rowCount_;
+  if (!full) ++rowCount_;
+  if (ring_) nextRow_ = (nextRow_ + 1) % capacity_;
   return 1;
 }
 
 int TrvDataEngine::TrimFrame() {
+  if (ring_ && rowCount_ == capacity_ && nextRow_ != 0 && frame_) {
+    // The ring went round: its oldest row is at nextRow_. Put the rows in time order once;
+    // the frame then holds them like a frame logged from its first row.
+    try {
+      std::unique_ptr<TrvMatrix> ordered(new TrvMatrix(capacity_, kColumns));
+      if (!ordered->IsValid()) return -1;
+      for (int r = 0; r < capacity_; ++r) {
+        const double* from = frame_->RowData((nextRow_ + r) % capacity_);
+        std::copy(from, from + kColumns, ordered->RowData(r));
+      }
+      frame_ = std::move(ordered);
+      nextRow_ = 0;
+      ring_ = false;
+      return 1;
+    } catch (...) {
+      return -1;
+    }
+  }
+  ring_ = false;
   if (rowCount_ == capacity_) return 1;
   try {
     std::unique_ptr<TrvMatrix> trimmed;
@@ -110,5 +136,8 @@ void TrvDataEngine::SetFrame(TrvMatrix* frame) {
   frame_.reset(frame);
   capacity_ = frame != nullptr ? frame->Rows() : 0;
   rowCount_ = 0;
+  ring_ = false;
+  nextRow_ = 0;
+  samplesSeen_ = 0;
   initialised_ = frame != nullptr && frame->IsValid();
 }

@@ -69,6 +69,41 @@ TEST(ExperimentFile, DefaultExperimentIsWrittenInTheFileLayout) {
   EXPECT_EQ(e.ToString(), expected);
 }
 
+TEST(ExperimentFile, MeasurementWindowAtTheEndAddsOneItemThatOlderFilesLackAndOlderReadersSkip) {
+  TrvExperimentSettings atStart;
+  const std::string startText = atStart.ToString();
+  TrvExperimentSettings atEnd;
+  atEnd.GetGeneralSettings()->SetMeasurementWindow(kTrvWindowAtEnd);
+  const std::string endText = atEnd.ToString();
+
+  // The one difference is a trailing "1" item in "<GS>": a reader that stops after the
+  // run count (every earlier version) reads the same values from both files.
+  std::string expected = startText;
+  Replace(expected, "\n1\n<NGS>\n", "\n1\n1\n<NGS>\n");
+  EXPECT_EQ(endText, expected);
+
+  struct Case {
+    std::string text;
+    TrvMeasurementWindow window;
+  };
+  std::string unknownCode = startText;
+  Replace(unknownCode, "\n1\n<NGS>\n", "\n1\n7\n<NGS>\n");
+  const Case cases[] = {
+      {startText, kTrvWindowAtStart}, {endText, kTrvWindowAtEnd}, {unknownCode, kTrvWindowAtStart}};
+  for (const Case& c : cases) {
+    TrvExperimentSettings loaded;
+    loaded.GetGeneralSettings()->SetMeasurementWindow(
+        c.window == kTrvWindowAtEnd ? kTrvWindowAtStart : kTrvWindowAtEnd);
+    ASSERT_EQ(loaded.LoadFromString(c.text), 1);
+    EXPECT_EQ(loaded.GetGeneralSettings()->GetMeasurementWindow(), c.window);
+    EXPECT_EQ(loaded.GetGeneralSettings()->GetRunCount(), 1);
+  }
+  // An old file saved again is byte for byte what it was.
+  TrvExperimentSettings reloaded;
+  ASSERT_EQ(reloaded.LoadFromString(startText), 1);
+  EXPECT_EQ(reloaded.ToString(), startText);
+}
+
 TEST(ExperimentFile, OutputSectionHoldsTablesAndStepResults) {
   TrvOutputSettings out;
   TrvMatrix raw(1, 13);
@@ -142,6 +177,7 @@ TEST(ExperimentFile, EverySavedFieldComesBack) {
   EXPECT_EQ(g->GetSampleCount(), 4096);  // recomputed: 60 s at 0.01 s
   EXPECT_EQ(g->GetScreenHeight(), 1080);
   EXPECT_EQ(g->GetRunCount(), 4);
+  EXPECT_EQ(g->GetMeasurementWindow(), kTrvWindowAtEnd);
   const TrvInputSettings* in = loaded.GetInputSettings();
   EXPECT_EQ(in->GetMouseGain(), 2);
   EXPECT_EQ(in->GetJoystickGain(), 3);

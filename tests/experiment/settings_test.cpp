@@ -47,6 +47,19 @@ TEST(GeneralSettings, TimingIsTheLargestPowerOfTwoOfSamples) {
   }
 }
 
+TEST(GeneralSettings, RunInIsTheTimeBeforeAWindowAtTheEndExceptInStepTasks) {
+  TrvGeneralSettings g;
+  EXPECT_EQ(g.GetMeasurementWindow(), kTrvWindowAtStart);
+  EXPECT_FALSE(g.LogsLastSamples());
+  EXPECT_EQ(g.GetRunInTime(), 0.0);
+  g.SetMeasurementWindow(kTrvWindowAtEnd);
+  EXPECT_TRUE(g.LogsLastSamples());
+  EXPECT_NEAR(g.GetRunInTime(), 30.0 - 20.48, 1e-12);
+  g.SetTaskType(4);
+  EXPECT_FALSE(g.LogsLastSamples());
+  EXPECT_EQ(g.GetRunInTime(), 0.0);
+}
+
 TEST(GeneralSettings, ChangingTheSampleTimeRecomputesTiming) {
   TrvGeneralSettings g;
   EXPECT_EQ(g.GetSampleCount(), 1024);
