@@ -111,7 +111,9 @@ std::string TrvCliUsageOf(const std::string& command) {
        "  tarvik-cli new OUT.trv [--task pursuit|compensatory|disturbance|step] [--axes h|v|hv]\n"
        "      [--time SECONDS] [--rate HZ] [--system \"NUM; DEN\"] [--vsystem \"NUM; DEN\"]\n"
        "      [--device mouse|joystick|keyboard] [--delay SECONDS] [--name NAME] [--average]\n"
-       "      HZ is one of 100 80 75 50 35 25 20 10 5; SECONDS of --time up to 1400\n"},
+       "      [--window start|end]\n"
+       "      HZ is one of 100 80 75 50 35 25 20 10 5; SECONDS of --time up to 1400; --window end\n"
+       "      analyses the last samples of the run, after a run-in\n"},
       {"info", "  tarvik-cli info FILE.trv\n"},
       {"simulate",
        "  tarvik-cli simulate IN.trv -o OUT.trv [--gain K] [--lead TL] [--lag TI]\n"

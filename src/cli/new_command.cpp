@@ -31,10 +31,11 @@ int Choice(const std::string& value, const char* const* names, const int* codes,
 int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
   const char* kName = "new";
   TrvCliArguments a;
-  std::string problem = TrvCliSplitArguments(args,
-                                             {"--task", "--axes", "--time", "--rate", "--system",
-                                              "--vsystem", "--device", "--delay", "--name"},
-                                             {"--average"}, a);
+  std::string problem =
+      TrvCliSplitArguments(args,
+                           {"--task", "--axes", "--time", "--rate", "--system", "--vsystem",
+                            "--device", "--delay", "--name", "--window"},
+                           {"--average"}, a);
   if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   if (a.positional.size() != 1) return TrvCliUsage(kName, "give one output file", err);
   const std::string path = a.positional[0];
@@ -93,6 +94,13 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
     general->SetFileName(name + general->GetFileExtension());
   }
   if (a.Has("--average")) general->SetAverageRuns(true);
+  if (a.values.count("--window")) {
+    const char* const names[] = {"start", "end"};
+    const int codes[] = {1 + kTrvWindowAtStart, 1 + kTrvWindowAtEnd};
+    const int window = Choice(a.values["--window"], names, codes, 2);
+    if (window == 0) return TrvCliUsage(kName, "the window must be start or end", err);
+    general->SetMeasurementWindow(static_cast<TrvMeasurementWindow>(window - 1));
+  }
 
   TrvSystemSettings* system = experiment.GetSystemSettings();
   for (const char* option : {"--system", "--vsystem"}) {

@@ -158,9 +158,15 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   Setting(out, "experiment time", Number(g->GetExperimentTime()) + " s");
   const double dt = g->GetSampleTime();
   Setting(out, "system frequency", Number(1.0 / dt) + " Hz (sample time " + Number(dt) + " s)");
-  Setting(
-      out, "measurement",
-      std::to_string(g->GetSampleCount()) + " samples, " + Number(g->GetMeasurementTime()) + " s");
+  std::string window = "window at the start";
+  if (g->LogsLastSamples()) {
+    window = "window at the end, after a " + Number(g->GetRunInTime()) + " s run-in";
+  } else if (g->GetMeasurementWindow() == kTrvWindowAtEnd) {
+    window += " (a step task ignores the window at the end)";
+  }
+  Setting(out, "measurement",
+          std::to_string(g->GetSampleCount()) + " samples, " + Number(g->GetMeasurementTime()) +
+              " s, " + window);
   if (dimension & 1) Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
   if (dimension & 2) Setting(out, "vertical system", Coefficients(s->GetVerticalSystem()));
   const int device = g->GetInputDevice();

@@ -54,10 +54,11 @@ TEST_F(CliCommands, HelpListsEveryCommandAndNoCommandIsAUsageError) {
 }
 
 TEST_F(CliCommands, NewAppliesEveryOptionThenRegeneratesForTheMeasurementTime) {
-  const TrvCliOutcome made = RunCli(
-      {"new",      Path("x.trv"), "--task",  "disturbance", "--axes", "hv",        "--time",
-       "60",       "--rate",      "100",     "--system",    "2; 0 1", "--vsystem", "1; 1 1",
-       "--device", "keyboard",    "--delay", "0.1",         "--name", "Pilot 7",   "--average"});
+  const TrvCliOutcome made =
+      RunCli({"new",       Path("x.trv"), "--task",    "disturbance", "--axes",   "hv",
+              "--time",    "60",          "--rate",    "100",         "--system", "2; 0 1",
+              "--vsystem", "1; 1 1",      "--device",  "keyboard",    "--delay",  "0.1",
+              "--name",    "Pilot 7",     "--average", "--window",    "end"});
   ASSERT_EQ(made.code, 0) << made.err;
   std::unique_ptr<TrvExperimentSettings> e = Load("x.trv");
   const TrvGeneralSettings* g = e->GetGeneralSettings();
@@ -70,6 +71,7 @@ TEST_F(CliCommands, NewAppliesEveryOptionThenRegeneratesForTheMeasurementTime) {
   EXPECT_EQ(g->GetExperimentName(), "Pilot 7");
   EXPECT_EQ(g->GetFileName(), "Pilot 7.trv");
   EXPECT_TRUE(g->GetAverageRuns());
+  EXPECT_EQ(g->GetMeasurementWindow(), kTrvWindowAtEnd);
   EXPECT_EQ(e->GetInputSettings()->GetInputDelay(), 0.1);
   EXPECT_EQ(e->GetSystemSettings()->GetHorizontalSystem()->ToString(),
             TrvMatrix("2 0; 0 1").ToString());
@@ -95,6 +97,13 @@ TEST_F(CliCommands, InfoPrintsTheSummaryAndTheMainSettings) {
   EXPECT_EQ(info.out.substr(0, info.out.find('\n')), Load("data.trv")->Summary());
   EXPECT_NE(info.out.find("vertical system:      1 0; 0 1"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("logged data:          1024 rows"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("measurement:          1024 samples, 20.48 s, window at the start"),
+            std::string::npos)
+      << info.out;
+
+  ASSERT_EQ(RunCli({"new", Path("end.trv"), "--window", "end"}).code, 0);
+  const TrvCliOutcome end = RunCli({"info", Path("end.trv")});
+  EXPECT_NE(end.out.find("window at the end, after a 9.52 s run-in"), std::string::npos) << end.out;
 }
 
 // The table's numbers read back as the very doubles of the analysis.
@@ -240,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"improper system", {"new", "@n.trv", "--system", "0 0 1; 1"}, 2, "zeros"},
         FailureCase{"zero denominator", {"new", "@n.trv", "--vsystem", "1; 0 0"}, 2, "zero"},
         FailureCase{"delay as long as the run", {"new", "@n.trv", "--delay", "30"}, 2, "delay"},
+        FailureCase{"unknown window", {"new", "@n.trv", "--window", "middle"}, 2, "start or end"},
         FailureCase{"value missing", {"new", "@n.trv", "--name"}, 2, "needs a value"},
         FailureCase{
             "new into a missing folder", {"new", "@no/such/folder/n.trv"}, 1, "could not write"},
