@@ -1,5 +1,6 @@
 #include "realtime/real_time_engine.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "experiment/experiment_settings.h"
@@ -63,6 +64,10 @@ int TrvRealTimeEngine::Init() {
     }
     // A failing dynamics set-up does not stop the run: the dynamics engine retries by itself.
     dynamics_->Init(state_.get());
+    // Mesa's software rasteriser otherwise draws in worker threads of ordinary priority,
+    // which a loaded machine (or the loop's own real-time priority) starves; the variable is
+    // read when the context is made and means nothing to other drivers. A user's value stays.
+    if (priorityWanted_) setenv("LP_NUM_THREADS", "0", 0);
     if (InitSDL() == 1 && CreateGUI() == 1) {
       graphics_->SetSystem(dynamics_->GetSystem());
       data_->Init(state_.get(), state_->GetSampleCount());
@@ -95,6 +100,8 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       }
       state_->SetStartTime(clockTimer_.Now());
       state_->SetClockTime(state_->GetStartTime());
+      priority_.reset(new TrvRunPriority(priorityWanted_));
+      priorityReport_ = priority_->Report();
     }
 
     if (state_->GetCountDown() > 0.0) CountDown();
@@ -198,6 +205,7 @@ void TrvRealTimeEngine::ResizeInterface(int width, int height) {
 }
 
 void TrvRealTimeEngine::Finish() {
+  priority_.reset();
   state_->SetCountDown(5.0);
   state_->ResetRawInputs();
   graphics_->ClearItems();

@@ -14,8 +14,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "numerics/object.h"
+#include "realtime/run_priority.h"
 #include "realtime/timer.h"
 
 struct _SDL_Joystick;
@@ -85,6 +87,11 @@ class TrvRealTimeEngine : public TrvObject {
   // Frames drawn since construction (the count-down's and the pause's included).
   long GetFramesDrawn() const { return framesDrawn_; }
 
+  // Whether Run asks for real-time scheduling and locked memory (default yes); set before Run.
+  void SetPriorityWanted(bool wanted) { priorityWanted_ = wanted; }
+  // The priority line of the last run ("priority: ..."), empty before a run started.
+  const std::string& GetPriorityReport() const { return priorityReport_; }
+
  private:
   // Ends a run after the loop: message, display and SDL closed.
   void EndLoop();
@@ -122,4 +129,8 @@ class TrvRealTimeEngine : public TrvObject {
   int fullScreenWidth_ = 1024;
   int fullScreenHeight_ = 768;
   long framesDrawn_ = 0;
+  bool priorityWanted_ = true;
+  // Held from the start of the count-down to the end of the run.
+  std::unique_ptr<TrvRunPriority> priority_;
+  std::string priorityReport_;
 };
