@@ -34,6 +34,7 @@ bool TrvExperimentController::RunAndAnalyse() {
   }
   // The frame stays owned by the engine, so it is folded before the engine is replaced.
   const TrvMatrix* frame = realTimeEngine_->Run();
+  lastRunPriority_ = realTimeEngine_->GetPriorityReport();
   if (frame == nullptr || !frame->IsValid()) {
     ResetRealTimeEngine();
     return false;

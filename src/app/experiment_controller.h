@@ -31,6 +31,8 @@ class TrvExperimentController : public TrvObject {
   // One tracking run on the real-time engine, then FoldAndAnalyse of its frame; the engine is
   // replaced afterwards whatever happened. False when the run delivered no valid frame.
   bool RunAndAnalyse();
+  // The real-time engine's priority line of the last RunAndAnalyse ("priority: ...").
+  const std::string& GetLastRunPriority() const { return lastRunPriority_; }
 
   // The path every frame source takes once its run has finished (the real-time engine, a
   // simulated subject): folds frame (rows of 13 logged columns, kept by the caller) into the
@@ -70,4 +72,5 @@ class TrvExperimentController : public TrvObject {
   TrvAnalysisEngine* analysisEngine_ = nullptr;
   TrvPlotter* plotter_ = nullptr;
   TrvExperimentSettings* experiment_ = nullptr;
+  std::string lastRunPriority_;
 };

@@ -19,13 +19,16 @@ const char kHelpTail[] =
     "40/(s + 40). simulate drives the experiment's own sample path with the model subject\n"
     "Hp(s) = K (1 + TL s) / (1 + TI s) e^(-tau s) plus Gaussian remnant of standard deviation SD\n"
     "(defaults K 3, TL 0, TI 0, tau 0.2 s, no remnant, seed 1, one run; more runs average,\n"
-    "and in a step-response task make a series of step runs).\n"
+    "and in a step-response task make a series of step runs). fit finds K, TL, TI and tau of\n"
+    "that model in the analysed describing function, the input device's filter and gain, the\n"
+    "input delay and the loop's sample divided out.\n"
     "--verbose shows the engines' diagnostic lines on standard error.\n"
     "\n"
     "Exit codes: 0 success, 1 failure (one \"ERROR: ...\" line on standard error),\n"
     "2 wrong usage (the problem and the usage on standard error).\n";
 
-const char* const kCommands[] = {"new", "info", "simulate", "run", "analyse", "export", "plot"};
+const char* const kCommands[] = {"new",     "info",   "simulate", "run",
+                                 "analyse", "export", "fit",      "plot"};
 
 // While a command runs, the engines' lines on standard output go to `target` (or nowhere),
 // so that results on out (a table for a pipe) stay clean.
@@ -81,7 +84,7 @@ int TrvCliMain(const std::vector<std::string>& allArgs, std::ostream& out, std::
       {"new", TrvCliNewCommand},           {"info", TrvCliInfoCommand},
       {"simulate", TrvCliSimulateCommand}, {"run", TrvCliRunCommand},
       {"analyse", TrvCliAnalyseCommand},   {"analyze", TrvCliAnalyseCommand},
-      {"export", TrvCliExportCommand}};
+      {"export", TrvCliExportCommand},     {"fit", TrvCliFitCommand}};
   const auto found = commands.find(command);
   if (found == commands.end() && command != "plot") {
     err << "tarvik-cli: unknown command " << command << "\n" << kCommandList;
@@ -121,6 +124,7 @@ std::string TrvCliUsageOf(const std::string& command) {
       {"run", "  tarvik-cli run IN.trv -o OUT.trv      (a tracking run in a window)\n"},
       {"analyse", "  tarvik-cli analyse FILE.trv [--csv]\n"},
       {"export", "  tarvik-cli export FILE.trv [--raw RAW.m] [--est EST.m] [--append]\n"},
+      {"fit", "  tarvik-cli fit FILE.trv [--model gain-delay|lead|lead-lag] [--csv]\n"},
       {"plot",
        "  tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png\n"
        "  tarvik-cli plot FILE.trv --all DIR [--size WxH]\n"},

@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/run_timing.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
@@ -195,11 +196,22 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
               std::to_string(g->GetRunCount()));
   const TrvMatrix* raw = o->GetRawData();
   Setting(out, "logged data", raw == nullptr ? "none" : std::to_string(raw->Rows()) + " rows");
+  if (raw != nullptr) TrvCliPrintTiming(experiment, out);
   if (g->GetTaskType() == 4) {
     Setting(out, "step runs",
             std::to_string(s->GetCurrentStep()) + " of " + std::to_string(s->GetStepRepeats()) +
                 ", " + std::to_string(o->GetStepResultCount()) + " results");
   }
+}
+
+void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out) {
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  if (raw == nullptr) return;
+  const TrvRunTiming timing =
+      TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
+  out << TrvRunTimingLine(timing) << "\n";
+  const std::string warning = TrvRunTimingWarning(timing);
+  if (!warning.empty()) out << warning << "\n";
 }
 
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,

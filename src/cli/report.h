@@ -14,6 +14,10 @@ std::vector<int> TrvCliAnalysedAxes(const TrvExperimentSettings& experiment);
 // Summary line and main settings.
 void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out);
 
+// The "timing:" line of the logged data (and a "WARNING:" line when the timing is off);
+// nothing without data.
+void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out);
+
 // Per analysed axis: score, time on target, crossover, statistics and the frequency table
 // ("No Results" for an axis without a describing function).
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,

@@ -68,6 +68,8 @@ int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
     out << "step run " << system->GetCurrentStep() << " of " << system->GetStepRepeats() << "\n";
   }
   out << "saved to " << output << "\n";
+  if (!controller.GetLastRunPriority().empty()) out << controller.GetLastRunPriority() << "\n";
+  TrvCliPrintTiming(*experiment, out);
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
   return kTrvCliOk;
 }

@@ -11,6 +11,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/support/cli_fixture.h"
@@ -45,7 +46,8 @@ class CliCommands : public CliFolderTest {
 TEST_F(CliCommands, HelpListsEveryCommandAndNoCommandIsAUsageError) {
   const TrvCliOutcome help = RunCli({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* command : {"new", "info", "simulate", "run", "analyse", "export", "plot"}) {
+  for (const char* command :
+       {"new", "info", "simulate", "run", "analyse", "export", "fit", "plot"}) {
     EXPECT_NE(help.out.find("tarvik-cli " + std::string(command)), std::string::npos) << command;
   }
   const TrvCliOutcome none = RunCli({});
@@ -101,8 +103,26 @@ TEST_F(CliCommands, InfoPrintsTheSummaryAndTheMainSettings) {
             std::string::npos)
       << info.out;
 
+  EXPECT_NE(info.out.find("\ntiming: 1024 of 1024 samples, mean interval 20 ms (+0 %)"),
+            std::string::npos)
+      << info.out;
+  EXPECT_EQ(info.out.find("WARNING"), std::string::npos) << info.out;
+
+  // A run that stalled for 0.4 s half way: its rows span 20 samples more than they hold.
+  std::unique_ptr<TrvExperimentSettings> stalled = Load("data.trv");
+  TrvMatrix* raw = stalled->GetOutputSettings()->GetRawData();
+  for (int r = 512; r < raw->Rows(); ++r) raw->At(r, 0) += 0.4;
+  ASSERT_EQ(stalled->SaveToFile(Path("stalled.trv")), 1);
+  const TrvCliOutcome late = RunCli({"info", Path("stalled.trv")});
+  EXPECT_NE(late.out.find("\ntiming: 1024 of 1044 samples, mean interval 20.39 ms (+1.96 %)"),
+            std::string::npos)
+      << late.out;
+  EXPECT_NE(late.out.find("\nWARNING: the samples were not evenly timed"), std::string::npos)
+      << late.out;
+
   ASSERT_EQ(RunCli({"new", Path("end.trv"), "--window", "end"}).code, 0);
   const TrvCliOutcome end = RunCli({"info", Path("end.trv")});
+  EXPECT_EQ(end.out.find("timing:"), std::string::npos) << "no data, no timing";
   EXPECT_NE(end.out.find("window at the end, after a 9.52 s run-in"), std::string::npos) << end.out;
 }
 
@@ -143,6 +163,56 @@ TEST_F(CliCommands, AnalyseCsvIsTheFrequencyTableWithExactNumbersPerAxis) {
     EXPECT_EQ(v[12], r->GetSignalToNoise()->Get(i));
   }
   EXPECT_EQ(rows, 20);
+}
+
+TEST_F(CliCommands, FitPrintsTheSubjectsParametersOrTheirExactCsv) {
+  ASSERT_EQ(RunCli({"new", Path("plain.trv"), "--axes", "hv", "--window", "end"}).code, 0);
+  ASSERT_EQ(RunCli({"simulate", Path("plain.trv"), "-o", Path("data.trv"), "--gain", "2", "--lead",
+                    "0.3", "--lag", "0.1", "--tau", "0.2"})
+                .code,
+            0);
+  const TrvCliOutcome report = RunCli({"fit", Path("data.trv")});
+  ASSERT_EQ(report.code, 0) << report.err;
+  for (const char* piece :
+       {"== horizontal axis", "== vertical axis", "model:     lead-lag", "K:         2 +- ",
+        "TL:        0.3", "TI:        0.1", "tau:       0.19999", "residual:  rms "}) {
+    EXPECT_NE(report.out.find(piece), std::string::npos) << piece << "\n" << report.out;
+  }
+  const TrvCliOutcome gainOnly = RunCli({"fit", Path("data.trv"), "--model", "gain-delay"});
+  ASSERT_EQ(gainOnly.code, 0) << gainOnly.err;
+  EXPECT_EQ(gainOnly.out.find("TL:"), std::string::npos) << gainOnly.out;
+
+  const TrvCliOutcome csv = RunCli({"fit", Path("data.trv"), "--csv", "--model", "lead-lag"});
+  ASSERT_EQ(csv.code, 0) << csv.err;
+  std::istringstream lines(csv.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "axis,model,K,TL,TI,tau,K_se,TL_se,TI_se,tau_se,rms_residual");
+  // The numbers read back as the doubles of the fit itself.
+  TrvExperimentController controller;
+  ASSERT_EQ(controller.GetExperiment()->LoadFromFile(Path("data.trv")), 1);
+  controller.AnalyseLoaded();
+  const TrvAnalysisEngine* engine = controller.GetAnalysisEngine();
+  for (int axis = 1; axis <= 2; ++axis) {
+    ASSERT_TRUE(std::getline(lines, line));
+    std::vector<std::string> cells;
+    std::istringstream row(line);
+    std::string cell;
+    while (std::getline(row, cell, ',')) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 11u) << line;
+    EXPECT_EQ(cells[0], std::to_string(axis));
+    EXPECT_EQ(cells[1], "lead-lag");
+    const TrvSubjectFit fit = TrvFitSubjectToResults(
+        *controller.GetExperiment(),
+        axis == 1 ? *engine->getHorizontalResults() : *engine->getVerticalResults(),
+        TrvSubjectModel::kLeadLag);
+    ASSERT_TRUE(fit.ok);
+    EXPECT_EQ(TrvParseDouble(cells[2]), fit.gain);
+    EXPECT_EQ(TrvParseDouble(cells[5]), fit.delay);
+    EXPECT_EQ(TrvParseDouble(cells[9]), fit.delayError);
+    EXPECT_EQ(TrvParseDouble(cells[10]), fit.rmsResidual);
+  }
+  EXPECT_FALSE(std::getline(lines, line));
 }
 
 TEST_F(CliCommands, AnalyseReportHasScoreStatisticsAndTable) {
@@ -298,6 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "analyse unknown option", {"analyse", "@data.trv", "--json"}, 2, "unknown option"},
         FailureCase{"export missing", {"export", "@none.trv"}, 1, "no such file"},
+        FailureCase{"fit without data", {"fit", "@plain.trv"}, 1, "no logged data"},
+        FailureCase{"fit unknown model", {"fit", "@data.trv", "--model", "lag"}, 2, "model"},
+        FailureCase{"fit damaged", {"fit", "@cut.trv"}, 1, "damaged"},
         FailureCase{
             "export option twice", {"export", "@data.trv", "--append", "--append"}, 2, "twice"},
         FailureCase{"export empty raw name", {"export", "@data.trv", "--raw", ""}, 2, "file name"},
