@@ -1,7 +1,10 @@
 #include "realtime/real_time_engine.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "experiment/experiment_settings.h"
 #include "numerics/matrix.h"
@@ -100,6 +103,9 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       }
       state_->SetStartTime(clockTimer_.Now());
       state_->SetClockTime(state_->GetStartTime());
+    }
+    // Once per run, also when the caller opened the window itself; a resumed run keeps it.
+    if (!priority_) {
       priority_.reset(new TrvRunPriority(priorityWanted_));
       priorityReport_ = priority_->Report();
     }
@@ -122,6 +128,7 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       if (graphicsTimer_.Tick(framePeriod_)) DrawFrame();
       if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
       if (state_->IsRunDone()) running_ = false;
+      if (running_ && priority_->IsSchedulingGranted()) SleepUntilDue();
     }
 
     if (pauseRequested_) {
@@ -159,6 +166,19 @@ TrvMatrix* TrvRealTimeEngine::Run() {
                 << std::endl;
     }
     return TrvMatrix::ErrorMatrix(kFatal);
+  }
+}
+
+void TrvRealTimeEngine::SleepUntilDue() {
+  // A real-time loop that never sleeps is throttled by the kernel for tens of milliseconds
+  // each second; sleeping until just before the next activity avoids that, and a real-time
+  // thread wakes on time. The last stretch is still polled, so firing keeps its precision.
+  const double kPollMargin = 0.0003;  // s
+  const double due = std::min({state_->GetSamplePeriod() - sampleTimer_.AccumulatedNow(),
+                               framePeriod_ - graphicsTimer_.AccumulatedNow(),
+                               eventPeriod_ - eventTimer_.AccumulatedNow()});
+  if (due > 2.0 * kPollMargin) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(due - kPollMargin));
   }
 }
 

@@ -96,6 +96,8 @@ class TrvRealTimeEngine : public TrvObject {
   // Ends a run after the loop: message, display and SDL closed.
   void EndLoop();
   void DrawFrame();
+  // With real-time priority: sleeps until shortly before the next sample, frame or poll.
+  void SleepUntilDue();
   // Return: full screen <-> window, rebuilding the window and its display.
   void ToggleWindowMode();
   bool UsesMouse() const;
