@@ -40,6 +40,8 @@
 
 #include "analysis/run_timing.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "realtime/gl_drawing.h"
 #include "realtime/graphics_engine.h"
@@ -163,8 +165,8 @@ void BM_RealTimeTiming(benchmark::State& st) {
     general->SetSampleTime(kSamplePeriod);
     general->SetExperimentTime(kRunTime);
     general->SetFrameTime(kFramePeriod);
-    general->SetDimension(3);
-    general->SetInputDevice(1);
+    general->SetDimension(TrvDimension::kBoth);
+    general->SetInputDevice(TrvInputDevice::kMouse);
     TrvRealTimeEngine engine;
     engine.SetExperiment(&experiment);
     engine.SetPriorityWanted(priority);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "signals/function_tf.h"
 #include "signals/state_space.h"
@@ -74,15 +75,15 @@ bool TrvMakeLoopChain(const TrvExperimentSettings& experiment, TrvLoopChain& cha
   }
   const TrvMatrix* table = nullptr;
   switch (general.GetInputDevice()) {
-    case 1:
+    case TrvInputDevice::kMouse:
       table = input.GetMouseFilter();
       chain.gain = input.GetMouseGain();
       break;
-    case 2:
+    case TrvInputDevice::kJoystick:
       table = input.GetJoystickFilter();
       chain.gain = input.GetJoystickGain();
       break;
-    case 4:
+    case TrvInputDevice::kKeyboard:
       table = input.GetKeyboardFilter();
       chain.gain = input.GetKeyboardGain();
       break;

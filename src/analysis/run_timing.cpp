@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "experiment/frame_columns.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
 
@@ -44,7 +45,8 @@ TrvRunTiming TrvComputeRunTiming(const TrvMatrix& rawData, double samplePeriod) 
   deviations.reserve(n);
   double sum = 0.0, sumSquares = 0.0;
   for (int r = 1; r <= n; ++r) {
-    const double interval = rawData.At(r, 0) - rawData.At(r - 1, 0);
+    const double interval =
+        rawData.At(r, TrvFrameColumn::kTime) - rawData.At(r - 1, TrvFrameColumn::kTime);
     if (!std::isfinite(interval)) return timing;
     sum += interval;
     sumSquares += interval * interval;
@@ -61,7 +63,7 @@ TrvRunTiming TrvComputeRunTiming(const TrvMatrix& rawData, double samplePeriod) 
   timing.p99Deviation = deviations[std::min(rank, deviations.size() - 1)];
   timing.maxDeviation = deviations.back();
   timing.lateFraction = static_cast<double>(timing.late) / n;
-  const double span = rawData.At(n, 0) - rawData.At(0, 0);
+  const double span = rawData.At(n, TrvFrameColumn::kTime) - rawData.At(0, TrvFrameColumn::kTime);
   timing.expected = static_cast<long long>(std::llround(span / samplePeriod)) + 1;
   timing.valid = true;
   return timing;

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "experiment/section_text.h"
+#include "experiment/setting_codes.h"
 
 namespace {
 
 // Keeps 2^k inside an int; no real run comes near it (1400 s at 100 Hz is 2^17 samples).
 constexpr int kMaxSampleExponent = 30;
-constexpr int kStepResponseTask = 4;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void TrvGeneralSettings::UpdateTiming() {
 }
 
 bool TrvGeneralSettings::LogsLastSamples() const {
-  return measurementWindow == kTrvWindowAtEnd && taskType != kStepResponseTask;
+  return measurementWindow == kTrvWindowAtEnd && taskType != TrvTask::kStep;
 }
 
 double TrvGeneralSettings::GetRunInTime() const {

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <iostream>
 #include <thread>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "realtime/graphics_engine.h"
 #include "simulation/data_engine.h"
 #include "simulation/runtime_state.h"
@@ -36,7 +37,8 @@ TrvRealTimeEngine::~TrvRealTimeEngine() {
   dynamics_.reset();
   data_.reset();
   state_.reset();
-  std::cout << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed." << std::endl;
+  TrvMessage() << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed."
+               << std::endl;
 }
 
 void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
@@ -55,7 +57,8 @@ void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
 }
 
 bool TrvRealTimeEngine::UsesMouse() const {
-  return experiment_ == nullptr || experiment_->GetGeneralSettings()->GetInputDevice() == 1;
+  return experiment_ == nullptr ||
+         experiment_->GetGeneralSettings()->GetInputDevice() == TrvInputDevice::kMouse;
 }
 
 int TrvRealTimeEngine::Init() {
@@ -79,7 +82,7 @@ int TrvRealTimeEngine::Init() {
     }
     return -1;
   } catch (...) {
-    std::cout << "Error occurred while initializing the real time engine!" << std::endl;
+    TrvMessage() << "Error occurred while initializing the real time engine!" << std::endl;
     return -1;
   }
 }
@@ -93,10 +96,10 @@ TrvMatrix* TrvRealTimeEngine::Run() {
   try {
     if (!initialised_) {
       if (Init() != 1) {
-        std::cout << "Something went wrong while trying to initialize the real time engine!"
-                  << std::endl
-                  << std::endl
-                  << kInitFailed << std::endl;
+        TrvMessage() << "Something went wrong while trying to initialize the real time engine!"
+                     << std::endl
+                     << std::endl
+                     << kInitFailed << std::endl;
         // A window that did open must not keep the pointer grabbed after a failed start.
         Shutdown();
         return TrvMatrix::ErrorMatrix(kInitFailed);
@@ -132,7 +135,7 @@ TrvMatrix* TrvRealTimeEngine::Run() {
     }
 
     if (pauseRequested_) {
-      std::cout << "RealTimeEngine is paused..." << std::endl;
+      TrvMessage() << "RealTimeEngine is paused..." << std::endl;
       // A resumed run finishes inside the nested Run, which has already trimmed the frame.
       TrvMatrix* resumed = Pause();
       if (resumed != nullptr) return resumed;
@@ -141,7 +144,7 @@ TrvMatrix* TrvRealTimeEngine::Run() {
     }
 
     if (!data_) {
-      std::cout << std::endl << kNoDataEngine << std::endl;
+      TrvMessage() << std::endl << kNoDataEngine << std::endl;
       return TrvMatrix::ErrorMatrix(kNoDataEngine);
     }
     data_->TrimFrame();
@@ -150,20 +153,20 @@ TrvMatrix* TrvRealTimeEngine::Run() {
     }
     return data_->GetFrame();
   } catch (...) {
-    std::cout << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
-              << std::endl;
+    TrvMessage() << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
+                 << std::endl;
     try {
       graphics_->ClearItems();
     } catch (...) {
-      std::cout << "FATAL ERROR 2: Could not cleanup the OpenGL GUI [in TrvRealTimeEngine.Run()]"
-                << std::endl;
+      TrvMessage() << "FATAL ERROR 2: Could not cleanup the OpenGL GUI [in TrvRealTimeEngine.Run()]"
+                   << std::endl;
     }
     try {
       Shutdown();
     } catch (...) {
-      std::cout << "FATAL ERROR 2: Could not exit SDL, you may have to reboot your system for "
-                   "SDL to run correctly [in TrvRealTimeEngine.Run()]"
-                << std::endl;
+      TrvMessage() << "FATAL ERROR 2: Could not exit SDL, you may have to reboot your system for "
+                      "SDL to run correctly [in TrvRealTimeEngine.Run()]"
+                   << std::endl;
     }
     return TrvMatrix::ErrorMatrix(kFatal);
   }
@@ -183,7 +186,7 @@ void TrvRealTimeEngine::SleepUntilDue() {
 }
 
 void TrvRealTimeEngine::EndLoop() {
-  std::cout << "main loop ended!" << std::endl;
+  TrvMessage() << "main loop ended!" << std::endl;
   Finish();
 }
 
@@ -218,7 +221,7 @@ TrvMatrix* TrvRealTimeEngine::Pause() {
 }
 
 void TrvRealTimeEngine::ResizeInterface(int width, int height) {
-  std::cout << "in ResizeInterface()" << std::endl;
+  TrvMessage() << "in ResizeInterface()" << std::endl;
   currentWidth_ = width;
   currentHeight_ = height;
   graphics_->Resize(static_cast<float>(width), static_cast<float>(height));
