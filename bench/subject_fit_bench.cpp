@@ -4,12 +4,11 @@
 // in under 10 ms, so the main window can fit after every run without a pause.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-
 #include "analysis/analysis_engine.h"
 #include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "numerics/message_channel.h"
 #include "simulation/simulated_subject.h"
 
 namespace {
@@ -26,12 +25,12 @@ void BM_FitBothAxes(benchmark::State& state) {
   subject.lag = 0.1;
   subject.remnant = 0.05;
   TrvSimulatedSubject simulated(subject);
-  // The engines' diagnostic lines would bury the table.
-  std::streambuf* console = std::cout.rdbuf(nullptr);
-  const TrvMatrix* frame = simulated.Run(experiment);
-  const bool analysed =
-      frame != nullptr && controller.FoldAndAnalyse(frame, simulated.GetRunSeconds());
-  std::cout.rdbuf(console);
+  bool analysed = false;
+  {
+    // The engines' diagnostic lines would bury the table.
+    TrvMessageGuard quiet([](const std::string&) {});
+    analysed = controller.RunAndAnalyse(simulated);
+  }
   if (!analysed) {
     state.SkipWithError("the simulated run failed");
     return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
@@ -73,24 +74,14 @@ bool TrvMakeLoopChain(const TrvExperimentSettings& experiment, TrvLoopChain& cha
     problem = "the sample time is not usable";
     return false;
   }
-  const TrvMatrix* table = nullptr;
-  switch (general.GetInputDevice()) {
-    case TrvInputDevice::kMouse:
-      table = input.GetMouseFilter();
-      chain.gain = input.GetMouseGain();
-      break;
-    case TrvInputDevice::kJoystick:
-      table = input.GetJoystickFilter();
-      chain.gain = input.GetJoystickGain();
-      break;
-    case TrvInputDevice::kKeyboard:
-      table = input.GetKeyboardFilter();
-      chain.gain = input.GetKeyboardGain();
-      break;
-    default:
-      problem = "unknown input device " + std::to_string(general.GetInputDevice());
-      return false;
+  const int device = general.GetInputDevice();
+  if (device != TrvInputDevice::kMouse && device != TrvInputDevice::kJoystick &&
+      device != TrvInputDevice::kKeyboard) {
+    problem = "unknown input device " + std::to_string(device);
+    return false;
   }
+  const TrvMatrix* table = TrvDeviceFilter(input, device);
+  chain.gain = TrvDeviceGain(input, device);
   // A missing filter is replaced by the default one when the loop starts.
   const TrvMatrix defaultFilter("40 0; 40 1");
   if (table == nullptr || !table->IsValid()) table = &defaultFilter;

@@ -6,8 +6,9 @@
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
-#include "cli/experiment_loading.h"
 #include "cli/report.h"
+#include "experiment/checked_loading.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/number_format.h"
 
@@ -43,11 +44,13 @@ int TrvCliFitCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   const std::string& path = a.positional[0];
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
-  if (!TrvCliLoadExperiment(path, *experiment, problem)) return TrvCliFail(problem, err);
+  if (TrvLoadCheckedExperiment(path, *experiment, problem) != TrvCheckedLoad::kLoaded) {
+    return TrvCliFail(problem, err);
+  }
   if (experiment->GetOutputSettings()->GetRawData() == nullptr) {
     return TrvCliFail(path + ": no logged data to fit (simulate or run it first)", err);
   }
-  const std::vector<int> axes = TrvCliAnalysedAxes(*experiment);
+  const std::vector<int> axes = TrvAnalysedAxes(experiment->GetGeneralSettings()->GetDimension());
   if (axes.empty()) {
     return TrvCliFail(path + ": the experiment names no horizontal or vertical axis", err);
   }

@@ -35,10 +35,10 @@ TrvSubjectFit SimulateAndFit(const FitCase& c, double remnant, int runs) {
     experiment->GetGeneralSettings()->SetAverageRuns(run > 0);
     subject.seed = run + 1;
     TrvSimulatedSubject simulated(subject);
-    const TrvMatrix* frame = simulated.Run(experiment);
-    EXPECT_NE(frame, nullptr) << simulated.GetError();
-    if (frame == nullptr) return TrvSubjectFit();
-    EXPECT_TRUE(controller.FoldAndAnalyse(frame, simulated.GetRunSeconds()));
+    if (!controller.RunAndAnalyse(simulated)) {
+      ADD_FAILURE() << controller.GetRunOutcome().text;
+      return TrvSubjectFit();
+    }
   }
   const TrvAnalysisEngine* engine = controller.GetAnalysisEngine();
   EXPECT_TRUE(engine->hasHorizontalResults());
