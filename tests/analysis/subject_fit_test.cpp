@@ -11,6 +11,7 @@
 
 #include "analysis/loop_chain.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 
 namespace {
@@ -36,11 +37,13 @@ TEST(LoopChain, IsLoopOrderFilterGainAndDelayBufferOfTheExperimentsDevice) {
     int pureSamples;  // loop order plus delay buffer
   };
   const Case cases[] = {
-      {"default mouse", 1, nullptr, 1.0, 0.0, 0.02, 40.0, 1},
-      {"keyboard", 4, "10 0; 10 1", 2.5, 0.0, 0.01, 10.0, 1},
-      {"joystick, 0.1 s delay: 5 rows, used 4 later", 2, nullptr, 1.0, 0.1, 0.02, 40.0, 5},
-      {"a delay of one sample period has no buffer", 1, nullptr, 1.0, 0.02, 0.02, 40.0, 1},
-      {"static gain filter", 1, nullptr, 1.0, 0.0, 0.02, 0.0, 1},
+      {"default mouse", TrvInputDevice::kMouse, nullptr, 1.0, 0.0, 0.02, 40.0, 1},
+      {"keyboard", TrvInputDevice::kKeyboard, "10 0; 10 1", 2.5, 0.0, 0.01, 10.0, 1},
+      {"joystick, 0.1 s delay: 5 rows, used 4 later", TrvInputDevice::kJoystick, nullptr, 1.0, 0.1,
+       0.02, 40.0, 5},
+      {"a delay of one sample period has no buffer", TrvInputDevice::kMouse, nullptr, 1.0, 0.02,
+       0.02, 40.0, 1},
+      {"static gain filter", TrvInputDevice::kMouse, nullptr, 1.0, 0.0, 0.02, 0.0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,7 +84,7 @@ TEST(LoopChain, IsLoopOrderFilterGainAndDelayBufferOfTheExperimentsDevice) {
 
 TEST(LoopChain, UnknownDeviceIsRefused) {
   TrvExperimentSettings experiment;
-  experiment.GetGeneralSettings()->SetInputDevice(3);
+  experiment.GetGeneralSettings()->SetInputDevice(3);  // mouse and joystick: no one device
   TrvLoopChain chain;
   std::string problem;
   EXPECT_FALSE(TrvMakeLoopChain(experiment, chain, problem));

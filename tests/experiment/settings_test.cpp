@@ -56,7 +56,7 @@ TEST(GeneralSettings, RunInIsTheTimeBeforeAWindowAtTheEndExceptInStepTasks) {
   g.SetMeasurementWindow(kTrvWindowAtEnd);
   EXPECT_TRUE(g.LogsLastSamples());
   EXPECT_NEAR(g.GetRunInTime(), 30.0 - 20.48, 1e-12);
-  g.SetTaskType(4);
+  g.SetTaskType(TrvTask::kStep);
   EXPECT_FALSE(g.LogsLastSamples());
   EXPECT_EQ(g.GetRunInTime(), 0.0);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "simulation/runtime_state.h"
@@ -149,7 +150,7 @@ TEST(DataEngine, InitFromTakesTheWindowOfTheExperimentButNotForStepTasks) {
   general->SetMeasurementWindow(kTrvWindowAtEnd);
   state.InitFrom(&experiment);
   EXPECT_TRUE(state.LogsLastSamples());
-  general->SetTaskType(4);
+  general->SetTaskType(TrvTask::kStep);
   state.InitFrom(&experiment);
   EXPECT_FALSE(state.LogsLastSamples());
 }
