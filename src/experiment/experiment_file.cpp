@@ -19,16 +19,19 @@ std::string TrvExperimentSettings::ToString() const {
   return text;
 }
 
-int TrvExperimentSettings::SaveToFile(const std::string& path) const {
+int TrvExperimentSettings::SaveToFile(const std::string& path, std::string* reason) const {
   const std::string& target = path.empty() ? generalSettings.GetFileName() : path;
   bool written = false;
+  std::string why;
   try {
-    written = TrvReplaceFile(target, ToString());
+    written = TrvReplaceFile(target, ToString(), &why);
   } catch (...) {
     written = false;
+    why = "out of memory";
   }
   if (written) return 1;
-  std::cout << "ERROR: Could not write Experiment Settings to Hard Drive\n";
+  if (reason != nullptr) *reason = why;
+  std::cout << "ERROR: Could not write Experiment Settings to Hard Drive: " << why << "\n";
   return -1;
 }
 

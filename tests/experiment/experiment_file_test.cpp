@@ -4,15 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <locale>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/file_size_limit.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/support/experiment_samples.h"
 
@@ -472,19 +475,36 @@ TEST(ExperimentFile, LoadFromFileReportsMissingAndEmptyFiles) {
   }
 }
 
-TEST(ExperimentFile, SaveThatCannotWriteReportsFailure) {
+TEST(ExperimentFile, SaveThatCannotWriteNamesTheSystemsReason) {
   ScratchFolder folder;
+  WriteWholeFile(folder.File("plain"), "a file, not a folder");
   TrvExperimentSettings e;
   e.GetGeneralSettings()->SetFileName("");
-  const std::string cases[] = {folder.File("no/such/folder/x.trv"), folder.Path(), ""};
-  for (const std::string& path : cases) {
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {{folder.File("plain/x.trv"), std::strerror(ENOTDIR)},
+                        {folder.Path(), std::strerror(EISDIR)},
+                        {"", "no file name given"}};
+  for (const Case& c : cases) {
+    std::string reason;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(e.SaveToFile(path), -1) << path;
+    EXPECT_EQ(e.SaveToFile(c.path, &reason), -1) << c.path;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR: Could not write Experiment Settings to Hard Drive\n")
-        << path;
+              "ERROR: Could not write Experiment Settings to Hard Drive: " + c.reason + "\n")
+        << c.path;
+    EXPECT_EQ(reason, c.reason) << c.path;
   }
-  EXPECT_EQ(folder.Listing(), "");  // no temporary file left behind
+  EXPECT_EQ(folder.Listing(), "plain\n");  // no temporary file left behind
+  EXPECT_EQ(ReadWholeFile(folder.File("plain")), "a file, not a folder");
+}
+
+TEST(ExperimentFile, SaveMakesAMissingFolder) {
+  ScratchFolder folder;
+  TrvExperimentSettings e;
+  ASSERT_EQ(e.SaveToFile(folder.File("Experiments/pilot/x.trv")), 1);
+  EXPECT_EQ(ReadWholeFile(folder.File("Experiments/pilot/x.trv")), e.ToString());
 }
 
 TEST(ExperimentFile, SaveThatFailsHalfWayKeepsThePreviousFile) {
@@ -494,21 +514,20 @@ TEST(ExperimentFile, SaveThatFailsHalfWayKeepsThePreviousFile) {
   TrvExperimentSettings e;
   FillWithNonDefaults(e, 200);  // well over the limit below
 
-  // Let the process write only 4 KiB per file: the save runs out of room half way.
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  testing::internal::CaptureStdout();
-  const int result = e.SaveToFile(path);
-  const std::string console = testing::internal::GetCapturedStdout();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  int result = 0;
+  std::string console;
+  {
+    // The save runs out of room half way, as on a full disk.
+    FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.active());
+    testing::internal::CaptureStdout();
+    result = e.SaveToFile(path);
+    console = testing::internal::GetCapturedStdout();
+  }
 
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(console, "ERROR: Could not write Experiment Settings to Hard Drive\n");
+  EXPECT_EQ(console, std::string("ERROR: Could not write Experiment Settings to Hard Drive: ") +
+                         std::strerror(EFBIG) + "\n");
   EXPECT_EQ(ReadWholeFile(path), "previous contents");
   EXPECT_EQ(folder.Listing(), "session.trv\n");
 
