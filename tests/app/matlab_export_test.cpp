@@ -1,8 +1,12 @@
 // Layout, numbering and failure reporting of the Matlab raw-data and estimated-data files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <regex>
@@ -13,6 +17,7 @@
 #include "app/experiment_controller.h"
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
+#include "common/file_size_limit.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/number_format.h"
 
@@ -50,7 +55,7 @@ std::string RawBlock(int n) {
   return kSep + "% Start of raw data from experiment 'New Experiment' (Experiment nr " + nr +
          ")\n" + kSep + "%array" + nr +
          " = [time[s] input-x input-y output-x output-y error-x error-y fofu-x fofu-y "
-         "velocity_input-x velocity_input-y] \n" +
+         "velocity_input-x velocity_input-y velocity_output-x velocity_output-y] \n" +
          "RawData_" + nr + " = [\n" + row0 + "\n" + row1 + "\n];\n\n" + kSep +
          "% End of raw data array nr " + nr + "\n" + kSep + "\n\n";
 }
@@ -288,13 +293,71 @@ TEST_F(MatlabTest, NumbersAreWrittenInTheCLocale) {
             WithoutDate(ReadFile(folder.Path("c_raw.m"))));
 }
 
-TEST_F(MatlabTest, WritersReportAFileThatCannotBeWritten) {
+TEST_F(MatlabTest, WritersNameTheReasonAFileCannotBeWritten) {
   FoldTrackingRun();
-  const std::string paths[] = {folder.Path("missing/folder/x.m"), folder.path()};
-  for (const std::string& path : paths) {
+  WriteFile(folder.Path("plain"), "a file, not a folder");
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {{folder.Path("plain/x.m"), std::strerror(ENOTDIR)},
+                        {folder.path(), std::strerror(EISDIR)}};
+  for (const Case& c : cases) {
     for (bool append : {false, true}) {
-      EXPECT_FALSE(controller.WriteRawDataMatlab(path, append)) << path << " " << append;
-      EXPECT_FALSE(controller.WriteEstimatedDataMatlab(path, append)) << path << " " << append;
+      for (bool estimated : {false, true}) {
+        std::string reason;
+        testing::internal::CaptureStdout();
+        const bool written = estimated
+                                 ? controller.WriteEstimatedDataMatlab(c.path, append, &reason)
+                                 : controller.WriteRawDataMatlab(c.path, append, &reason);
+        const std::string console = testing::internal::GetCapturedStdout();
+        const std::string where =
+            c.path + (append ? " append" : " new") + (estimated ? " est" : " raw");
+        EXPECT_FALSE(written) << where;
+        EXPECT_EQ(reason, c.reason) << where;
+        EXPECT_NE(
+            console.find("ERROR: Could not write the Matlab file '" + c.path + "': " + c.reason),
+            std::string::npos)
+            << where << ": " << console;
+      }
+    }
+  }
+  EXPECT_EQ(ReadFile(folder.Path("plain")), "a file, not a folder");
+}
+
+TEST_F(MatlabTest, WritersMakeAMissingFolder) {
+  FoldTwoRows();
+  ASSERT_TRUE(controller.WriteRawDataMatlab(folder.Path("Data/new/r.m"), true));
+  EXPECT_EQ(WithoutDate(ReadFile(folder.Path("Data/new/r.m"))),
+            kBanner + kDate + Marker(0) + RawBlock(0));
+}
+
+// On a full disk neither a new file nor an append may cost the file already there: before,
+// a save truncated it and an append left half a block that Octave could not parse.
+TEST_F(MatlabTest, AWriteThatRunsOutOfRoomKeepsTheOldFileByteForByte) {
+  FoldTrackingRun();  // its blocks are far larger than the room left below
+  const std::string old = "x0 = 1;\n" + Marker(4);
+  for (bool append : {false, true}) {
+    for (bool estimated : {false, true}) {
+      const std::string path = folder.Path("full.m");
+      WriteFile(path, old);
+      std::string reason;
+      bool written = true;
+      {
+        FileSizeLimit limit(old.size() + 200);
+        ASSERT_TRUE(limit.active());
+        written = estimated ? controller.WriteEstimatedDataMatlab(path, append, &reason)
+                            : controller.WriteRawDataMatlab(path, append, &reason);
+      }
+      const std::string where =
+          std::string(append ? "append" : "new") + (estimated ? " est" : " raw");
+      EXPECT_FALSE(written) << where;
+      EXPECT_EQ(reason, std::strerror(EFBIG)) << where;
+      EXPECT_EQ(ReadFile(path), old) << where;
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                              std::filesystem::directory_iterator()),
+                1)
+          << where << ": a temporary file was left behind";
     }
   }
 }
