@@ -14,7 +14,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png\n"
+    "usage: tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png|.pdf|.svg\n"
     "       tarvik-cli plot FILE.trv --all DIR [--size WxH]\n"
     "  pages 0..14; --axis 3 on page 10 plots both forcing functions; default size 800x600\n";
 
@@ -96,6 +96,9 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
   } else if (!pageGiven || options.output.empty()) {
     return "give --page N with -o OUT.png, or --all DIR";
   }
+  if (!options.output.empty() && TrvPictureFormatOf(options.output) == TrvPictureFormat::kUnknown) {
+    return "the picture must be a .png, .pdf or .svg file: " + options.output;
+  }
   if (options.axis == 3 && !(pageGiven && options.page == 10)) {
     return "axis 3 (both forcing functions) only exists on page 10";
   }
@@ -149,7 +152,7 @@ int TrvCliPlotCommand(const std::vector<std::string>& args) {
     page.resultsAxis = options.axis == 3 ? 1 : options.axis;
     page.forcingAxis = options.axis;
     const int result =
-        TrvWritePlotPng(plotter, page, options.width, options.height, options.output, &error);
+        TrvWritePlotPicture(plotter, page, options.width, options.height, options.output, &error);
     if (result == kTrvPlotNoData) {
       return Fail("page " + std::to_string(options.page) + " (" + TrvPlotPageName(page) +
                   ") has no plot data for this experiment");

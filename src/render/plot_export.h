@@ -1,5 +1,7 @@
-// PNG files of plot pages, written without any window: one page to a chosen file, or every
-// page that has data into a folder under the names the plot window's Save uses.
+// Picture files of plot pages, written without any window: one page to a chosen file (PNG, or
+// PDF and SVG as vectors for papers), or every page that has data into a folder as PNG under
+// the names the plot window's Save uses. Every file replaces its target only once it is
+// complete, so a failure never costs the picture already there.
 #pragma once
 
 #include <string>
@@ -9,7 +11,7 @@
 
 class TrvPlotter;
 
-// Result codes of TrvWritePlotPng.
+// Result codes of TrvWritePlotPng and TrvWritePlotPicture.
 constexpr int kTrvPlotWritten = 1;
 constexpr int kTrvPlotNoData = 0;
 constexpr int kTrvPlotWriteFailed = -1;
@@ -21,10 +23,22 @@ constexpr int kTrvPlotDefaultHeight = 600;
 constexpr int kTrvPlotMaxSide = 8192;
 
 // Renders the page at width x height (at least 3 x 2 margins, at most kTrvPlotMaxSide) and
-// writes it to path. kTrvPlotNoData when the page has no plot data (nothing written),
-// kTrvPlotWriteFailed with error set when the size is unusable or the file cannot be written.
+// writes it to path as PNG, making a missing folder. kTrvPlotNoData when the page has no plot
+// data (nothing written), kTrvPlotWriteFailed with error set (the system's reason when the
+// file cannot be written) when the size is unusable or writing fails; the file at path is
+// then left as it was.
 int TrvWritePlotPng(const TrvPlotter& plotter, const TrvPlotPage& page, int width, int height,
                     const std::string& path, std::string* error);
+
+// Picture formats a page can be written in.
+enum class TrvPictureFormat { kPng, kPdf, kSvg, kUnknown };
+// By the extension of path, in any letter case: .png, .pdf, .svg; kUnknown otherwise.
+TrvPictureFormat TrvPictureFormatOf(const std::string& path);
+
+// As TrvWritePlotPng, in the format of path's extension; a PDF or SVG page is width x height
+// points. An unknown extension gives kTrvPlotWriteFailed with error set and writes nothing.
+int TrvWritePlotPicture(const TrvPlotter& plotter, const TrvPlotPage& page, int width, int height,
+                        const std::string& path, std::string* error);
 
 // A file-name part made from free text (the experiment name): every character outside ASCII
 // letters, digits, "_" and "." becomes "_", so no path separator survives. The plot files

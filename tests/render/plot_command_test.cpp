@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/file_size_limit.h"
 #include "render/support/simulated_run.h"
 
 namespace {
@@ -64,7 +69,7 @@ TEST_F(PlotCommandTest, FailuresGiveExitCode1AndWriteNothing) {
   } cases[] = {
       {{Path("missing.trv"), "--page", "0", "-o", Path("f1.png")}, "missing experiment file"},
       {{Path("run.trv"), "--page", "11", "-o", Path("f2.png")}, "no preview data in a file"},
-      {{Path("run.trv"), "--page", "0", "-o", Path("no/such/folder/f3.png")}, "unwritable"},
+      {{Path("run.trv"), "--page", "0", "-o", Path("run.trv/f3.png")}, "unwritable"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TrvCliPlotCommand(c.args), 1) << c.why;
@@ -89,6 +94,8 @@ TEST_F(PlotCommandTest, UsageErrorsGiveExitCode2) {
       {file, "--page", "0", "--size", "100000x600", "-o", Path("u.png")},
       {file, "--page", "0", "--all", Path("dir")},
       {file, "--page", "0", "-o"},
+      {file, "--page", "0", "-o", Path("u.jpg")},
+      {file, "--page", "0", "-o", Path("u")},
       {file, "--bogus"},
       {file, file, "--all", Path("dir")},
   };
@@ -98,6 +105,55 @@ TEST_F(PlotCommandTest, UsageErrorsGiveExitCode2) {
     EXPECT_EQ(TrvCliPlotCommand(args), 2) << line;
   }
   EXPECT_FALSE(fs::exists(Path("u.png")));
+  EXPECT_FALSE(fs::exists(Path("u.jpg")));
+}
+
+TEST_F(PlotCommandTest, PdfAndSvgPicturesAreVectorFilesOfTheirOwnKind) {
+  struct Case {
+    const char* name;
+    const char* start;
+  } cases[] = {{"page7.pdf", "%PDF-"}, {"page7.SVG", "<?xml"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(TrvCliPlotCommand({Path("run.trv"), "--page", "7", "-o", Path(c.name)}), 0) << c.name;
+    std::ifstream in(Path(c.name), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.compare(0, std::strlen(c.start), c.start), 0) << c.name;
+    EXPECT_EQ(PngSize(Path(c.name)), std::make_pair(0, 0)) << c.name;  // no PNG data inside
+  }
+  const std::string svg = Path("page7.SVG");
+  std::ifstream in(svg);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<svg"), std::string::npos);
+  EXPECT_NE(text.find("width=\"800pt\""), std::string::npos);
+}
+
+// A full disk must not cost the picture already there (before, the PNG was truncated), and the
+// message names the system's reason.
+TEST_F(PlotCommandTest, APictureThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
+  const std::string out = Path("kept.png");
+  {
+    std::ofstream old(out, std::ios::binary);
+    old << "previous picture";
+  }
+  int code = 0;
+  std::string err;
+  {
+    FileSizeLimit limit(1000);  // a page is tens of kilobytes
+    ASSERT_TRUE(limit.active());
+    testing::internal::CaptureStderr();
+    code = TrvCliPlotCommand({Path("run.trv"), "--page", "0", "-o", out});
+    err = testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.find(std::string("ERROR: could not write ") + out + ": " + std::strerror(EFBIG)),
+            std::string::npos)
+      << err;
+  std::ifstream in(out, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "previous picture");
+  for (const fs::directory_entry& entry : fs::directory_iterator(*folder_)) {
+    EXPECT_NE(entry.path().filename().string().rfind(".kept.png", 0), 0u) << "temporary left";
+  }
 }
 
 // The experiment name "../escape/Run 1" must not lead outside the folder.
