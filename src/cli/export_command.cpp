@@ -1,7 +1,4 @@
 // tarvik-cli export: analyses a saved experiment and writes its Matlab script files.
-#include <filesystem>
-#include <system_error>
-
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
@@ -21,15 +18,6 @@ std::string SafeName(const std::string& name) {
     if (!keep) c = '_';
   }
   return safe;
-}
-
-// Makes the folder a file is to be written into; false when it cannot exist.
-bool MakeFolderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) return true;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return std::filesystem::is_directory(folder, error);
 }
 
 }  // namespace
@@ -65,14 +53,14 @@ int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream
   }
   controller.AnalyseLoaded();
   if (!raw.empty()) {
-    if (!MakeFolderOf(raw) || !controller.WriteRawDataMatlab(raw, append)) {
-      return TrvCliFail("could not write " + raw, err);
+    if (!controller.WriteRawDataMatlab(raw, append, &problem)) {
+      return TrvCliFail("could not write " + raw + ": " + problem, err);
     }
     out << "raw data:       " << raw << "\n";
   }
   if (!est.empty()) {
-    if (!MakeFolderOf(est) || !controller.WriteEstimatedDataMatlab(est, append)) {
-      return TrvCliFail("could not write " + est, err);
+    if (!controller.WriteEstimatedDataMatlab(est, append, &problem)) {
+      return TrvCliFail("could not write " + est + ": " + problem, err);
     }
     out << "estimated data: " << est << "\n";
   }

@@ -129,7 +129,9 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
                         err);
     }
   }
-  if (experiment.SaveToFile(path) != 1) return TrvCliFail("could not write " + path, err);
+  if (experiment.SaveToFile(path, &problem) != 1) {
+    return TrvCliFail("could not write " + path + ": " + problem, err);
+  }
   out << "wrote " << path << ": " << experiment.Summary() << "\n";
   return kTrvCliOk;
 }

@@ -62,7 +62,9 @@ int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
     return TrvCliFail("the tracking run did not take place or delivered no data", err);
   }
   if (stepTask) system->SetCurrentStep(system->GetCurrentStep() + 1);
-  if (experiment->SaveToFile(output) != 1) return TrvCliFail("could not write " + output, err);
+  if (experiment->SaveToFile(output, &problem) != 1) {
+    return TrvCliFail("could not write " + output + ": " + problem, err);
+  }
   out << "ran " << experiment->Summary() << "\n";
   if (stepTask) {
     out << "step run " << system->GetCurrentStep() << " of " << system->GetStepRepeats() << "\n";

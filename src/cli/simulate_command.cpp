@@ -94,7 +94,9 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
   }
   general->SetAverageRuns(stepTask ? averageSetting : (runs > 1 || averageSetting));
 
-  if (experiment->SaveToFile(output) != 1) return TrvCliFail("could not write " + output, err);
+  if (experiment->SaveToFile(output, &problem) != 1) {
+    return TrvCliFail("could not write " + output + ": " + problem, err);
+  }
   out << "simulated " << runs << (runs == 1 ? " run" : " runs") << " of " << experiment->Summary()
       << "\n";
   out << "subject: K " << TrvFormatDouble(subject.gain) << ", TL " << TrvFormatDouble(subject.lead)

@@ -2,7 +2,9 @@
 // exit code and message.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/support/cli_fixture.h"
+#include "common/file_size_limit.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
@@ -187,6 +190,47 @@ TEST_F(CliCommands, ExportWritesBothMatlabFilesAndAppendsNumberedBlocks) {
   EXPECT_NE(appended.find("Wdata1_X1 = ["), std::string::npos);
 }
 
+// On a full disk the files already there survive every command that writes, and the message
+// says why; a missing folder is made, as the README's own example needs.
+TEST_F(CliCommands, CommandsThatCannotWriteKeepTheOldFilesAndSayWhy) {
+  MakeSimulated();
+  WriteFile("r.m", "RawData_0 = [1];\n");
+  WriteFile("e.m", "rec_time0 = 1;\n");
+  WriteFile("out.trv", "previous experiment");
+  struct Case {
+    Words words;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {{"export", Path("data.trv"), "--raw", Path("r.m"), "--est", Path("e.m")}, "r.m"},
+      {{"export", Path("data.trv"), "--raw", Path("r.m"), "--append"}, "r.m"},
+      {{"export", Path("data.trv"), "--est", Path("e.m"), "--append"}, "e.m"},
+      {{"simulate", Path("data.trv"), "-o", Path("out.trv")}, "out.trv"},
+      {{"new", Path("out.trv")}, "out.trv"},
+  };
+  for (const Case& c : cases) {
+    const std::string before = ReadFile(c.kept);
+    TrvCliOutcome outcome;
+    {
+      FileSizeLimit limit(1000);  // every file these write is larger
+      ASSERT_TRUE(limit.active());
+      outcome = RunCli(c.words);
+    }
+    EXPECT_EQ(outcome.code, 1) << c.words[0] << " " << c.kept;
+    EXPECT_NE(outcome.err.find(std::string("could not write ") + Path(c.kept) + ": " +
+                               std::strerror(EFBIG)),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(ReadFile(c.kept), before) << c.words[0] << " " << c.kept;
+  }
+  EXPECT_EQ(ReadFile("e.m"), "rec_time0 = 1;\n");  // the first export stopped at the raw file
+
+  const TrvCliOutcome made = RunCli({"new", Path("Experiments/pilot.trv")});
+  EXPECT_EQ(made.code, 0) << made.err;
+  EXPECT_EQ(Load("Experiments/pilot.trv")->GetGeneralSettings()->GetExperimentName(),
+            "New Experiment");
+}
+
 // A saved experiment cut off in its logged data, as when a disk fills up.
 std::string Truncated(const std::string& text) {
   return text.substr(0, text.size() / 2);
@@ -218,7 +262,11 @@ TEST_P(CliFailures, GiveTheirExitCodeAndMessage) {
     words.push_back(word[0] == '@' ? Path(word.substr(1)) : word);
   const TrvCliOutcome outcome = RunCli(words);
   EXPECT_EQ(outcome.code, c.code) << c.what << "\n" << outcome.err;
-  EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.what << "\n" << outcome.err;
+  // "%" in a message stands for the test folder.
+  std::string message = c.message;
+  if (message.find('%') != std::string::npos)
+    message.replace(message.find('%'), 1, folder_.string());
+  EXPECT_NE(outcome.err.find(message), std::string::npos) << c.what << "\n" << outcome.err;
   if (c.code == 1) {
     EXPECT_EQ(outcome.err.rfind("ERROR: ", 0), 0u) << c.what;
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << c.what << ": one line";
@@ -241,8 +289,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"zero denominator", {"new", "@n.trv", "--vsystem", "1; 0 0"}, 2, "zero"},
         FailureCase{"delay as long as the run", {"new", "@n.trv", "--delay", "30"}, 2, "delay"},
         FailureCase{"value missing", {"new", "@n.trv", "--name"}, 2, "needs a value"},
-        FailureCase{
-            "new into a missing folder", {"new", "@no/such/folder/n.trv"}, 1, "could not write"},
+        FailureCase{"new under a file",
+                    {"new", "@data.trv/n.trv"},
+                    1,
+                    "could not write %/data.trv/n.trv: Not a directory"},
         FailureCase{"unknown option", {"info", "@data.trv", "--fast"}, 2, "unknown option"},
         FailureCase{"info missing", {"info", "@none.trv"}, 1, "no such file"},
         FailureCase{"info empty", {"info", "@empty.trv"}, 1, "empty"},
@@ -273,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"simulate into a folder",
                     {"simulate", "@data.trv", "-o", "@folder.trv"},
                     1,
-                    "could not write"},
+                    "could not write %/folder.trv: Is a directory"},
         FailureCase{"run without -o", {"run", "@data.trv"}, 2, "-o OUT.trv"},
         FailureCase{"run missing", {"run", "@none.trv", "-o", "@o.trv"}, 1, "no such file"},
         FailureCase{"run damaged", {"run", "@cut.trv", "-o", "@o.trv"}, 1, "damaged"},
@@ -296,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"export into a folder",
                     {"export", "@data.trv", "--raw", "@folder.trv"},
                     1,
-                    "could not write"}),
+                    "could not write %/folder.trv: Is a directory"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
