@@ -8,7 +8,7 @@
 #include "app/experiment_controller.h"
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
-#include "experiment/replace_file.h"
+#include "numerics/replace_file.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
 #include "numerics/text.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "experiment/experiment_settings.h"
-#include "experiment/replace_file.h"
+#include "numerics/replace_file.h"
 #include "experiment/section_text.h"
 
 std::string TrvExperimentSettings::ToString() const {

@@ -10,7 +10,7 @@
 
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
-#include "experiment/replace_file.h"
+#include "numerics/replace_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "experiment/replace_file.h"
+#include "numerics/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,18 +1,57 @@
 // The writer every file of the program goes through: a write or append that fails leaves the
 // old file byte for byte, leaves no temporary file, and says why.
-#include "experiment/replace_file.h"
+#include "numerics/replace_file.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <system_error>
 
 #include "common/file_size_limit.h"
-#include "experiment/support/experiment_samples.h"
 
 namespace {
+
+// A fresh folder, removed with everything in it afterwards.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = std::string(TARVIK_BINARY_DIR) + "/replace_file_XXXXXX";
+    path_ = mkdtemp(&pattern[0]) == nullptr ? "" : pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // Names of the entries, sorted, one a line.
+  std::string Listing() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      names.insert(entry.path().filename().string());
+    std::string text;
+    for (const std::string& name : names) text += name + "\n";
+    return text;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::string& path, const std::string& contents) {
+  std::ofstream(path, std::ios::binary) << contents;
+}
 
 TEST(ReplaceFile, AppendAddsToTheOldContentsAndStartsAMissingFile) {
   ScratchFolder folder;
