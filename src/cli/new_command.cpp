@@ -5,6 +5,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/measurement_check.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -97,7 +98,8 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   TrvSystemSettings* system = experiment.GetSystemSettings();
   for (const char* option : {"--system", "--vsystem"}) {
     if (!a.values.count(option)) continue;
-    TrvMatrix* table = TrvCliReadTransferFunction(a.values[option], problem);
+    TrvMatrix* table =
+        TrvCliReadTransferFunction(a.values[option], problem, general->GetSampleTime());
     if (table == nullptr) return TrvCliUsage(kName, problem, err);
     if (std::string(option) == "--system") {
       system->SetHorizontalSystem(table);
@@ -133,5 +135,6 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
     return TrvCliFail("could not write " + path + ": " + problem, err);
   }
   out << "wrote " << path << ": " << experiment.Summary() << "\n";
+  for (const std::string& warning : TrvMeasurementWarnings(experiment)) err << warning << "\n";
   return kTrvCliOk;
 }

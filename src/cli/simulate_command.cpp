@@ -66,6 +66,8 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
   if (!TrvCliLoadExperiment(input, *experiment, problem)) return TrvCliFail(problem, err);
+  problem = TrvSimulatedSubject::CheckFor(subject, *experiment);
+  if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   TrvGeneralSettings* general = experiment->GetGeneralSettings();
   const bool stepTask = general->GetTaskType() == kStepTask;
   const bool averageSetting = general->GetAverageRuns();

@@ -57,6 +57,18 @@ std::string TrvSimulatedSubject::Check(const TrvSubjectParameters& p) {
   return "";
 }
 
+std::string TrvSimulatedSubject::CheckFor(const TrvSubjectParameters& p,
+                                          const TrvExperimentSettings& experiment) {
+  const std::string problem = Check(p);
+  if (!problem.empty()) return problem;
+  const double runSeconds = experiment.GetGeneralSettings()->GetExperimentTime();
+  if (p.delay >= runSeconds) {
+    return "the time delay of " + TrvFormatDouble(p.delay) +
+           " s must be shorter than the experiment time of " + TrvFormatDouble(runSeconds) + " s";
+  }
+  return "";
+}
+
 bool TrvSimulatedSubject::Reset(double samplePeriod) {
   if (!(samplePeriod > 0.0) || !std::isfinite(samplePeriod) || !Check(parameters_).empty()) {
     return false;

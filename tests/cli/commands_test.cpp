@@ -91,6 +91,33 @@ TEST_F(CliCommands, NewAppliesEveryOptionThenRegeneratesForTheMeasurementTime) {
   }
 }
 
+TEST_F(CliCommands, NewAndInfoWarnOfExperimentsThatCannotBeMeasured) {
+  struct Case {
+    Words options;
+    const char* warning;  // empty: no warning at all
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"--rate", "5"}, "up to 20.3713 rad/s) lie at or above half the sample rate, 15.708 rad/s"},
+      {{"--time", "0.5"}, "window of 16 samples (0.32 s) is too short"},
+  };
+  for (const Case& c : cases) {
+    Words words = {"new", Path("w.trv")};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    const TrvCliOutcome made = RunCli(words);
+    const TrvCliOutcome info = RunCli({"info", Path("w.trv")});
+    for (const TrvCliOutcome& outcome : {made, info}) {
+      EXPECT_EQ(outcome.code, 0) << outcome.err;
+      if (std::string(c.warning).empty()) {
+        EXPECT_EQ(outcome.err, "");
+      } else {
+        EXPECT_EQ(outcome.err.rfind("WARNING: ", 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.warning), std::string::npos) << outcome.err;
+      }
+    }
+  }
+}
+
 TEST_F(CliCommands, InfoPrintsTheSummaryAndTheMainSettings) {
   MakeSimulated({"--axes", "v"});
   const TrvCliOutcome info = RunCli({"info", Path("data.trv")});
@@ -289,6 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"zero denominator", {"new", "@n.trv", "--vsystem", "1; 0 0"}, 2, "zero"},
         FailureCase{"delay as long as the run", {"new", "@n.trv", "--delay", "30"}, 2, "delay"},
         FailureCase{"value missing", {"new", "@n.trv", "--name"}, 2, "needs a value"},
+        FailureCase{"system without a finite discrete form",
+                    {"new", "@n.trv", "--system", "1; 1e308 1"},
+                    2,
+                    "not finite numbers"},
         FailureCase{"new under a file",
                     {"new", "@data.trv/n.trv"},
                     1,
@@ -317,6 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"simulate", "@data.trv", "-o", "@o.trv", "--seed", "-3"},
                     2,
                     "--seed"},
+        FailureCase{"simulate delay as long as the run",
+                    {"simulate", "@data.trv", "-o", "@o.trv", "--tau", "100"},
+                    2,
+                    "shorter than the experiment time of 30 s"},
         FailureCase{
             "simulate missing", {"simulate", "@none.trv", "-o", "@o.trv"}, 1, "no such file"},
         FailureCase{"simulate damaged", {"simulate", "@cut.trv", "-o", "@o.trv"}, 1, "damaged"},
