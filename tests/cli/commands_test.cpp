@@ -157,23 +157,69 @@ TEST_F(CliCommands, AnalyseCsvIsTheFrequencyTableWithExactNumbersPerAxis) {
         axis == 1 ? engine->getHorizontalResults() : engine->getVerticalResults();
     EXPECT_EQ(axis, rows <= 10 ? 1 : 2);
     EXPECT_EQ(v[1], r->GetForcingSines()->At(i, 1));
-    EXPECT_EQ(v[2], r->GetPilotMagnitude()->Get(i));
-    EXPECT_EQ(v[3], r->GetPilotPhase()->Get(i));
-    EXPECT_EQ(v[6], r->GetClosedLoopMagnitude()->Get(i));
-    EXPECT_EQ(v[9], r->GetBiasPhase()->Get(i));
-    EXPECT_EQ(v[12], r->GetSignalToNoise()->Get(i));
+    // Each column from its own array, in the header's order.
+    const TrvArray* arrays[] = {
+        r->GetPilotMagnitude(), r->GetPilotPhase(),          r->GetOpenLoopMagnitude(),
+        r->GetOpenLoopPhase(),  r->GetClosedLoopMagnitude(), r->GetClosedLoopPhase(),
+        r->GetBiasMagnitude(),  r->GetBiasPhase(),           r->GetGainVariance(),
+        r->GetPhaseVariance(),  r->GetSignalToNoise()};
+    for (int a = 0; a < 11; ++a) EXPECT_EQ(v[a + 2], arrays[a]->Get(i)) << "column " << a + 2;
+    // The arrays differ, so a swap of two columns cannot go unseen.
+    for (int a = 0; a + 1 < 11; ++a) EXPECT_NE(arrays[a]->Get(i), arrays[a + 1]->Get(i)) << a;
   }
   EXPECT_EQ(rows, 20);
 }
 
-TEST_F(CliCommands, AnalyseReportHasScoreStatisticsAndTable) {
-  MakeSimulated();
+// The report's numbers are the analysis's own: score, statistics and every table column.
+TEST_F(CliCommands, AnalyseReportShowsTheValuesOfTheAnalysis) {
+  MakeSimulated({"--axes", "v"});
   const TrvCliOutcome report = RunCli({"analyse", Path("data.trv")});
   ASSERT_EQ(report.code, 0) << report.err;
-  for (const char* piece : {"== horizontal axis", "score:", "time on target:", "crossover:",
-                            "error ", "input velocity", "|Hp|", "S/N"}) {
-    EXPECT_NE(report.out.find(piece), std::string::npos) << piece;
+  TrvExperimentController controller;
+  ASSERT_EQ(controller.GetExperiment()->LoadFromFile(Path("data.trv")), 1);
+  controller.AnalyseLoaded();
+  const TrvAnalysisEngine& engine = *controller.GetAnalysisEngine();
+  const TrvAnalysisResults& r = *engine.getVerticalResults();
+  EXPECT_NE(report.out.find("== vertical axis\n  score:           " +
+                            TrvFormatDouble(engine.getVerticalScore()) + " %\n"),
+            std::string::npos)
+      << report.out;
+
+  // The words of the line that starts with `title` (after the indent).
+  auto words = [&report](const std::string& title) {
+    std::vector<std::string> found;
+    const std::size_t at = report.out.find("\n  " + title);
+    if (at == std::string::npos) return found;
+    const std::size_t begin = at + 3 + title.size();
+    std::istringstream line(report.out.substr(begin, report.out.find('\n', begin) - begin));
+    std::string word;
+    while (line >> word) found.push_back(word);
+    return found;
+  };
+  struct Statistics {
+    const char* title;
+    TrvMatrix* table;
+  };
+  const Statistics statistics[] = {{"error ", engine.getErrorStatistics()},
+                                   {"input ", engine.getInputStatistics()},
+                                   {"input velocity", engine.getInputVelocityStatistics()}};
+  for (const Statistics& s : statistics) {
+    const std::vector<std::string> shown = words(s.title);
+    ASSERT_EQ(shown.size(), 3u) << s.title;
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(shown[row], TrvFormatDouble(s.table->At(row, 1)));
+    TrvMatrix::Dispose(s.table);
   }
+
+  // Third table row: omega then the eleven results in the titles' order.
+  const std::string omega = TrvFormatDouble(r.GetForcingSines()->At(2, 1));
+  const std::vector<std::string> row = words(omega + " ");
+  const TrvArray* arrays[] = {
+      r.GetPilotMagnitude(), r.GetPilotPhase(),          r.GetOpenLoopMagnitude(),
+      r.GetOpenLoopPhase(),  r.GetClosedLoopMagnitude(), r.GetClosedLoopPhase(),
+      r.GetBiasMagnitude(),  r.GetBiasPhase(),           r.GetGainVariance(),
+      r.GetPhaseVariance(),  r.GetSignalToNoise()};
+  ASSERT_EQ(row.size(), 11u) << report.out;
+  for (int a = 0; a < 11; ++a) EXPECT_EQ(row[a], TrvFormatDouble(arrays[a]->Get(2))) << a;
 }
 
 TEST_F(CliCommands, SimulateSeveralRunsAveragesThemAndSavesTheCount) {
