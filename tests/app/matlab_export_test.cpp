@@ -189,6 +189,9 @@ TEST_F(MatlabTest, HorizontalEstimatedDataLayout) {
 TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
   general().SetDimension(2);
   general().SetTaskType(2);
+  // The file holds the tracking target's size, not the step target's.
+  experiment().GetSystemSettings()->SetTargetSize(0.05);
+  experiment().GetSystemSettings()->SetStepTargetSize(0.2);
   FoldTrackingRun();
   TrvAnalysisEngine& engine = *controller.GetAnalysisEngine();
   ASSERT_TRUE(engine.hasVerticalResults());
@@ -201,7 +204,7 @@ TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
   const std::string verticalSettings =
       kSep + "%\tVertical compensatory tracking task 'New Experiment'. (Experiment nr 0)\n" + kSep +
       "rec_time0 =  30;           %recording time\n"
-      "tgt_size0 =  0.1;           %target size\n"
+      "tgt_size0 =  0.05;           %target size\n"
       "% vertical system dynamics\n"
       "num_Ys0 = [\n0 \t1\n];\n\t\t%Y numerator\n"
       "den_Ys0 = [\n1 \t0\n];\n\t\t%Y denominator\n"
