@@ -235,6 +235,20 @@ TEST_F(CliCommands, SimulateSeveralRunsAveragesThemAndSavesTheCount) {
   EXPECT_EQ(e->GetOutputSettings()->GetRawData()->Rows(), 1024);
 }
 
+// The largest counts the usage names are accepted (the refusals one above are failure cases).
+TEST_F(CliCommands, SimulateAcceptsTheMostRunsAndTheHighestSeed) {
+  ASSERT_EQ(RunCli({"new", Path("short.trv"), "--rate", "5"}).code, 0);  // 150 samples a run
+  const TrvCliOutcome highest =
+      RunCli({"simulate", Path("short.trv"), "-o", Path("s1.trv"), "--seed", "942438977"});
+  ASSERT_EQ(highest.code, 0) << highest.err;
+  EXPECT_NE(highest.out.find("seed 942438977"), std::string::npos) << highest.out;
+  const TrvCliOutcome most = RunCli({"simulate", Path("short.trv"), "-o", Path("s2.trv"), "--runs",
+                                     "1000", "--seed", "942437978"});
+  ASSERT_EQ(most.code, 0) << most.err;
+  EXPECT_NE(most.out.find("simulated 1000 runs"), std::string::npos) << most.out;
+  EXPECT_EQ(Load("s2.trv")->GetGeneralSettings()->GetRunCount(), 1000);
+}
+
 TEST_F(CliCommands, SimulateOfAStepTaskMakesOneSeriesOfStepRuns) {
   ASSERT_EQ(RunCli({"new", Path("step.trv"), "--task", "step"}).code, 0);
   const TrvCliOutcome simulated =
@@ -390,6 +404,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {"simulate", "@data.trv", "-o", "@o.trv", "--runs", "0"},
                     2,
                     "--runs"},
+        FailureCase{"simulate too many runs",
+                    {"simulate", "@data.trv", "-o", "@o.trv", "--runs", "1001"},
+                    2,
+                    "--runs takes a whole number from 1 to 1000"},
+        FailureCase{"simulate seed one above the highest",
+                    {"simulate", "@data.trv", "-o", "@o.trv", "--seed", "942438978"},
+                    2,
+                    "--seed takes a whole number from 0 to 942438977"},
+        FailureCase{
+            "simulate seeds of many runs past the highest",
+            {"simulate", "@data.trv", "-o", "@o.trv", "--runs", "1000", "--seed", "942437979"},
+            2,
+            "from 0 to 942437978"},
+        FailureCase{"simulate value option twice",
+                    {"simulate", "@data.trv", "-o", "@o.trv", "--gain", "1", "--gain", "2"},
+                    2,
+                    "--gain is given twice"},
         FailureCase{"simulate bad seed",
                     {"simulate", "@data.trv", "-o", "@o.trv", "--seed", "-3"},
                     2,
