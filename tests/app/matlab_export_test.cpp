@@ -18,6 +18,7 @@
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
 #include "common/file_size_limit.h"
+#include "common/required_tool.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/number_format.h"
 
@@ -282,7 +283,7 @@ TEST_F(MatlabTest, NumbersAreWrittenInTheCLocale) {
   FoldTrackingRun();
   ASSERT_TRUE(controller.WriteEstimatedDataMatlab(folder.Path("c.m"), false));
   ASSERT_TRUE(controller.WriteRawDataMatlab(folder.Path("c_raw.m"), false));
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 missing";
+  TRV_REQUIRE_OR_SKIP(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale");
   std::locale::global(std::locale("de_DE.UTF-8"));
   const bool written = controller.WriteEstimatedDataMatlab(folder.Path("de.m"), false) &&
                        controller.WriteRawDataMatlab(folder.Path("de_raw.m"), false);

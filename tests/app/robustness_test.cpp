@@ -13,6 +13,7 @@
 #include "app/experiment_controller.h"
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
+#include "common/required_tool.h"
 #include "experiment/experiment_settings.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST(AnalysisAndExportRobustness, RunsHoldingNaNOrInfinityAreAnalysedAndExported
     testing::internal::GetCapturedStdout();
     stems.push_back(c.stem);
   }
-  if (!HaveOctave()) GTEST_SKIP() << "octave-cli not installed";
+  TRV_REQUIRE_OR_SKIP(HaveOctave(), "octave-cli");
   std::string output;
   EXPECT_TRUE(OctaveRunsAll(folder, stems, output)) << output;
 }
@@ -124,7 +125,7 @@ TEST(AnalysisAndExportRobustness, LoadedRunEndEntriesBeyondAnyRowCountAreSurvive
     testing::internal::GetCapturedStdout();
     stems.push_back(stem);
   }
-  if (!HaveOctave()) GTEST_SKIP() << "octave-cli not installed";
+  TRV_REQUIRE_OR_SKIP(HaveOctave(), "octave-cli");
   std::string output;
   EXPECT_TRUE(OctaveRunsAll(folder, stems, output)) << output;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/file_size_limit.h"
+#include "common/required_tool.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/support/experiment_samples.h"
 
@@ -568,7 +569,7 @@ TEST(ExperimentFile, NumbersStayInTheCLocaleUnderACommaDecimalLocale) {
   const std::string cText = e.ToString();
 
   const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 missing";
+  TRV_REQUIRE_OR_SKIP(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale");
   std::locale::global(std::locale("de_DE.UTF-8"));
   char probe[16];
   std::snprintf(probe, sizeof(probe), "%g", 0.5);
