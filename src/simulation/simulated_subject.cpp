@@ -168,6 +168,8 @@ const TrvMatrix* TrvSimulatedSubject::Run(TrvExperimentSettings* experiment) {
   dynamics_.reset(new TrvSystemDynamicsEngine());
   data_.reset(new TrvDataEngine());
   state_->InitFrom(experiment);
+  // The same seed gives the same step targets too, so a simulation repeats exactly.
+  dynamics_->SetStepSeed(parameters_.seed);
   if (!dynamics_->SetSystemDynamics(experiment)) {
     return Fail("the task system could not be built from the experiment");
   }

@@ -257,9 +257,29 @@ TEST_F(CliCommands, SimulateOfAStepTaskMakesOneSeriesOfStepRuns) {
   std::unique_ptr<TrvExperimentSettings> e = Load("steps.trv");
   EXPECT_EQ(e->GetOutputSettings()->GetStepResultCount(), 3);
   EXPECT_EQ(e->GetSystemSettings()->GetCurrentStep(), 3);
+  EXPECT_NE(simulated.out.find("[run 3 of 3]"), std::string::npos) << simulated.out;
   // Simulating the saved series again starts a new one.
   ASSERT_EQ(RunCli({"simulate", Path("steps.trv"), "-o", Path("steps.trv")}).code, 0);
   EXPECT_EQ(Load("steps.trv")->GetOutputSettings()->GetStepResultCount(), 1);
+}
+
+// The seed fixes the step targets as well as the remnant, so a simulation can be repeated.
+TEST_F(CliCommands, SimulatedStepRunsWithTheSameSeedGiveTheSameFile) {
+  ASSERT_EQ(RunCli({"new", Path("step.trv"), "--task", "step"}).code, 0);
+  for (const char* name : {"a.trv", "b.trv"}) {
+    ASSERT_EQ(
+        RunCli({"simulate", Path("step.trv"), "-o", Path(name), "--runs", "3", "--seed", "7"}).code,
+        0);
+  }
+  ASSERT_EQ(
+      RunCli({"simulate", Path("step.trv"), "-o", Path("c.trv"), "--runs", "3", "--seed", "8"})
+          .code,
+      0);
+  EXPECT_EQ(ReadFile("a.trv"), ReadFile("b.trv"));
+  const std::unique_ptr<TrvExperimentSettings> a = Load("a.trv");
+  const std::unique_ptr<TrvExperimentSettings> c = Load("c.trv");
+  EXPECT_NE(a->GetSystemSettings()->GetStepHorizontalDistance(),
+            c->GetSystemSettings()->GetStepHorizontalDistance());
 }
 
 TEST_F(CliCommands, ExportWritesBothMatlabFilesAndAppendsNumberedBlocks) {
