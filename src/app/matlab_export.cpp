@@ -1,7 +1,6 @@
 // The Matlab writers of TrvExperimentController: each block is built in memory and the file is
 // replaced as a whole (old contents first when appending), so a failure never leaves half a
 // block behind or loses the blocks appended before.
-#include <iostream>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
@@ -9,7 +8,9 @@
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/replace_file.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "numerics/text.h"
 #include "signals/function_tf.h"
@@ -44,11 +45,11 @@ std::string DateLine() {
 
 std::string DimensionWord(int dimension) {
   switch (dimension) {
-    case 1:
+    case TrvDimension::kHorizontal:
       return "Horizontal ";
-    case 2:
+    case TrvDimension::kVertical:
       return "Vertical ";
-    case 3:
+    case TrvDimension::kBoth:
       return "Horizontal and vertical ";
     default:
       return "";
@@ -57,13 +58,13 @@ std::string DimensionWord(int dimension) {
 
 std::string TaskWord(int taskType) {
   switch (taskType) {
-    case 1:
+    case TrvTask::kPursuit:
       return "pursuit";
-    case 2:
+    case TrvTask::kCompensatory:
       return "compensatory";
-    case 3:
+    case TrvTask::kDisturbance:
       return "compensatory disturbance";
-    case 4:
+    case TrvTask::kStep:
       return "step response";
     default:
       return "";
@@ -217,8 +218,9 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
   const std::string nr = std::to_string(n);
   const TrvGeneralSettings* general = experiment_->GetGeneralSettings();
   const int dimension = general->GetDimension();
-  const bool horizontal = dimension == 1 || dimension == 3;
-  const bool vertical = dimension == 2 || dimension == 3;
+  const bool horizontal =
+      dimension == TrvDimension::kHorizontal || dimension == TrvDimension::kBoth;
+  const bool vertical = dimension == TrvDimension::kVertical || dimension == TrvDimension::kBoth;
   const std::string task = TaskWord(general->GetTaskType());
 
   std::string text = kSeparator;
@@ -295,7 +297,7 @@ bool TrvExperimentController::WriteMatlab(const std::string& path, bool append, 
   }
   if (written) return true;
   if (reason != nullptr) *reason = why;
-  std::cout << "ERROR: Could not write the Matlab file '" << path << "': " << why << " [in "
+  TrvMessage() << "ERROR: Could not write the Matlab file '" << path << "': " << why << " [in "
             << "TrvExperimentController::" << place << "()]" << std::endl;
   return false;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "experiment/setting_codes.h"
 #include "numerics/number_format.h"
 #include "signals/function_poly.h"
 #include "signals/function_tf.h"
@@ -47,27 +48,27 @@ std::string TrvExperimentSettings::Summary() const {
   const TrvSystemSettings& s = systemSettings;
   std::string text;
   switch (g.GetDimension()) {
-    case 1:
+    case TrvDimension::kHorizontal:
       text += "Horizontal ";
       break;
-    case 2:
+    case TrvDimension::kVertical:
       text += "Vertical ";
       break;
-    case 3:
+    case TrvDimension::kBoth:
       text += "Horizontal&Vertical ";
       break;
   }
   switch (g.GetTaskType()) {
-    case 1:
+    case TrvTask::kPursuit:
       text += "Pursuit Following tracking task ";
       break;
-    case 2:
+    case TrvTask::kCompensatory:
       text += "Compensatory Following tracking task ";
       break;
-    case 3:
+    case TrvTask::kDisturbance:
       text += "Compensatory Disturbance tracking task ";
       break;
-    case 4: {
+    case TrvTask::kStep: {
       // The next run of the series; once every run is done the last one, never "4 of 3".
       long long run = static_cast<long long>(s.GetCurrentStep()) + 1;
       if (s.GetStepRepeats() >= 1 && run > s.GetStepRepeats()) run = s.GetStepRepeats();
@@ -79,13 +80,13 @@ std::string TrvExperimentSettings::Summary() const {
   text += "@" + RateText(g.GetSampleTime()) + "Hz;" + TrvFormatDouble(g.GetExperimentTime()) +
           " seconds;";
   switch (g.GetInputDevice()) {
-    case 1:
+    case TrvInputDevice::kMouse:
       text += "Mouse Input;";
       break;
-    case 2:
+    case TrvInputDevice::kJoystick:
       text += "Joystick Input;";
       break;
-    case 4:
+    case TrvInputDevice::kKeyboard:
       text += "Keyboard Input;";
       break;
   }

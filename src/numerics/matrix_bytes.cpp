@@ -2,10 +2,10 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <new>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "numerics/replace_file.h"
 
@@ -38,8 +38,8 @@ char* TrvMatrix::ToBytes(int& length) const {
     length = static_cast<int>(size);
     return buffer;
   } catch (const std::exception&) {
-    std::cout << "ERROR occurred while trying to convert TrvMatrix " << TrvAddressText(this)
-              << " to a Byte array. [in TrvMatrix::ToBytes()]" << std::endl;
+    TrvMessage() << "ERROR occurred while trying to convert TrvMatrix " << TrvAddressText(this)
+                 << " to a Byte array. [in TrvMatrix::ToBytes()]" << std::endl;
     return nullptr;
   }
 }
@@ -129,7 +129,7 @@ int TrvMatrix::ToFile(const std::string& path, std::string* reason) const {
   }
   if (!written) {
     if (reason != nullptr) *reason = why;
-    std::cout << "ERROR: Could not write matrix to file '" << path << "': " << why
+    TrvMessage() << "ERROR: Could not write matrix to file '" << path << "': " << why
               << ". [in TrvMatrix::ToFile()]" << std::endl;
     return -1;
   }
@@ -144,7 +144,7 @@ TrvMatrix* TrvMatrix::FromFile(const std::string& path) {
     length = static_cast<long long>(file.tellg());
     file.seekg(0, std::ios::beg);
   }
-  std::cout << "length of file: " << std::to_string(length) << std::endl;
+  TrvMessage() << "length of file: " << std::to_string(length) << std::endl;
   if (length > 0) {
     try {
       std::vector<char> contents(static_cast<std::size_t>(length));

@@ -20,6 +20,8 @@
 #include "common/file_size_limit.h"
 #include "common/required_tool.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -188,8 +190,8 @@ TEST_F(MatlabTest, HorizontalEstimatedDataLayout) {
 }
 
 TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
-  general().SetDimension(2);
-  general().SetTaskType(2);
+  general().SetDimension(TrvDimension::kVertical);
+  general().SetTaskType(TrvTask::kCompensatory);
   // The file holds the tracking target's size, not the step target's.
   experiment().GetSystemSettings()->SetTargetSize(0.05);
   experiment().GetSystemSettings()->SetStepTargetSize(0.2);
@@ -228,7 +230,7 @@ TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
 }
 
 TEST_F(MatlabTest, BothAxesWriteHorizontalBeforeVertical) {
-  general().SetDimension(3);
+  general().SetDimension(TrvDimension::kBoth);
   FoldTrackingRun();
   const std::string path = folder.Path("Est_data.m");
   ASSERT_TRUE(controller.WriteEstimatedDataMatlab(path, false));
@@ -279,7 +281,7 @@ TEST_F(MatlabTest, NonFiniteDataAreWritten) {
 }
 
 TEST_F(MatlabTest, NumbersAreWrittenInTheCLocale) {
-  general().SetDimension(3);
+  general().SetDimension(TrvDimension::kBoth);
   FoldTrackingRun();
   ASSERT_TRUE(controller.WriteEstimatedDataMatlab(folder.Path("c.m"), false));
   ASSERT_TRUE(controller.WriteRawDataMatlab(folder.Path("c_raw.m"), false));
@@ -310,11 +312,11 @@ TEST_F(MatlabTest, WritersNameTheReasonAFileCannotBeWritten) {
     for (bool append : {false, true}) {
       for (bool estimated : {false, true}) {
         std::string reason;
-        testing::internal::CaptureStdout();
+        TrvMessageCapture messages;
         const bool written = estimated
                                  ? controller.WriteEstimatedDataMatlab(c.path, append, &reason)
                                  : controller.WriteRawDataMatlab(c.path, append, &reason);
-        const std::string console = testing::internal::GetCapturedStdout();
+        const std::string console = messages.Take();
         const std::string where =
             c.path + (append ? " append" : " new") + (estimated ? " est" : " raw");
         EXPECT_FALSE(written) << where;

@@ -18,7 +18,9 @@
 #include "common/file_size_limit.h"
 #include "common/required_tool.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "experiment/support/experiment_samples.h"
+#include "numerics/message_channel.h"
 
 namespace {
 
@@ -330,7 +332,7 @@ TEST(ExperimentFile, DamagedTextsLoadWhatTheyCanOrReturnTheirCode) {
           const TrvGeneralSettings* g = e.GetGeneralSettings();
           EXPECT_EQ(g->GetExperimentTime(), 60);  // read before the damage
           EXPECT_EQ(g->GetSampleCount(), 4096);
-          EXPECT_EQ(g->GetDimension(), 1);  // defaults from the damage on
+          EXPECT_EQ(g->GetDimension(), TrvDimension::kHorizontal);  // defaults from the damage on
           EXPECT_EQ(g->GetExperimentName(), "New Experiment");
           EXPECT_EQ(g->GetRunCount(), 1);
         }}},
@@ -469,9 +471,9 @@ TEST(ExperimentFile, LoadFromFileReportsMissingAndEmptyFiles) {
   const TrvExperimentSettings defaults;
   for (const Case& c : cases) {
     TrvExperimentSettings e;
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(e.LoadFromFile(c.path), c.code) << c.path;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console) << c.path;
+    EXPECT_EQ(messages.Take(), c.console) << c.path;
     EXPECT_EQ(e.ToString(), defaults.ToString()) << c.path;
   }
 }
@@ -490,9 +492,9 @@ TEST(ExperimentFile, SaveThatCannotWriteNamesTheSystemsReason) {
                         {"", "no file name given"}};
   for (const Case& c : cases) {
     std::string reason;
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(e.SaveToFile(c.path, &reason), -1) << c.path;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(messages.Take(),
               "ERROR: Could not write Experiment Settings to Hard Drive: " + c.reason + "\n")
         << c.path;
     EXPECT_EQ(reason, c.reason) << c.path;
@@ -521,9 +523,9 @@ TEST(ExperimentFile, SaveThatFailsHalfWayKeepsThePreviousFile) {
     // The save runs out of room half way, as on a full disk.
     FileSizeLimit limit(4096);
     ASSERT_TRUE(limit.active());
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     result = e.SaveToFile(path);
-    console = testing::internal::GetCapturedStdout();
+    console = messages.Take();
   }
 
   EXPECT_EQ(result, -1);

@@ -11,6 +11,7 @@
 
 #include "common/file_size_limit.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 
 namespace {
 
@@ -108,9 +109,9 @@ TEST(TrvMatrixBytes, RefusesShortBuffersAndDamagedHeaders) {
        "TrvMatrix::FromBytes()]"},
   };
   for (const Case& c : cases) {
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     TrvMatrix* m = FromText(c.text);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n" + c.error + "\n");
+    EXPECT_EQ(messages.Take(), "\n" + c.error + "\n");
     EXPECT_TRUE(TrvMatrix::IsErrorMatrix(m)) << c.text;
     EXPECT_EQ(m->GetError(), c.error);
   }
@@ -140,9 +141,9 @@ TEST(TrvMatrixBytes, FileRoundTrip) {
   ASSERT_EQ(m.ToFile(path), 1);
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   EXPECT_EQ(static_cast<long long>(file.tellg()), 2 * 2 * 10 + 28);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   std::unique_ptr<TrvMatrix> back(TrvMatrix::FromFile(path));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "length of file: 68\n");
+  EXPECT_EQ(messages.Take(), "length of file: 68\n");
   EXPECT_EQ(Values(*back), Rows({{40, 0}, {40, 1}}));
   std::remove(path.c_str());
 }
@@ -151,23 +152,23 @@ TEST(TrvMatrixBytes, FileFailuresAreReported) {
   TrvMatrix m("1 2");
   std::ofstream(TempPath("plain")) << "a file, not a folder";
   const std::string unwritable = TempPath("plain/m.tf");
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_EQ(m.ToFile(unwritable), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "ERROR: Could not write matrix to file '" + unwritable +
                 "': " + std::strerror(ENOTDIR) + ". [in TrvMatrix::ToFile()]\n");
 
-  testing::internal::CaptureStdout();
+  messages.Take();
   TrvMatrix* missing = TrvMatrix::FromFile(unwritable);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "length of file: -1\n\nCould not create matrix from file '" + unwritable + "'.\n");
   EXPECT_TRUE(TrvMatrix::IsErrorMatrix(missing));
 
   const std::string empty = TempPath("empty.tf");
   std::ofstream(empty).close();
-  testing::internal::CaptureStdout();
+  messages.Take();
   EXPECT_TRUE(TrvMatrix::IsErrorMatrix(TrvMatrix::FromFile(empty)));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "length of file: 0\n\nCould not create matrix from file '" + empty + "'.\n");
   std::remove(empty.c_str());
   std::remove(TempPath("plain").c_str());
@@ -185,9 +186,8 @@ TEST(TrvMatrixBytes, AFileWriteThatRunsOutOfRoomKeepsTheOldFile) {
   {
     FileSizeLimit limit(1000);
     ASSERT_TRUE(limit.active());
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     result = large.ToFile(path, &reason);
-    testing::internal::GetCapturedStdout();
   }
   EXPECT_EQ(result, -1);
   EXPECT_EQ(reason, std::strerror(EFBIG));
