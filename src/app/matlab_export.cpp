@@ -7,11 +7,11 @@
 #include "app/experiment_controller.h"
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
-#include "numerics/replace_file.h"
 #include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
+#include "numerics/replace_file.h"
 #include "numerics/text.h"
 #include "signals/function_tf.h"
 
@@ -298,7 +298,7 @@ bool TrvExperimentController::WriteMatlab(const std::string& path, bool append, 
   if (written) return true;
   if (reason != nullptr) *reason = why;
   TrvMessage() << "ERROR: Could not write the Matlab file '" << path << "': " << why << " [in "
-            << "TrvExperimentController::" << place << "()]" << std::endl;
+               << "TrvExperimentController::" << place << "()]" << std::endl;
   return false;
 }
 

@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "experiment/experiment_settings.h"
-#include "numerics/replace_file.h"
 #include "experiment/section_text.h"
 #include "numerics/message_channel.h"
+#include "numerics/replace_file.h"
 
 std::string TrvExperimentSettings::ToString() const {
   std::string text = "VERSION\n1\n0.21\n";

@@ -130,7 +130,7 @@ int TrvMatrix::ToFile(const std::string& path, std::string* reason) const {
   if (!written) {
     if (reason != nullptr) *reason = why;
     TrvMessage() << "ERROR: Could not write matrix to file '" << path << "': " << why
-              << ". [in TrvMatrix::ToFile()]" << std::endl;
+                 << ". [in TrvMatrix::ToFile()]" << std::endl;
     return -1;
   }
   return 1;

@@ -48,7 +48,9 @@ TEST(MeasurementWarnings, NameSinesAboveHalfTheSampleRateAndWindowsTooShort) {
   for (const Case& c : cases) {
     const std::vector<std::string> warnings = WarningsFor(c.sampleTime, c.seconds, c.dimension);
     const std::string text = Joined(warnings);
-    if (c.pieces.empty()) EXPECT_EQ(text, "") << c.sampleTime << " " << c.seconds;
+    if (c.pieces.empty()) {
+      EXPECT_EQ(text, "") << c.sampleTime << " " << c.seconds;
+    }
     for (const std::string& piece : c.pieces) {
       EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
     }

@@ -154,9 +154,8 @@ TEST(TrvMatrixBytes, FileFailuresAreReported) {
   const std::string unwritable = TempPath("plain/m.tf");
   TrvMessageCapture messages;
   EXPECT_EQ(m.ToFile(unwritable), -1);
-  EXPECT_EQ(messages.Take(),
-            "ERROR: Could not write matrix to file '" + unwritable +
-                "': " + std::strerror(ENOTDIR) + ". [in TrvMatrix::ToFile()]\n");
+  EXPECT_EQ(messages.Take(), "ERROR: Could not write matrix to file '" + unwritable +
+                                 "': " + std::strerror(ENOTDIR) + ". [in TrvMatrix::ToFile()]\n");
 
   messages.Take();
   TrvMatrix* missing = TrvMatrix::FromFile(unwritable);
