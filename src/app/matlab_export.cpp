@@ -11,6 +11,7 @@
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
+#include "numerics/owned_matrix.h"
 #include "numerics/replace_file.h"
 #include "numerics/text.h"
 #include "signals/function_tf.h"
@@ -73,21 +74,19 @@ std::string TaskWord(int taskType) {
 
 // Numerator and denominator of a controlled element in descending powers of s, as Matlab's
 // polynomial functions expect them; empty tables when the element is unusable.
-void DescendingCoefficients(const TrvMatrix* system, TrvMatrix*& numerator,
-                            TrvMatrix*& denominator) {
-  numerator = nullptr;
-  denominator = nullptr;
+void DescendingCoefficients(const TrvMatrix* system, TrvOwnedMatrix& numerator,
+                            TrvOwnedMatrix& denominator) {
+  numerator.reset();
+  denominator.reset();
   if (system == nullptr || !system->IsValid()) return;
   TrvFunctionTF tf;
   if (tf.SetFromMatrix(*system) != 1) return;
   const TrvMatrix* coefficients = tf.getTransferFunction();
   if (coefficients == nullptr || !coefficients->IsValid() || coefficients->Rows() < 2) return;
-  TrvMatrix* row = coefficients->SubMatrix(0, 0, 1, -1);
-  if (row->IsValid()) numerator = row->FlipLR();
-  TrvMatrix::Dispose(row);
-  row = coefficients->SubMatrix(1, 0, 1, -1);
-  if (row->IsValid()) denominator = row->FlipLR();
-  TrvMatrix::Dispose(row);
+  const TrvOwnedMatrix top(coefficients->SubMatrix(0, 0, 1, -1));
+  if (top->IsValid()) numerator.reset(top->FlipLR());
+  const TrvOwnedMatrix bottom(coefficients->SubMatrix(1, 0, 1, -1));
+  if (bottom->IsValid()) denominator.reset(bottom->FlipLR());
 }
 
 struct AxisNames {
@@ -102,18 +101,16 @@ std::string SystemAndForcingBlock(const TrvExperimentSettings& experiment, int a
   const TrvForcingFunctionSettings* forcing = experiment.GetForcingFunctionSettings();
   const std::string nr = std::to_string(n);
   const std::string l = names.letter;
-  TrvMatrix* numerator = nullptr;
-  TrvMatrix* denominator = nullptr;
+  TrvOwnedMatrix numerator;
+  TrvOwnedMatrix denominator;
   DescendingCoefficients(axis == 0 ? system->GetHorizontalSystem() : system->GetVerticalSystem(),
                          numerator, denominator);
   std::string text;
   text += std::string("% ") + names.word + " system dynamics\n";
-  text +=
-      "num_" + l + "s" + nr + names.assign + MatlabForm(numerator) + "\t\t%" + l + " numerator\n";
-  text += "den_" + l + "s" + nr + names.assign + MatlabForm(denominator) + "\t\t%" + l +
+  text += "num_" + l + "s" + nr + names.assign + MatlabForm(numerator.get()) + "\t\t%" + l +
+          " numerator\n";
+  text += "den_" + l + "s" + nr + names.assign + MatlabForm(denominator.get()) + "\t\t%" + l +
           " denominator\n";
-  TrvMatrix::Dispose(numerator);
-  TrvMatrix::Dispose(denominator);
   text += std::string("% ") + names.word + " forcing function: \n";
   text += "fofu_" + l + "s" + nr + names.assign + std::to_string(forcing->GetFilterType(axis)) +
           ";                %" + l + " fofu filter order\n";
@@ -161,10 +158,8 @@ bool StatisticsUsable(const TrvMatrix* table) {
 
 std::string PilotModelBlock(const TrvAnalysisResults* results, const char* title,
                             const std::string& l, const std::string& nr) {
-  TrvMatrix* table = results->getEstPilotModelMatrix();
-  std::string text = std::string(title) + "\nWdata1_" + l + nr + " = " + MatlabForm(table) + "\n";
-  TrvMatrix::Dispose(table);
-  return text;
+  const TrvOwnedMatrix table(results->getEstPilotModelMatrix());
+  return std::string(title) + "\nWdata1_" + l + nr + " = " + MatlabForm(table.get()) + "\n";
 }
 
 }  // namespace
@@ -234,10 +229,11 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
   if (horizontal) text += SystemAndForcingBlock(*experiment_, 0, {"horizontal", "X", "\t = "}, n);
   if (vertical) text += SystemAndForcingBlock(*experiment_, 1, {"vertical", "Y", " = "}, n);
 
-  TrvMatrix* error = analysisEngine_->getErrorStatistics();
-  TrvMatrix* input = analysisEngine_->getInputStatistics();
-  TrvMatrix* velocity = analysisEngine_->getInputVelocityStatistics();
-  if (StatisticsUsable(error) && StatisticsUsable(input) && StatisticsUsable(velocity)) {
+  const TrvOwnedMatrix error(analysisEngine_->getErrorStatistics());
+  const TrvOwnedMatrix input(analysisEngine_->getInputStatistics());
+  const TrvOwnedMatrix velocity(analysisEngine_->getInputVelocityStatistics());
+  if (StatisticsUsable(error.get()) && StatisticsUsable(input.get()) &&
+      StatisticsUsable(velocity.get())) {
     const double onTarget = experiment_->GetOutputSettings()->GetTimeOnTarget();
     if (horizontal) {
       text += "% Horizontal data for " + task + " tracking task " + nr + "\n";
@@ -250,9 +246,6 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
                               onTarget, "Y", nr);
     }
   }
-  TrvMatrix::Dispose(error);
-  TrvMatrix::Dispose(input);
-  TrvMatrix::Dispose(velocity);
 
   text += "\n";
   text += "% Results of pilot TF estimation------------------------------------------------\n";

@@ -3,7 +3,6 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
-#include "cli/plot_command.h"
 #include "numerics/message_channel.h"
 
 namespace {
@@ -58,9 +57,9 @@ int TrvCliMain(const std::vector<std::string>& allArgs, std::ostream& out, std::
       {"new", TrvCliNewCommand},           {"info", TrvCliInfoCommand},
       {"simulate", TrvCliSimulateCommand}, {"run", TrvCliRunCommand},
       {"analyse", TrvCliAnalyseCommand},   {"analyze", TrvCliAnalyseCommand},
-      {"export", TrvCliExportCommand}};
+      {"export", TrvCliExportCommand},     {"plot", TrvCliPlotCommand}};
   const auto found = commands.find(command);
-  if (found == commands.end() && command != "plot") {
+  if (found == commands.end()) {
     err << "tarvik-cli: unknown command " << command << "\n" << kCommandList;
     return kTrvCliUsage;
   }
@@ -70,8 +69,6 @@ int TrvCliMain(const std::vector<std::string>& allArgs, std::ostream& out, std::
       return kTrvCliOk;
     }
   }
-  // The plot command writes its own lines to the standard streams.
-  if (command == "plot") return TrvCliPlotCommand(rest);
   // The engines' lines go to err with --verbose and nowhere otherwise, so that results on out
   // (a table for a pipe) stay clean.
   const TrvMessageGuard messages(
@@ -101,7 +98,9 @@ std::string TrvCliUsageOf(const std::string& command) {
       {"export", "  tarvik-cli export FILE.trv [--raw RAW.m] [--est EST.m] [--append]\n"},
       {"plot",
        "  tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png\n"
-       "  tarvik-cli plot FILE.trv --all DIR [--size WxH]\n"},
+       "  tarvik-cli plot FILE.trv --all DIR [--size WxH]\n"
+       "      pages 0..14; --axis 3 on page 10 plots both forcing functions; default size "
+       "800x600\n"},
   };
   const auto found = usage.find(command);
   return found == usage.end() ? std::string() : found->second;

@@ -4,22 +4,13 @@
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/measurement_check.h"
 #include "experiment/setting_codes.h"
 #include "numerics/number_format.h"
 
 namespace {
-
-const double kLongestTime = 1400.0;  // s, the longest run the main window offers
-
-// The system frequencies the main window offers and the sample time each writes.
-struct Rate {
-  double hertz;
-  double period;
-};
-const Rate kRates[] = {{100, 0.01}, {80, 0.0125}, {75, 0.01333}, {50, 0.02}, {35, 0.0286},
-                       {25, 0.04},  {20, 0.05},   {10, 0.1},     {5, 0.2}};
 
 int Choice(const std::string& value, const char* const* names, const int* codes, int count) {
   for (int i = 0; i < count; ++i) {
@@ -69,11 +60,7 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   if (a.values.count("--rate")) {
     double hertz = 0.0;
     double period = 0.0;
-    if (TrvCliReadNumber(a.values["--rate"], hertz)) {
-      for (const Rate& rate : kRates) {
-        if (rate.hertz == hertz) period = rate.period;
-      }
-    }
+    if (TrvCliReadNumber(a.values["--rate"], hertz)) period = TrvSamplePeriodOf(hertz);
     if (period == 0.0) {
       return TrvCliUsage(kName, "the rate must be one of 100 80 75 50 35 25 20 10 5 Hz", err);
     }
@@ -82,7 +69,7 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   if (a.values.count("--time")) {
     double seconds = 0.0;
     if (!TrvCliReadNumber(a.values["--time"], seconds) || seconds <= 0.0 ||
-        seconds > kLongestTime) {
+        seconds > kTrvLongestExperimentTime) {
       return TrvCliUsage(kName, "the time must be above 0 and at most 1400 seconds", err);
     }
     general->SetExperimentTime(seconds);

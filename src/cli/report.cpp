@@ -6,11 +6,14 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
+#include "numerics/owned_matrix.h"
 
 const char kTrvCliCsvHeader[] =
     "axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,bias_deg,gain_variance,"
@@ -25,34 +28,6 @@ const char* const kTableTitles[kTableColumns] = {"omega",    "|Hp|",     "phase 
 
 std::string Number(double value) {
   return TrvFormatDouble(value);
-}
-
-const char* TaskName(int task) {
-  switch (task) {
-    case TrvTask::kPursuit:
-      return "pursuit following";
-    case TrvTask::kCompensatory:
-      return "compensatory following";
-    case TrvTask::kDisturbance:
-      return "compensatory disturbance";
-    case TrvTask::kStep:
-      return "step response";
-    default:
-      return "unknown";
-  }
-}
-
-const char* DeviceName(int device) {
-  switch (device) {
-    case TrvInputDevice::kMouse:
-      return "mouse";
-    case TrvInputDevice::kJoystick:
-      return "joystick";
-    case TrvInputDevice::kKeyboard:
-      return "keyboard";
-    default:
-      return "unknown";
-  }
 }
 
 const char* AxisName(int axis) {
@@ -107,11 +82,11 @@ int SineCount(const TrvAnalysisResults& results) {
 void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& out) {
   struct Line {
     const char* name;
-    TrvMatrix* table;
+    TrvOwnedMatrix table;
   };
-  const Line lines[3] = {{"error", engine.getErrorStatistics()},
-                         {"input", engine.getInputStatistics()},
-                         {"input velocity", engine.getInputVelocityStatistics()}};
+  const Line lines[3] = {{"error", TrvOwnedMatrix(engine.getErrorStatistics())},
+                         {"input", TrvOwnedMatrix(engine.getInputStatistics())},
+                         {"input velocity", TrvOwnedMatrix(engine.getInputVelocityStatistics())}};
   out << "  " << std::left << std::setw(16) << "statistics" << std::setw(14) << "mean"
       << std::setw(14) << "std"
       << "rms\n";
@@ -121,24 +96,10 @@ void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& ou
       out << "  " << std::setw(16) << line.name << std::setw(14) << Number(line.table->At(0, c))
           << std::setw(14) << Number(line.table->At(1, c)) << Number(line.table->At(2, c)) << "\n";
     }
-    TrvMatrix::Dispose(line.table);
   }
 }
 
 }  // namespace
-
-std::vector<int> TrvCliAnalysedAxes(const TrvExperimentSettings& experiment) {
-  switch (experiment.GetGeneralSettings()->GetDimension()) {
-    case TrvDimension::kHorizontal:
-      return {1};
-    case TrvDimension::kVertical:
-      return {2};
-    case TrvDimension::kBoth:
-      return {1, 2};
-    default:
-      return {};
-  }
-}
 
 void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out) {
   const TrvGeneralSettings* g = experiment.GetGeneralSettings();
@@ -149,13 +110,11 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   out << experiment.Summary() << "\n";
   Setting(out, "experiment", g->GetExperimentName());
   Setting(out, "subject", g->GetSubjectName());
-  Setting(out, "task", std::to_string(g->GetTaskType()) + " (" + TaskName(g->GetTaskType()) + ")");
+  Setting(out, "task",
+          std::to_string(g->GetTaskType()) + " (" + TrvTaskName(g->GetTaskType()) + ")");
   const int dimension = g->GetDimension();
-  Setting(out, "axes",
-          dimension == TrvDimension::kHorizontal ? "horizontal"
-          : dimension == TrvDimension::kVertical ? "vertical"
-          : dimension == TrvDimension::kBoth     ? "horizontal and vertical"
-                                                 : std::to_string(dimension));
+  const std::string axes = TrvDimensionName(dimension);
+  Setting(out, "axes", axes.empty() ? std::to_string(dimension) : axes);
   Setting(out, "experiment time", Number(g->GetExperimentTime()) + " s");
   const double dt = g->GetSampleTime();
   Setting(out, "system frequency", Number(1.0 / dt) + " Hz (sample time " + Number(dt) + " s)");
@@ -169,15 +128,9 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
     Setting(out, "vertical system", Coefficients(s->GetVerticalSystem()));
   }
   const int device = g->GetInputDevice();
-  const TrvMatrix* filter = device == TrvInputDevice::kJoystick   ? in->GetJoystickFilter()
-                            : device == TrvInputDevice::kKeyboard ? in->GetKeyboardFilter()
-                                                                  : in->GetMouseFilter();
-  const double gain = device == TrvInputDevice::kJoystick   ? in->GetJoystickGain()
-                      : device == TrvInputDevice::kKeyboard ? in->GetKeyboardGain()
-                                                            : in->GetMouseGain();
   Setting(out, "input device",
-          std::string(DeviceName(device)) + ", gain " + Number(gain) + ", filter " +
-              Coefficients(filter));
+          std::string(TrvDeviceName(device)) + ", gain " + Number(TrvDeviceGain(*in, device)) +
+              ", filter " + Coefficients(TrvDeviceFilter(*in, device)));
   Setting(out, "input delay", Number(in->GetInputDelay()) + " s");
   for (int axis = 0; axis < 2; ++axis) {
     if ((dimension & (1 << axis)) == 0) continue;
@@ -194,7 +147,7 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
               std::to_string(g->GetRunCount()));
   const TrvMatrix* raw = o->GetRawData();
   Setting(out, "logged data", raw == nullptr ? "none" : std::to_string(raw->Rows()) + " rows");
-  if (g->GetTaskType() == TrvTask::kStep) {
+  if (TrvIsStepTask(experiment)) {
     Setting(out, "step runs",
             std::to_string(s->GetCurrentStep()) + " of " + std::to_string(s->GetStepRepeats()) +
                 ", " + std::to_string(o->GetStepResultCount()) + " results");
@@ -204,7 +157,7 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                          std::ostream& out) {
   const TrvOutputSettings* o = experiment.GetOutputSettings();
-  for (int axis : TrvCliAnalysedAxes(experiment)) {
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     out << "== " << AxisName(axis) << " axis\n";
     const double score = axis == 1 ? engine.getHorizontalScore() : engine.getVerticalScore();
     out << "  score:           " << Number(score) << " %\n";
@@ -240,7 +193,7 @@ int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEng
                    std::ostream& out) {
   out << kTrvCliCsvHeader << "\n";
   int axes = 0;
-  for (int axis : TrvCliAnalysedAxes(experiment)) {
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     const TrvAnalysisResults* results = Results(engine, axis);
     if (results == nullptr) continue;
     ++axes;

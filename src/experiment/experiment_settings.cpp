@@ -109,7 +109,7 @@ namespace {
 
 // Editor fields hold what the user typed, valid or not, but never the shared error matrix,
 // which nobody may destroy.
-void StoreEditorTable(TrvOwnedTable& slot, TrvMatrix* table) {
+void StoreEditorTable(TrvOwnedMatrix& slot, TrvMatrix* table) {
   if (table == nullptr || TrvMatrix::IsErrorMatrix(table) || table == slot.get()) return;
   slot.reset(table);
 }

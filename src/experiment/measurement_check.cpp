@@ -7,6 +7,7 @@
 #include "numerics/number_format.h"
 #include "signals/function_tf.h"
 #include "signals/state_space.h"
+#include "signals/transfer_function_check.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ std::vector<std::string> TrvMeasurementWarnings(const TrvExperimentSettings& exp
 }
 
 std::string TrvCheckSimulatable(const TrvMatrix& table, double sampleTime, int outputs) {
-  if (!AllFinite(&table)) return "its coefficients are not all finite numbers";
+  const std::string problem = TrvTransferFunctionProblem(&table);
+  if (!problem.empty()) return problem;
   TrvFunctionTF tf;
   if (tf.SetFromMatrix(table) != 1) return "it is not a transfer function";
   TrvStateSpace system(sampleTime);

@@ -19,6 +19,7 @@ constexpr int kTrvMinimumAnalysedSamples = 128;
 std::vector<std::string> TrvMeasurementWarnings(const TrvExperimentSettings& experiment);
 
 // A transfer function (2-row coefficient table, ascending powers of s) as the run realises it
-// at sampleTime (s, > 0) with `outputs` outputs: empty when its discrete system holds only
-// finite numbers, else the reason it cannot be simulated.
+// at sampleTime (s, > 0) with `outputs` outputs: empty when it can be realised
+// (TrvTransferFunctionProblem finds nothing) and its discrete system holds only finite
+// numbers, else the reason it cannot be simulated.
 std::string TrvCheckSimulatable(const TrvMatrix& table, double sampleTime, int outputs);

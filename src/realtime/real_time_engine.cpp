@@ -5,7 +5,7 @@
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "realtime/graphics_engine.h"
-#include "simulation/data_engine.h"
+#include "simulation/run_session.h"
 #include "simulation/runtime_state.h"
 #include "simulation/system_dynamics_engine.h"
 
@@ -21,17 +21,14 @@ const char kFatal[] = "FATAL ERROR: Unknown error in Realtime Engine [in TrvReal
 }  // namespace
 
 TrvRealTimeEngine::TrvRealTimeEngine()
-    : state_(new TrvRuntimeState()),
-      graphics_(new TrvGraphicsEngine()),
-      dynamics_(new TrvSystemDynamicsEngine()),
-      data_(new TrvDataEngine()) {}
+    : session_(new TrvRunSession()),
+      state_(session_->GetState()),
+      graphics_(new TrvGraphicsEngine()) {}
 
 TrvRealTimeEngine::~TrvRealTimeEngine() {
   // The graphics engine refers to the dynamics engine's system: let go of it first.
   graphics_.reset();
-  dynamics_.reset();
-  data_.reset();
-  state_.reset();
+  session_.reset();
   TrvMessage() << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed."
                << std::endl;
 }
@@ -51,6 +48,29 @@ void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
   auxiliaryPeriod_ = general->GetAuxiliaryPeriod();
 }
 
+TrvSystemDynamicsEngine* TrvRealTimeEngine::GetDynamicsEngine() const {
+  return session_->GetDynamicsEngine();
+}
+
+TrvDataEngine* TrvRealTimeEngine::GetDataEngine() const {
+  return session_->GetDataEngine();
+}
+
+double TrvRealTimeEngine::GetRunSeconds() const {
+  return state_->ElapsedRunTime();
+}
+
+const TrvMatrix* TrvRealTimeEngine::RunExperiment(TrvExperimentSettings* experiment) {
+  runError_.clear();
+  if (experiment != experiment_) SetExperiment(experiment);
+  const TrvMatrix* frame = Run();
+  if (frame == nullptr || !frame->IsValid()) {
+    runError_ = frame != nullptr ? frame->GetError() : "the run delivered no frame";
+    return nullptr;
+  }
+  return frame;
+}
+
 bool TrvRealTimeEngine::UsesMouse() const {
   return experiment_ == nullptr ||
          experiment_->GetGeneralSettings()->GetInputDevice() == TrvInputDevice::kMouse;
@@ -58,16 +78,13 @@ bool TrvRealTimeEngine::UsesMouse() const {
 
 int TrvRealTimeEngine::Init() {
   try {
-    if (experiment_ != nullptr) {
-      framePeriod_ = experiment_->GetGeneralSettings()->GetFrameTime();
-      state_->InitFrom(experiment_);
-      dynamics_->SetSystemDynamics(experiment_);
-    }
-    // A failing dynamics set-up does not stop the run: the dynamics engine retries by itself.
-    dynamics_->Init(state_.get());
+    if (experiment_ != nullptr) framePeriod_ = experiment_->GetGeneralSettings()->GetFrameTime();
+    // A failing dynamics set-up does not stop the run: the dynamics engine falls back on its
+    // default loop and retries by itself.
+    session_->Prepare(experiment_);
     if (InitSDL() == 1 && CreateGUI() == 1) {
-      graphics_->SetSystem(dynamics_->GetSystem());
-      data_->Init(state_.get(), state_->GetSampleCount());
+      graphics_->SetSystem(session_->GetDynamicsEngine()->GetSystem());
+      session_->ReserveFrame();
       initialised_ = true;
       return 1;
     }
@@ -110,10 +127,7 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       state_->AdvanceClock(clockTimer_.Elapsed());
       // The iteration that reaches the run time still takes its due sample.
       if (state_->ElapsedRunTime() >= state_->GetRunDuration()) running_ = false;
-      if (sampleTimer_.Tick(state_->GetSamplePeriod())) {
-        dynamics_->Run(state_.get());
-        data_->Add(state_.get());
-      }
+      if (sampleTimer_.Tick(state_->GetSamplePeriod())) session_->Sample();
       if (graphicsTimer_.Tick(framePeriod_)) DrawFrame();
       if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
       if (state_->IsRunDone()) running_ = false;
@@ -128,15 +142,11 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       EndLoop();
     }
 
-    if (!data_) {
+    if (session_->GetDataEngine() == nullptr) {
       TrvMessage() << std::endl << kNoDataEngine << std::endl;
       return TrvMatrix::ErrorMatrix(kNoDataEngine);
     }
-    data_->TrimFrame();
-    if (experiment_ != nullptr) {
-      experiment_->GetOutputSettings()->SetTimeOnTarget(state_->GetTimeOnTarget());
-    }
-    return data_->GetFrame();
+    return session_->Close(experiment_);
   } catch (...) {
     TrvMessage() << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
                  << std::endl;

@@ -5,13 +5,13 @@
 #include <cairo.h>
 
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
-#include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
 #include "numerics/replace_file.h"
+#include "numerics/safe_file_name.h"
 
 namespace {
 
@@ -129,15 +129,6 @@ int TrvWritePlotPng(const TrvPlotter& plotter, const TrvPlotPage& page, int widt
   return WritePicture(TrvPictureFormat::kPng, plotter, page, width, height, path, error);
 }
 
-std::string TrvSafeFileName(const std::string& text) {
-  static const char kAllowed[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890_.";
-  std::string out = text;
-  for (char& c : out) {
-    if (c == '\0' || std::strchr(kAllowed, c) == nullptr) c = '_';
-  }
-  return out;
-}
-
 std::string TrvPlotFileName(const std::string& experimentName, const std::string& plotName) {
   return TrvSafeFileName(experimentName) + "_" + plotName + ".png";
 }
@@ -147,7 +138,7 @@ int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, i
   const TrvExperimentSettings* experiment = plotter.GetExperiment();
   if (experiment == nullptr) return 0;
   const std::string& name = experiment->GetGeneralSettings()->GetExperimentName();
-  const bool stepTask = experiment->GetGeneralSettings()->GetTaskType() == TrvTask::kStep;
+  const bool stepTask = TrvIsStepTask(*experiment);
 
   std::vector<TrvPlotPage> pages;
   for (int axis = 1; axis <= 2; ++axis) {
