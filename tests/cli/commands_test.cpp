@@ -380,6 +380,13 @@ TEST_P(CliFailures, GiveTheirExitCodeAndMessage) {
   const std::size_t raw = text.find("<MAT>", text.find("<MAT>", text.find("<OS>")) + 1);
   WriteFile("garbled.trv", text.substr(0, raw + 5) + "x y z" + text.substr(raw + 200));
   std::filesystem::create_directories(Path("folder.trv"));
+  // Values that make the experiment impossible: a sample time of 0 (read tolerantly, "@infHz"
+  // and 2^30 samples), and a word for the experiment time (every general setting a default).
+  const std::size_t general = text.find("<GS>") + 4;
+  WriteFile("norate.trv", text.substr(0, general) + "0" + text.substr(text.find('\n', general)));
+  std::size_t time = general;
+  for (int i = 0; i < 5; ++i) time = text.find('\n', time) + 1;
+  WriteFile("word.trv", text.substr(0, time) + "thirty" + text.substr(text.find('\n', time)));
 
   const FailureCase& c = GetParam();
   Words words;
@@ -429,6 +436,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"info cut off", {"info", "@cut.trv"}, 1, "damaged"},
         FailureCase{"info garbled data", {"info", "@garbled.trv"}, 1, "logged data"},
         FailureCase{"info folder", {"info", "@folder.trv"}, 1, "folder"},
+        FailureCase{"info sample time 0",
+                    {"info", "@norate.trv"},
+                    1,
+                    "damaged: the sample time (0 s) is not a positive number"},
+        FailureCase{"info word in the general settings",
+                    {"info", "@word.trv"},
+                    1,
+                    "damaged: the general settings' experiment time cannot be read"},
+        FailureCase{"analyse sample time 0", {"analyse", "@norate.trv"}, 1, "sample time (0 s)"},
+        FailureCase{"export word in the general settings",
+                    {"export", "@word.trv"},
+                    1,
+                    "experiment time cannot be read"},
+        FailureCase{"plot sample time 0",
+                    {"plot", "@norate.trv", "--page", "0", "-o", "@p.png"},
+                    1,
+                    "sample time (0 s)"},
+        FailureCase{"simulate word in the general settings",
+                    {"simulate", "@word.trv", "-o", "@o.trv"},
+                    1,
+                    "experiment time cannot be read"},
         FailureCase{"simulate without -o", {"simulate", "@data.trv"}, 2, "-o OUT.trv"},
         FailureCase{"simulate bad gain",
                     {"simulate", "@data.trv", "-o", "@o.trv", "--gain", "3x"},
