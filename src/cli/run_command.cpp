@@ -67,5 +67,5 @@ int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   }
   out << "saved to " << output << "\n";
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
-  return kTrvCliOk;
+  return TrvCliFinishRun(controller, output, err);
 }

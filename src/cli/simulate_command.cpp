@@ -102,5 +102,5 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
       << " s, remnant " << TrvFormatDouble(subject.remnant) << ", seed " << firstSeed << "\n";
   out << "saved to " << output << "\n";
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
-  return kTrvCliOk;
+  return TrvCliFinishRun(controller, output, err);
 }

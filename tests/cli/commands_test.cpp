@@ -281,6 +281,50 @@ TEST_F(CliCommands, SimulateOfAStepTaskMakesOneSeriesOfStepRuns) {
   EXPECT_EQ(Load("steps.trv")->GetOutputSettings()->GetStepResultCount(), 1);
 }
 
+// Nothing to analyse is no success, by one rule for every command that analyses; the file is
+// still saved, and an axis without results shows no score.
+TEST_F(CliCommands, CommandsWithNothingToAnalyseFailAfterSavingAndShowNoScore) {
+  ASSERT_EQ(RunCli({"new", Path("short.trv"), "--time", "0.5"}).code, 0);  // 16 samples
+  const std::string error =
+      "no describing function can be estimated from 16 logged rows (the analysis needs a power "
+      "of two, at least 128)\n";
+  const TrvCliOutcome simulated = RunCli({"simulate", Path("short.trv"), "-o", Path("o.trv")});
+  EXPECT_EQ(simulated.code, 1);
+  EXPECT_EQ(simulated.err, "ERROR: " + Path("o.trv") + ": " + error);
+  EXPECT_NE(simulated.out.find("No Results"), std::string::npos) << simulated.out;
+  EXPECT_EQ(simulated.out.find("score:"), std::string::npos) << simulated.out;
+  EXPECT_EQ(Load("o.trv")->GetOutputSettings()->GetRawData()->Rows(), 16);
+  for (const Words& words :
+       {Words{"analyse", Path("o.trv")}, Words{"analyse", Path("o.trv"), "--csv"}}) {
+    const TrvCliOutcome analysed = RunCli(words);
+    EXPECT_EQ(analysed.code, 1) << words.size();
+    EXPECT_EQ(analysed.err, "ERROR: " + Path("o.trv") + ": " + error);
+  }
+}
+
+// A step task's forcing column is constant: no score. Its analysis is its step results, so
+// the report and the table succeed alike; a horizontal task names no vertical difficulty.
+TEST_F(CliCommands, StepTasksShowNoScoreAndOnlyTheDifficultyOfTheirAxes) {
+  ASSERT_EQ(RunCli({"new", Path("step.trv"), "--task", "step"}).code, 0);
+  const TrvCliOutcome simulated =
+      RunCli({"simulate", Path("step.trv"), "-o", Path("steps.trv"), "--runs", "2"});
+  ASSERT_EQ(simulated.code, 0) << simulated.err;
+  const std::unique_ptr<TrvExperimentSettings> e = Load("steps.trv");
+  const TrvStepResult& first = e->GetOutputSettings()->GetStepResults()[0];
+  EXPECT_NE(simulated.out.find("step: difficulty " + TrvFormatDouble(first.horizontalDifficulty) +
+                               " bits, " + TrvFormatDouble(first.time) + " s\n"),
+            std::string::npos)
+      << simulated.out;
+  for (const Words& words :
+       {Words{"analyse", Path("steps.trv")}, Words{"analyse", Path("steps.trv"), "--csv"}}) {
+    const TrvCliOutcome analysed = RunCli(words);
+    EXPECT_EQ(analysed.code, 0) << analysed.err;
+    EXPECT_EQ(analysed.out.find("score:"), std::string::npos) << analysed.out;
+    EXPECT_EQ(analysed.out.find(" / "), std::string::npos) << analysed.out;
+  }
+  EXPECT_EQ(simulated.out.find("score:"), std::string::npos) << simulated.out;
+}
+
 // The seed fixes the step targets as well as the remnant, so a simulation can be repeated.
 TEST_F(CliCommands, SimulatedStepRunsWithTheSameSeedGiveTheSameFile) {
   ASSERT_EQ(RunCli({"new", Path("step.trv"), "--task", "step"}).code, 0);
