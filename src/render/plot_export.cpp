@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "analysis/plotter.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/step_series.h"
 #include "numerics/replace_file.h"
@@ -140,15 +141,19 @@ int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, i
   const std::string& name = experiment->GetGeneralSettings()->GetExperimentName();
   const bool stepTask = TrvIsStepTask(*experiment);
 
+  // Only the axes the experiment uses: the other axis's columns and forcing table hold
+  // nothing of the run, yet would draw as pages of their own.
+  const std::vector<int> axes = TrvAnalysedAxes(experiment->GetGeneralSettings()->GetDimension());
   std::vector<TrvPlotPage> pages;
-  for (int axis = 1; axis <= 2; ++axis) {
+  for (int axis : axes) {
     for (int p = 0; p <= 8; ++p) pages.push_back({p, axis, axis});
   }
-  for (int axis = 1; axis <= 2; ++axis) pages.push_back({9, 1, axis});
-  for (int axis = 1; axis <= 3; ++axis) pages.push_back({10, 1, axis});
+  for (int axis : axes) pages.push_back({9, 1, axis});
+  for (int axis : axes) pages.push_back({10, 1, axis});
+  if (axes.size() == 2) pages.push_back({10, 1, 3});
   pages.push_back({11, 1, 1});
   if (stepTask) {
-    for (int axis = 1; axis <= 2; ++axis) {
+    for (int axis : axes) {
       for (int p = 12; p <= 14; ++p) pages.push_back({p, axis, axis});
     }
   }

@@ -44,9 +44,10 @@ int TrvWritePlotPicture(const TrvPlotter& plotter, const TrvPlotPage& page, int 
 // yields a plain file inside the folder.
 std::string TrvPlotFileName(const std::string& experimentName, const std::string& plotName);
 
-// Writes every page that has data into folder (which must exist): pages 0..8 of both results
-// axes, the forcing-function pages 9 and 10 of both axes and page 10 for both together,
-// page 11, and pages 12..14 of both axes for a step-response task. The paths written are
+// Writes every page that has data into folder (which must exist), for the axes the experiment's
+// dimension analyses: pages 0..8 of each, the forcing-function pages 9 and 10 of each and page
+// 10 for both together when both are used, page 11, and pages 12..14 of each for a
+// step-response task. The paths written are
 // appended to written (when not null). Returns the number of files written, or -1 when a
 // file could not be written (error set; files written before stay).
 int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, int width,

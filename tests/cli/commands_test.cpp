@@ -75,10 +75,11 @@ TEST_F(CliCommands, VerboseShowsTheEngineLinesOnErrAndWithoutItTheyGoNowhere) {
 }
 
 TEST_F(CliCommands, NewAppliesEveryOptionThenRegeneratesForTheMeasurementTime) {
-  const TrvCliOutcome made = RunCli(
-      {"new",      Path("x.trv"), "--task",  "disturbance", "--axes", "hv",        "--time",
-       "60",       "--rate",      "100",     "--system",    "2; 0 1", "--vsystem", "1; 1 1",
-       "--device", "keyboard",    "--delay", "0.1",         "--name", "Pilot 7",   "--average"});
+  const TrvCliOutcome made =
+      RunCli({"new",       Path("x.trv"), "--task",    "disturbance", "--axes",   "hv",
+              "--time",    "60",          "--rate",    "100",         "--system", "2; 0 1",
+              "--vsystem", "1; 1 1",      "--device",  "keyboard",    "--delay",  "0.1",
+              "--name",    "Pilot 7",     "--average", "--subject",   "Ann Lee"});
   ASSERT_EQ(made.code, 0) << made.err;
   std::unique_ptr<TrvExperimentSettings> e = Load("x.trv");
   const TrvGeneralSettings* g = e->GetGeneralSettings();
@@ -89,6 +90,7 @@ TEST_F(CliCommands, NewAppliesEveryOptionThenRegeneratesForTheMeasurementTime) {
   EXPECT_EQ(g->GetSampleCount(), 4096);
   EXPECT_EQ(g->GetInputDevice(), TrvInputDevice::kKeyboard);
   EXPECT_EQ(g->GetExperimentName(), "Pilot 7");
+  EXPECT_EQ(g->GetSubjectName(), "Ann Lee");
   EXPECT_EQ(g->GetFileName(), "Pilot 7.trv");
   EXPECT_TRUE(g->GetAverageRuns());
   EXPECT_EQ(e->GetInputSettings()->GetInputDelay(), 0.1);
@@ -107,6 +109,18 @@ TEST_F(CliCommands, NewAppliesEveryOptionThenRegeneratesForTheMeasurementTime) {
       EXPECT_NEAR(sines->At(i, 1), w, 5e-6 * w) << axis << " " << i;
     }
   }
+}
+
+TEST_F(CliCommands, NewReplacesAFileWithLoggedRunsOnlyWhenForced) {
+  MakeSimulated();
+  const std::string before = ReadFile("data.trv");
+  EXPECT_EQ(RunCli({"new", Path("data.trv")}).code, 1);
+  EXPECT_EQ(ReadFile("data.trv"), before);
+  // An experiment without data is replaced as before.
+  EXPECT_EQ(RunCli({"new", Path("plain.trv"), "--axes", "v"}).code, 0);
+  const TrvCliOutcome forced = RunCli({"new", Path("data.trv"), "--force"});
+  ASSERT_EQ(forced.code, 0) << forced.err;
+  EXPECT_EQ(Load("data.trv")->GetOutputSettings()->GetRawData(), nullptr);
 }
 
 TEST_F(CliCommands, NewAndInfoWarnOfExperimentsThatCannotBeMeasured) {
@@ -375,7 +389,7 @@ TEST_F(CliCommands, CommandsThatCannotWriteKeepTheOldFilesAndSayWhy) {
       {{"export", Path("data.trv"), "--raw", Path("r.m"), "--append"}, "r.m"},
       {{"export", Path("data.trv"), "--est", Path("e.m"), "--append"}, "e.m"},
       {{"simulate", Path("data.trv"), "-o", Path("out.trv")}, "out.trv"},
-      {{"new", Path("out.trv")}, "out.trv"},
+      {{"new", Path("out.trv"), "--force"}, "out.trv"},
   };
   for (const Case& c : cases) {
     const std::string before = ReadFile(c.kept);
@@ -465,6 +479,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"zero denominator", {"new", "@n.trv", "--vsystem", "1; 0 0"}, 2, "zero"},
         FailureCase{"delay as long as the run", {"new", "@n.trv", "--delay", "30"}, 2, "delay"},
         FailureCase{"value missing", {"new", "@n.trv", "--name"}, 2, "needs a value"},
+        FailureCase{"subject on two lines", {"new", "@n.trv", "--subject", "A\nB"}, 2, "subject"},
+        FailureCase{"new over logged runs",
+                    {"new", "@data.trv"},
+                    1,
+                    "%/data.trv holds logged runs; give --force to replace it"},
+        FailureCase{"new over another kind of file",
+                    {"new", "@old.trv"},
+                    1,
+                    "%/old.trv is no experiment file; give --force to replace it"},
         FailureCase{"system without a finite discrete form",
                     {"new", "@n.trv", "--system", "1; 1e308 1"},
                     2,

@@ -117,6 +117,28 @@ TEST_F(PlotCommand, UsageErrorsGiveExitCode2) {
   EXPECT_FALSE(fs::exists(Path("u.jpg")));
 }
 
+// A one-axis experiment plots its own axis by default, and --all writes no page of the other.
+TEST_F(PlotCommand, OneAxisExperimentsPlotTheirAxisByDefaultAndOnlyIt) {
+  ASSERT_EQ(RunCli({"new", Path("v.trv"), "--axes", "v", "--name", "V"}).code, 0);
+  ASSERT_EQ(RunCli({"simulate", Path("v.trv"), "-o", Path("v.trv")}).code, 0);
+  const TrvCliOutcome page7 = RunCli({"plot", Path("v.trv"), "--page", "7", "-o", Path("v7.png")});
+  EXPECT_EQ(page7.code, 0) << page7.err;
+  EXPECT_EQ(PngSize(Path("v7.png")), std::make_pair(800, 600));
+
+  ASSERT_EQ(RunCli({"new", Path("h.trv"), "--axes", "h", "--name", "H"}).code, 0);
+  ASSERT_EQ(RunCli({"simulate", Path("h.trv"), "-o", Path("h.trv")}).code, 0);
+  const fs::path out = folder_ / "h";
+  const TrvCliOutcome all = RunCli({"plot", Path("h.trv"), "--all", out.string()});
+  ASSERT_EQ(all.code, 0) << all.err;
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
+    names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names.back().find("Vert"), std::string::npos) << names.back();
+  }
+  // Pages 0..8, 9 and 10 of the horizontal axis.
+  EXPECT_EQ(names.size(), 9u + 2u);
+}
+
 TEST_F(PlotCommand, PdfAndSvgPicturesAreVectorFilesOfTheirOwnKind) {
   struct Case {
     const char* name;
