@@ -6,7 +6,9 @@ FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan test check-format run bench fuzz fuzz-short clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build build-asan test check-format run install pot bench fuzz fuzz-short clean
 
 all: build
 
@@ -31,6 +33,14 @@ check-format: deps
 
 run: build
 	bash scripts/run-program $(BUILD_DIR)
+
+# bin/tarvik, bin/tarvik-cli, catalogues, pixmaps and the desktop entry under PREFIX.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The catalogue template from the _() marks of the sources; translations merge from it.
+pot:
+	bash scripts/update-pot
 
 # Benchmarks live in their own optimised build, so the test build does not compile them.
 bench: deps

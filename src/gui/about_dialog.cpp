@@ -1,0 +1,102 @@
+#include "gui/about_dialog.h"
+
+#include <pango/pangocairo.h>
+
+#include <string>
+
+#include "gui/callback_guard.h"
+#include "gui/gui_state.h"
+#include "gui/translation.h"
+#include "gui/widget_builder.h"
+#include "gui/widget_lookup.h"
+
+namespace {
+
+const char kVersion[] = "1.21";
+
+void DrawText(cairo_t* cr, PangoLayout* layout, const std::string& text, int x, int y) {
+  pango_layout_set_text(layout, text.c_str(), -1);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
+}
+
+void DrawAbout(GtkWidget* area) {
+  GtkAllocation size;
+  gtk_widget_get_allocation(area, &size);
+  if (size.width <= 0 || size.height <= 0) return;
+  cairo_t* cr = gdk_cairo_create(gtk_widget_get_window(area));
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  // The picture is optional: without it the panel and the text stand alone.
+  if (GdkPixbuf* picture = gdk_pixbuf_new_from_file("Tarvik.abn", nullptr)) {
+    gdk_cairo_set_source_pixbuf(cr, picture, 0, 0);
+    cairo_paint(cr);
+    g_object_unref(picture);
+  }
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, 20, 90, 360, 170);
+  cairo_fill(cr);
+
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  PangoLayout* layout = gtk_widget_create_pango_layout(area, nullptr);
+  const int middle = size.width / 2;
+  DrawText(cr, layout, std::string(_("version ")) + kVersion, middle - 40, 100);
+  DrawText(cr, layout, _("by the Tarvik developers"), middle - 105, 120);
+  DrawText(cr, layout, _("for manual-control experiments"), middle - 110, 145);
+  DrawText(cr, layout, _("The Tarvik Project"), middle - 80, 190);
+  DrawText(cr, layout, _("Manual Control Laboratory"), middle - 85, 202);
+  DrawText(cr, layout, _("Free research software"), middle - 95, 214);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+}
+
+gboolean OnExpose(GtkWidget* area, GdkEventExpose*, gpointer) {
+  TrvGuard("on_drawingarea2_expose_event", [&] { DrawAbout(area); });
+  return FALSE;
+}
+
+void OnOk(GtkButton* button, gpointer) {
+  TrvGuard("on_bAboutOk_clicked",
+           [&] { gtk_widget_destroy(lookup_widget(GTK_WIDGET(button), "Aboutwindow1")); });
+}
+
+void OnDestroy(GtkWidget* window, gpointer data) {
+  TrvGuard("on_Aboutwindow1_destroy", [&] {
+    TrvGuiState* state = static_cast<TrvGuiState*>(data);
+    if (state->aboutWindow == window) state->aboutWindow = nullptr;
+  });
+}
+
+}  // namespace
+
+GtkWidget* create_Aboutwindow1() {
+  TrvUsePixelLayoutStyle();
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  TrvRegisterWidget(window, window, "Aboutwindow1");
+  TrvWidgetBuilder builder(window);
+  gtk_window_set_title(GTK_WINDOW(window), _("Tarvik: About"));
+  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
+
+  GtkWidget* fixed = builder.Named("fixed13", gtk_fixed_new());
+  gtk_container_add(GTK_CONTAINER(window), fixed);
+  GtkWidget* area = builder.Put(fixed, "drawingarea2", gtk_drawing_area_new(), 0, 8, 400, 390);
+  g_signal_connect(area, "expose_event", G_CALLBACK(OnExpose), nullptr);
+  // The drawing area has a window of its own, which would hide a button drawn on the window
+  // beneath it; the button's event box stacks its own window above the picture.
+  GtkWidget* box = builder.Put(fixed, "eventboxAboutOk", gtk_event_box_new(), 168, 288, 48, 23);
+  GtkWidget* ok = builder.Named("bAboutOk", gtk_button_new_with_mnemonic(_("ok")));
+  gtk_container_add(GTK_CONTAINER(box), ok);
+  g_signal_connect(ok, "clicked", G_CALLBACK(OnOk), nullptr);
+  return window;
+}
+
+void TrvShowAboutWindow(TrvGuiState& state) {
+  if (state.aboutWindow != nullptr) gtk_widget_destroy(state.aboutWindow);
+  state.aboutWindow = create_Aboutwindow1();
+  g_signal_connect(state.aboutWindow, "destroy", G_CALLBACK(OnDestroy), &state);
+  if (state.mainWindow != nullptr) {
+    gtk_window_set_transient_for(GTK_WINDOW(state.aboutWindow), GTK_WINDOW(state.mainWindow));
+  }
+  gtk_widget_show(state.aboutWindow);
+}

@@ -1,0 +1,5 @@
+#include "gui/startup.h"
+
+int main(int argc, char** argv) {
+  return TrvGuiMain(argc, argv);
+}

@@ -1,0 +1,67 @@
+#include "gui/main_window_signals.h"
+
+#include <gtk/gtk.h>
+
+#include "gui/about_dialog.h"
+#include "gui/callback_guard.h"
+#include "gui/experiment_opening.h"
+#include "gui/file_dialogs.h"
+#include "gui/gui_state.h"
+#include "gui/translation.h"
+#include "gui/widget_lookup.h"
+
+namespace {
+
+bool ConfirmQuit(TrvGuiState& state) {
+  return state.messages.ask(_("Are you sure you want to quit Tarvik?"));
+}
+
+void QuitMainLoop() {
+  // Tests build and destroy the window without ever entering the loop.
+  if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  bool keep = true;
+  TrvGuard("on_window1_delete_event",
+           [&] { keep = !ConfirmQuit(*static_cast<TrvGuiState*>(data)); });
+  return keep ? TRUE : FALSE;
+}
+
+void OnDestroy(GtkWidget*, gpointer data) {
+  TrvGuard("on_window1_destroy", [&] {
+    static_cast<TrvGuiState*>(data)->mainWindow = nullptr;
+    QuitMainLoop();
+  });
+}
+
+void OnQuit(GtkMenuItem*, gpointer data) {
+  TrvGuard("on_quit1_activate", [&] { TrvAskToQuit(*static_cast<TrvGuiState*>(data)); });
+}
+
+void OnAbout(GtkMenuItem*, gpointer data) {
+  TrvGuard("on_about1_activate", [&] { TrvShowAboutWindow(*static_cast<TrvGuiState*>(data)); });
+}
+
+void OnOpen(GtkMenuItem*, gpointer data) {
+  TrvGuard("on_open1_activate", [&] {
+    TrvGuiState* state = static_cast<TrvGuiState*>(data);
+    TrvShowOpenDialog(*state, "Experiments",
+                      [state](const std::string& path) { TrvOpenExperimentFile(*state, path); });
+  });
+}
+
+}  // namespace
+
+void TrvAskToQuit(TrvGuiState& state) {
+  if (ConfirmQuit(state)) QuitMainLoop();
+}
+
+void TrvConnectMainWindowSignals(TrvGuiState& state) {
+  GtkWidget* window = state.mainWindow;
+  g_signal_connect(window, "delete_event", G_CALLBACK(OnDeleteEvent), &state);
+  g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), &state);
+  g_signal_connect(lookup_widget(window, "quit1"), "activate", G_CALLBACK(OnQuit), &state);
+  g_signal_connect(lookup_widget(window, "about1"), "activate", G_CALLBACK(OnAbout), &state);
+  g_signal_connect(lookup_widget(window, "open1"), "activate", G_CALLBACK(OnOpen), &state);
+}

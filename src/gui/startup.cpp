@@ -1,0 +1,109 @@
+#include "gui/startup.h"
+
+#include <clocale>
+#include <utility>
+
+#include "app/experiment_controller.h"
+#include "experiment/experiment_settings.h"
+#include "gui/about_dialog.h"
+#include "gui/experiment_opening.h"
+#include "gui/main_window.h"
+#include "gui/main_window_signals.h"
+#include "gui/pixmaps.h"
+#include "gui/screen_size.h"
+#include "gui/translation.h"
+
+TrvGuiProgram::TrvGuiProgram(std::string installationDirectory)
+    : installationDirectory_(std::move(installationDirectory)) {
+  shareDirectory_ = installationDirectory_ + "/share";
+  gchar* locale = g_build_filename(installationDirectory_.c_str(), "lib", "locale", nullptr);
+  localeDirectory_ = locale;
+  g_free(locale);
+  gchar* pixmaps = g_build_filename(shareDirectory_.c_str(), GETTEXT_PACKAGE, "pixmaps", nullptr);
+  pixmapDirectory_ = pixmaps;
+  g_free(pixmaps);
+}
+
+TrvGuiProgram::~TrvGuiProgram() {
+  Shutdown();
+}
+
+bool TrvGuiProgram::Start(int* argc, char*** argv) {
+  controller_ = std::make_unique<TrvExperimentController>();
+  state_.controller = controller_.get();
+
+  bindtextdomain(GETTEXT_PACKAGE, localeDirectory_.c_str());
+  bind_textdomain_codeset(GETTEXT_PACKAGE, "UTF-8");
+  textdomain(GETTEXT_PACKAGE);
+
+  // The user's language for messages, but C numbers: with a comma locale a spin button would
+  // show "0,005" and a C conversion would read a typed "0.5" as 0.
+  static bool toolkitReady = false;  // the toolkit starts once per process
+  if (!toolkitReady) gtk_disable_setlocale();
+  setlocale(LC_ALL, "");
+  setlocale(LC_NUMERIC, "C");
+  if (!toolkitReady) gtk_init(argc, argv);
+  toolkitReady = true;
+
+  TrvAddPixmapDirectory(pixmapDirectory_);
+
+  state_.mainWindow = create_window1();
+  if (!state_.messages.show || !state_.messages.ask) {
+    state_.messages = TrvModalMessageDialogs(&state_.mainWindow);
+  }
+  TrvConnectMainWindowSignals(state_);
+  gtk_widget_show(state_.mainWindow);
+
+  if (controller_->GetExperiment() == nullptr) return false;
+  TrvStoreScreenSize(state_.mainWindow, *controller_->GetExperiment());
+
+  if (argc != nullptr && argv != nullptr && *argc > 1) {
+    TrvOpenExperimentFile(state_, (*argv)[1]);
+  }
+  return true;
+}
+
+void TrvGuiProgram::RunMainLoop() {
+  if (state_.mainWindow != nullptr) gtk_main();
+}
+
+void TrvGuiProgram::Shutdown() {
+  if (controller_ == nullptr) return;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item != nullptr; item = item->next) g_object_ref(item->data);
+  for (GList* item = toplevels; item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    // Menus' pop-up windows go with the widgets they are attached to.
+    if (gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL) {
+      gtk_widget_destroy(GTK_WIDGET(window));
+    }
+  }
+  for (GList* item = toplevels; item != nullptr; item = item->next) g_object_unref(item->data);
+  g_list_free(toplevels);
+  state_.mainWindow = nullptr;
+  state_.aboutWindow = nullptr;
+  state_.openDialog = nullptr;
+  state_.saveDialog = nullptr;
+  state_.controller = nullptr;
+  controller_.reset();
+}
+
+std::string TrvRunningInstallationDirectory() {
+  gchar* executable = g_file_read_link("/proc/self/exe", nullptr);
+  if (executable == nullptr) return "";
+  gchar* binDirectory = g_path_get_dirname(executable);
+  gchar* installation = g_path_get_dirname(binDirectory);
+  std::string result = installation;
+  g_free(installation);
+  g_free(binDirectory);
+  g_free(executable);
+  return result;
+}
+
+int TrvGuiMain(int argc, char** argv) {
+  TrvGuiProgram program(TrvRunningInstallationDirectory());
+  if (!program.Start(&argc, &argv)) return 1;
+  program.RunMainLoop();
+  program.Shutdown();
+  return 0;
+}
