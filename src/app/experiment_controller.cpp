@@ -73,6 +73,8 @@ bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runS
   HandOverResults();
   outcome_.result = TrvRunResult::kAnalysed;
   outcome_.text.clear();
+  outcome_.loggedSamples = frame->Rows();
+  outcome_.expectedSamples = experiment_->GetGeneralSettings()->GetSampleCount();
   return true;
 }
 

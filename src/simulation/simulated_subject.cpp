@@ -11,6 +11,7 @@
 #include "numerics/number_format.h"
 #include "signals/random_generator.h"
 #include "simulation/run_session.h"
+#include "simulation/system_dynamics_engine.h"
 
 namespace {
 
@@ -55,6 +56,18 @@ std::string TrvSimulatedSubject::Check(const TrvSubjectParameters& p) {
   }
   if (p.seed < 0 || p.seed > kMaxSeed) {
     return "the seed must lie between 0 and " + std::to_string(kMaxSeed);
+  }
+  return "";
+}
+
+std::string TrvSimulatedSubject::CheckFor(const TrvSubjectParameters& p,
+                                          const TrvExperimentSettings& experiment) {
+  const std::string problem = Check(p);
+  if (!problem.empty()) return problem;
+  const double runSeconds = experiment.GetGeneralSettings()->GetExperimentTime();
+  if (p.delay >= runSeconds) {
+    return "the time delay of " + TrvFormatDouble(p.delay) +
+           " s must be shorter than the experiment time of " + TrvFormatDouble(runSeconds) + " s";
   }
   return "";
 }
@@ -183,6 +196,8 @@ const TrvMatrix* TrvSimulatedSubject::RunExperiment(TrvExperimentSettings* exper
 
   session_.reset(new TrvRunSession());
   TrvRuntimeState& state = *session_->GetState();
+  // The same seed gives the same step targets too, so a simulation repeats exactly.
+  session_->GetDynamicsEngine()->SetStepSeed(parameters_.seed);
   const TrvRunSetup setup = session_->Prepare(experiment);
   if (!setup.dynamicsSet) return Fail("the task system could not be built from the experiment");
   if (!setup.loopInitialised) {

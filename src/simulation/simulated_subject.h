@@ -64,6 +64,10 @@ class TrvSimulatedSubject : public TrvObject, public TrvFrameSource {
 
   // Empty when the parameters are usable, else one line saying what is wrong.
   static std::string Check(const TrvSubjectParameters& parameters);
+  // Check, and also that the subject acts within the experiment's run: a delay as long as the
+  // run leaves nothing but the subject's silence to analyse (|Hp| near 0, S/N without meaning).
+  static std::string CheckFor(const TrvSubjectParameters& parameters,
+                              const TrvExperimentSettings& experiment);
 
   // One run of the experiment for its experiment time (or until a step task ends itself).
   // Writes the time on target into the output settings, as a real run does, and the step

@@ -147,8 +147,15 @@ TEST(ExperimentSettings, SummaryDescribesTheSetUp) {
          e.GetSystemSettings()->SetCurrentStep(2147483647);
          e.GetSystemSettings()->SetPredictorOrder(3);
        },
-       "Horizontal Step Response tracking task [run 2147483648 of 3] @50Hz;30 seconds;Mouse "
+       "Horizontal Step Response tracking task [run 3 of 3] @50Hz;30 seconds;Mouse "
        "Input;640x480 graphics;3rd order predictor;"},
+      {"step series with every run done",
+       [](TrvExperimentSettings& e) {
+         e.GetGeneralSettings()->SetTaskType(4);
+         e.GetSystemSettings()->SetCurrentStep(3);
+       },
+       "Horizontal Step Response tracking task [run 3 of 3] @50Hz;30 seconds;Mouse Input;"
+       "640x480 graphics;1st order predictor;"},
   };
   for (const Case& c : cases) {
     TrvExperimentSettings e;
