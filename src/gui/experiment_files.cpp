@@ -37,25 +37,6 @@ std::string Join(const std::string& folder, const std::string& name) {
   return joined;
 }
 
-// Why a file in folder cannot be written; the system's words.
-std::string WriteProblem(const std::string& path) {
-  gchar* folder = g_path_get_dirname(path.c_str());
-  std::string reason;
-  if (!g_file_test(folder, G_FILE_TEST_IS_DIR)) {
-    reason = std::strerror(ENOENT);
-  } else if (g_access(folder, W_OK) != 0) {
-    reason = std::strerror(errno);
-  } else if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) {
-    reason = std::strerror(EISDIR);
-  } else if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS) && g_access(path.c_str(), W_OK) != 0) {
-    reason = std::strerror(errno);
-  } else {
-    reason = _("the file could not be written completely (is the disk full?)");
-  }
-  g_free(folder);
-  return reason;
-}
-
 // The recent-files menu offers only experiment files.
 void OnRecentChosen(GtkRecentChooser* chooser, gpointer data) {
   TrvGuard("on_recent1_item_activated", [&] {
@@ -145,10 +126,10 @@ bool TrvSaveExperimentTo(TrvGuiState& state, const std::string& path) {
   gchar* folder = g_path_get_dirname(path.c_str());
   g_mkdir_with_parents(folder, 0755);
   g_free(folder);
-  if (experiment->SaveToFile(path) != 1) {
-    state.messages.show(
-        TrvMessageDialogs::Kind::kError,
-        std::string(_("Could not save the experiment to ")) + path + ": " + WriteProblem(path));
+  std::string reason;
+  if (experiment->SaveToFile(path, &reason) != 1) {
+    state.messages.show(TrvMessageDialogs::Kind::kError,
+                        std::string(_("Could not save the experiment to ")) + path + ": " + reason);
     return false;
   }
   state.experimentPath = path;

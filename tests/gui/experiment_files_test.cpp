@@ -207,10 +207,12 @@ TEST_F(ExperimentFiles, AMatlabFileThatCannotBeWrittenIsReported) {
   Run();
   ASSERT_EQ(g_mkdir_with_parents(Path("Data/New_Experiment.m").c_str(), 0755), 0);
   window.Click("bOutSaveMat");
-  EXPECT_EQ(window.shown.back(), "Could not save the results to the matlab file!");
+  EXPECT_EQ(window.shown.back(), "Could not save the results to the matlab file!\n" +
+                                     Path("Data/New_Experiment.m") + ": Is a directory");
   ASSERT_EQ(g_mkdir_with_parents(Path("Data/New_Experiment_rawapp.m").c_str(), 0755), 0);
   window.Click("bOutRawSaveMatlab");
-  EXPECT_EQ(window.shown.back(), "Could not save the raw data to the matlab file!");
+  EXPECT_EQ(window.shown.back(), "Could not save the raw data to the matlab file!\n" +
+                                     Path("Data/New_Experiment_rawapp.m") + ": Is a directory");
 }
 
 TEST_F(ExperimentFiles, ChangingTheSinesWithStoredRunsAsksFirst) {
