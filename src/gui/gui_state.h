@@ -72,6 +72,9 @@ struct TrvGuiState {
   bool running = false;  // a run is in progress: Run does nothing
   bool unsavedChanges = false;
   bool quitConfirmed = false;  // the unsaved-changes question let the program end
+  // The subject model fitted to the current results of each axis (horizontal, vertical), as
+  // the results page shows it; empty while the axis has no results.
+  std::string subjectFit[2];
   // The file this experiment was loaded from or saved to since start; Save writes it unasked.
   std::string experimentPath;
 };

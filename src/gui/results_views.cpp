@@ -5,10 +5,12 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
 #include "gui/translation.h"
+#include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
@@ -101,7 +103,46 @@ double RecordedSeconds(TrvExperimentSettings& experiment) {
   return raw->Rows() * period;
 }
 
+std::string FitLine(const TrvExperimentSettings& experiment, const TrvAnalysisResults& results) {
+  const TrvSubjectModel model = TrvSubjectModel::kLeadLag;
+  const TrvSubjectFit fit = TrvFitSubjectToResults(experiment, results, model);
+  if (!fit.ok) return std::string(_("Subject model: no fit (")) + fit.problem + ")";
+  const auto parameter = [](const char* name, double value, double error, const char* unit) {
+    return std::string(name) + " " + TrvFormatDouble(value) + " \u00b1 " + TrvFormatDouble(error) +
+           unit;
+  };
+  return std::string(_("Subject model (")) + TrvSubjectModelName(model) +
+         "): " + parameter("K", fit.gain, fit.gainError, "") + ", " +
+         parameter("TL", fit.lead, fit.leadError, " s") + ", " +
+         parameter("TI", fit.lag, fit.lagError, " s") + ", " +
+         parameter("tau", fit.delay, fit.delayError, " s");
+}
+
+// The label of the fit sits between the summary and the statistics frames.
+GtkWidget* FitLabel(TrvGuiState& state) {
+  if (GtkWidget* label = TrvControl(state, "lblOutSubjectFit")) return label;
+  GtkWidget* page = TrvControl(state, "fixed17");
+  if (page == nullptr) return nullptr;
+  GtkWidget* label = gtk_label_new("");
+  gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
+  gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+  gtk_fixed_put(GTK_FIXED(page), label, 8, 204);
+  gtk_widget_set_size_request(label, 680, 24);
+  TrvRegisterWidget(state.mainWindow, label, "lblOutSubjectFit");
+  gtk_widget_show(label);
+  return label;
+}
+
 }  // namespace
+
+void TrvUpdateSubjectFits(TrvGuiState& state) {
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  for (int axis = 1; axis <= 2; ++axis) {
+    const TrvAnalysisResults* results = TrvResultsOf(state, axis);
+    state.subjectFit[axis - 1] =
+        experiment != nullptr && results != nullptr ? FitLine(*experiment, *results) : "";
+  }
+}
 
 bool TrvHasResults(const TrvGuiState& state, int axis) {
   if (state.controller == nullptr) return false;
@@ -150,6 +191,9 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
                  "lblOutStdInp", "lblOutRMSInp");
   ShowStatistics(state, engine->getInputVelocityStatistics(), hasResults, axis, "lblOutMeanVelInp",
                  "lblOutStdVelInp", "lblOutRMSVelInp");
+  if (GtkWidget* fit = FitLabel(state)) {
+    gtk_label_set_text(GTK_LABEL(fit), hasResults ? state.subjectFit[axis - 1].c_str() : "");
+  }
   {
     TrvRefreshScope refreshing(state);
     TrvSetComboIndex(state, "cbOutStatDim", axis - 1);

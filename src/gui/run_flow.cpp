@@ -1,6 +1,7 @@
 #include "gui/run_flow.h"
 
 #include "analysis/plotter.h"
+#include "analysis/run_timing.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/step_series.h"
@@ -37,10 +38,12 @@ void DropQueuedInput() {
   for (int i = 0; i < 10000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
 }
 
-std::string RunSummary(TrvExperimentSettings& experiment, double seconds) {
+std::string RunSummary(TrvExperimentSettings& experiment, double seconds,
+                       const TrvRunTiming& timing) {
   return std::string(_("Run finished after ")) + TrvFormatDouble(seconds) +
          _(" s; time on target ") +
-         TrvFormatDouble(experiment.GetOutputSettings()->GetTimeOnTarget()) + " s";
+         TrvFormatDouble(experiment.GetOutputSettings()->GetTimeOnTarget()) + " s; " +
+         TrvRunTimingLine(timing);
 }
 
 // One pass of the frame source through the controller; the run's duration in seconds.
@@ -74,6 +77,7 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
     // A failed step run does not count in the series.
     if (stepTask) TrvFinishStepRun(experiment);
     state.unsavedChanges = true;
+    TrvUpdateSubjectFits(state);
   }
   TrvRefreshMainWindow(state);
   TrvRebuildRawResultsView(state);
@@ -82,14 +86,23 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
                         std::string(_("The run did not take place: ")) + outcome.text);
     return;
   }
-  if (outcome.result != TrvRunResult::kAnalysed) {
+  // A step run ends itself once the target is held; any other run that ended before its
+  // time has too few samples for a sound analysis.
+  if (outcome.result != TrvRunResult::kAnalysed || (!stepTask && outcome.EndedEarly())) {
     state.messages.show(
         TrvMessageDialogs::Kind::kInformation,
         _("Experiment Terminated prematurely, post experiment data processing may yield faulty "
           "results."));
     return;
   }
-  TrvSetStatus(state, RunSummary(experiment, seconds));
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  TrvRunTiming timing;
+  if (raw != nullptr) {
+    timing = TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
+  }
+  TrvSetStatus(state, RunSummary(experiment, seconds, timing));
+  const std::string warning = TrvRunTimingWarning(timing);
+  if (!warning.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, warning);
   if (stepTask) {
     if (state.openPlotWindowAt) state.openPlotWindowAt(state, kStepResponsePage);
     return;

@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "analysis/analysis_engine.h"
@@ -276,6 +277,53 @@ TEST_F(RunFlow, ResultPagesReadTheRecordedRunNotTheCurrentSettings) {
   gboolean editable = TRUE;
   gtk_tree_model_get(model, &row, 4, &editable, -1);
   EXPECT_FALSE(editable);
+}
+
+}  // namespace
+
+namespace {
+
+// The number after "name " in text; NaN when there is none.
+double After(const std::string& text, const std::string& name) {
+  const std::size_t at = text.find(name + " ");
+  return at == std::string::npos ? std::nan("") : TrvParseDouble(text.substr(at + name.size() + 1));
+}
+
+TEST_F(RunFlow, TheResultsPageShowsTheFittedSubjectAndTheStatusTheRunsTiming) {
+  window.subject.gain = 3.0;
+  window.subject.delay = 0.2;
+  Run();
+  const std::string fit = window.Label("lblOutSubjectFit");
+  EXPECT_EQ(fit.rfind("Subject model (lead-lag): K ", 0), 0u) << fit;
+  EXPECT_NEAR(After(fit, "K"), 3.0, 0.1) << fit;
+  EXPECT_NEAR(After(fit, "tau"), 0.2, 0.01) << fit;
+  EXPECT_NE(window.Status().find("; timing: "), std::string::npos) << window.Status();
+  EXPECT_TRUE(window.shown.empty());
+  // An axis without results shows no fit.
+  window.Choose("cbOutStatDim", 1);
+  EXPECT_EQ(window.Label("lblOutSubjectFit"), "");
+}
+
+TEST_F(RunFlow, ALateClockIsWarnedAbout) {
+  // Every tenth sample came a whole period late.
+  window.alterFrame = [](TrvMatrix& frame) {
+    double late = 0.0;
+    for (int row = 0; row < frame.Rows(); ++row) {
+      if (row % 10 == 9) late += 0.02;
+      frame.At(row, 0) += late;
+    }
+  };
+  Run();
+  ASSERT_EQ(window.shown.size(), 1u);
+  EXPECT_EQ(window.shown[0].rfind("WARNING: ", 0), 0u) << window.shown[0];
+}
+
+TEST_F(RunFlow, ARunEndedBeforeItsTimeIsNotCalledASuccess) {
+  window.alterFrame = [](TrvMatrix& frame) { frame.Truncate(frame.Rows() / 2, -1); };
+  window.Click("bToolRun");
+  EXPECT_EQ(window.shown, std::vector<std::string>{kPremature});
+  EXPECT_TRUE(window.asked.empty());
+  EXPECT_NE(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
 }
 
 }  // namespace

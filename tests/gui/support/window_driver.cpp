@@ -42,7 +42,10 @@ class DriverSource : public TrvFrameSource {
     const TrvMatrix* frame = subject_->RunExperiment(experiment);
     seconds_ = subject_->GetRunSeconds();
     error_ = subject_->GetRunError();
-    return frame;
+    if (frame == nullptr || !driver_.alterFrame) return frame;
+    altered_.reset(TrvMatrix::CopyFrom(*frame));
+    driver_.alterFrame(*altered_);
+    return altered_.get();
   }
   double GetRunSeconds() const override { return seconds_; }
   std::string GetRunError() const override { return error_; }
@@ -51,6 +54,7 @@ class DriverSource : public TrvFrameSource {
   WindowDriver& driver_;
   TrvMatrix badFrame_;
   std::unique_ptr<TrvSimulatedSubject> subject_;
+  std::unique_ptr<TrvMatrix> altered_;
   double seconds_ = 0.0;
   std::string error_;
 };

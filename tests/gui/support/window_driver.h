@@ -62,6 +62,8 @@ class WindowDriver {
   int runsMade = 0;
   // Called inside every run, before the subject moves.
   std::function<void(TrvGuiState&)> duringRun;
+  // Changes the subject's frame before the controller gets it (a late clock, a short run).
+  std::function<void(TrvMatrix&)> alterFrame;
 
  private:
   std::string previousFolder_;
