@@ -64,6 +64,9 @@ struct TrvGuiState {
   // The copy the last Simulate ran on, kept while its results may be shown.
   std::shared_ptr<TrvExperimentController> simulation;
 
+  // The recently used files the File menu offers; null for the user's own list.
+  GtkRecentManager* recentFiles = nullptr;
+
   // Main-window state.
   bool stepMode = false;  // the selected task is the step response
   int resultsAxis = 1;    // 1 horizontal, 2 vertical: shown by the results views and plots

@@ -270,21 +270,32 @@ bool Offers(GtkRecentChooser* chooser, const std::string& uri) {
 }
 
 TEST_F(ExperimentFiles, SavedAndOpenedExperimentsAreOfferedAsRecentFiles) {
+  // A list of its own: other test programs write the user's list meanwhile.
+  GtkRecentManager* recent = GTK_RECENT_MANAGER(
+      g_object_new(GTK_TYPE_RECENT_MANAGER, "filename", Path("recent.xbel").c_str(), nullptr));
+  TrvUseRecentFiles(window.State(), recent);
   window.files.push_back(Path("Experiments/recent.trv"));
   window.Click("bToolSaveAs");
   const std::string saved = Uri(Path("Experiments/recent.trv"));
-  const std::string other = Uri(Path("Data/other.m"));
+  ASSERT_TRUE(RunCli({"new", Path("opened.trv")}));
+  window.files.push_back(Path("opened.trv"));
+  window.Click("open1");
+  const std::string opened = Uri(Path("opened.trv"));
   // An existing file of another kind: only the filter keeps it out.
   ASSERT_EQ(g_mkdir_with_parents(Path("Data").c_str(), 0755), 0);
   std::ofstream(Path("Data/other.m")) << "x = 1;\n";
-  gtk_recent_manager_add_item(gtk_recent_manager_get_default(), other.c_str());
+  const std::string other = Uri(Path("Data/other.m"));
+  gtk_recent_manager_add_item(recent, other.c_str());
   ProcessPendingEvents();
-  EXPECT_TRUE(gtk_recent_manager_has_item(gtk_recent_manager_get_default(), saved.c_str()));
+  EXPECT_TRUE(gtk_recent_manager_has_item(recent, saved.c_str()));
   GtkWidget* menu = window.Find("recent1_menu");
   ASSERT_NE(menu, nullptr);
-  EXPECT_TRUE(Offers(GTK_RECENT_CHOOSER(menu), saved));
-  EXPECT_FALSE(Offers(GTK_RECENT_CHOOSER(menu), other));
   EXPECT_EQ(gtk_menu_item_get_submenu(GTK_MENU_ITEM(window.Find("recent1"))), menu);
+  EXPECT_TRUE(Offers(GTK_RECENT_CHOOSER(menu), saved));
+  EXPECT_TRUE(Offers(GTK_RECENT_CHOOSER(menu), opened));
+  EXPECT_FALSE(Offers(GTK_RECENT_CHOOSER(menu), other));
+  TrvUseRecentFiles(window.State(), nullptr);
+  g_object_unref(recent);
 }
 
 }  // namespace
