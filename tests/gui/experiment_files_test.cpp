@@ -12,6 +12,7 @@
 
 #include "experiment/experiment_settings.h"
 #include "gui/support/window_driver.h"
+#include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
 
 namespace {
@@ -296,6 +297,48 @@ TEST_F(ExperimentFiles, SavedAndOpenedExperimentsAreOfferedAsRecentFiles) {
   EXPECT_FALSE(Offers(GTK_RECENT_CHOOSER(menu), other));
   TrvUseRecentFiles(window.State(), nullptr);
   g_object_unref(recent);
+}
+
+}  // namespace
+
+namespace {
+
+// The real choosers: each dialog carries what its file is for, so a second dialog opened
+// meanwhile cannot turn a save of one kind into another; both are modal.
+TEST_F(ExperimentFiles, EachFileChooserKeepsItsOwnPurpose) {
+  window.State().chooseFile = nullptr;
+  ASSERT_EQ(g_mkdir_with_parents(Path("TF").c_str(), 0755), 0);
+  std::vector<std::string> saved, opened;
+  TrvFileRequest save;
+  save.save = true;
+  save.subfolder = "TF";
+  save.proposedName = "Temp_TF.tf";
+  TrvChooseFile(window.State(), save, [&](const std::string& path) { saved.push_back(path); });
+  GtkWidget* saveDialog = window.State().saveDialog;
+  ASSERT_NE(saveDialog, nullptr);
+  TrvFileRequest open;
+  open.subfolder = "Experiments";
+  TrvChooseFile(window.State(), open, [&](const std::string& path) { opened.push_back(path); });
+  ASSERT_NE(window.State().openDialog, nullptr);
+  EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(saveDialog)));
+  EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(window.State().openDialog)));
+
+  // The chooser settles on its folder and checks the file in the background.
+  ASSERT_TRUE(WaitUntil([&] {
+    gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(saveDialog));
+    const bool there = folder != nullptr && Path("TF") == folder;
+    g_free(folder);
+    return there;
+  }));
+  gtk_button_clicked(GTK_BUTTON(lookup_widget(saveDialog, "bFileSave")));
+  ASSERT_TRUE(WaitUntil([&] { return !saved.empty(); }));
+  EXPECT_EQ(saved, std::vector<std::string>{Path("TF/Temp_TF.tf")});
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(window.State().saveDialog, nullptr);
+  gtk_dialog_response(GTK_DIALOG(window.State().openDialog), GTK_RESPONSE_CANCEL);
+  ProcessPendingEvents();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(window.State().openDialog, nullptr);
 }
 
 }  // namespace
