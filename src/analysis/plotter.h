@@ -9,6 +9,7 @@
 class TrvAnalysisResults;
 class TrvExperimentSettings;
 class TrvList;
+class TrvMatrix;
 class TrvPlotDataSet;
 class TrvPlotSeries;
 struct TrvPlotArea;
@@ -39,6 +40,9 @@ class TrvPlotter : public TrvObject {
   // Time histories 1 retitled for the step-response task.
   TrvPlotDataSet* StepTimeHistories(int axis, int left, int top, int width, int height) const;
   TrvPlotDataSet* ForcingFunction(int axis, int left, int top, int width, int height) const;
+  // The sine table being edited (the experiment's preview table), drawn as ForcingFunction;
+  // the axis's own forcing function while there is no preview table.
+  TrvPlotDataSet* PreviewForcingFunction(int axis, int left, int top, int width, int height) const;
   TrvPlotDataSet* BothForcingFunctions(int left, int top, int width, int height) const;
   TrvPlotDataSet* StepPhase(int axis, int left, int top, int width, int height) const;
   TrvPlotDataSet* StepDifficulty(int axis, int left, int top, int width, int height) const;
@@ -61,6 +65,10 @@ class TrvPlotter : public TrvObject {
                                 const int* colours, int count, bool firstPlot,
                                 const TrvPlotArea& area) const;
   TrvPlotSeries* ForcingSeries(int axis, const TrvPlotArea& area) const;
+  // The sum of a 3-column sine table over the experiment time; null without such a table.
+  TrvPlotSeries* SineSumSeries(const TrvMatrix* table, const TrvPlotArea& area) const;
+  // Takes series (may be null) into a forcing-function data set of the axis.
+  TrvPlotDataSet* ForcingPlot(int axis, TrvPlotSeries* series, const TrvPlotArea& area) const;
   TrvPlotDataSet* Psd(int axis, int which, const TrvPlotArea& area) const;
 
   double margin_ = 60.0;
