@@ -131,6 +131,12 @@ void Evaluate(Editor& editor) {
   }
   std::unique_ptr<TrvFunctionTF> function(experiment->BuildEditorFunction());
   if (function == nullptr) return;
+  // Division by a zero denominator is guarded to huge finite values, which would draw as
+  // a plot of nonsense.
+  if (denominator != nullptr && denominator->MaxAbs() == 0.0) {
+    ShowStatus(editor, _("The denominator is zero."));
+    return;
+  }
   std::unique_ptr<TrvList> response(new TrvList());
   std::unique_ptr<TrvMatrix> table(new TrvMatrix(kPreviewPoints, 3));
   for (int i = 0; i < kPreviewPoints; ++i) {
@@ -272,8 +278,16 @@ TrvMatrix* AppliedTable(Editor& editor, TrvExperimentSettings& experiment) {
   TrvFunctionTF function;
   const TrvMatrix* current = editor.target->get(experiment);
   if (current != nullptr && current->IsValid()) function.SetFromMatrix(*current);
-  if (numerator != nullptr) function.GetNumerator()->setPolynomial(numerator);
-  if (denominator != nullptr) function.GetDenominator()->setPolynomial(denominator);
+  if (numerator != nullptr) {
+    TrvFunctionPoly* polynomial = new TrvFunctionPoly();
+    polynomial->setPolynomial(numerator);
+    function.SetNumerator(polynomial);
+  }
+  if (denominator != nullptr) {
+    TrvFunctionPoly* polynomial = new TrvFunctionPoly();
+    polynomial->setPolynomial(denominator);
+    function.SetDenominator(polynomial);
+  }
   const TrvMatrix* table = function.getTransferFunction();
   const std::string problem =
       table == nullptr ? std::string("") : TrvTransferFunctionProblem(*table);
