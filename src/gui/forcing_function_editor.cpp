@@ -6,6 +6,7 @@
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/callback_guard.h"
+#include "gui/compact_font.h"
 #include "gui/gui_state.h"
 #include "gui/plot_window.h"
 #include "gui/sine_list_view.h"
@@ -246,6 +247,7 @@ GtkWidget* create_FoFuEditWindow() {
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
   gtk_window_set_keep_above(GTK_WINDOW(window), TRUE);
 
+  TrvUseCompactFont("FoFuEditWindow");
   TrvWidgetBuilder b(window);
   GtkWidget* box = b.Named("vbox11", gtk_vbox_new(FALSE, 0));
   gtk_container_add(GTK_CONTAINER(window), box);
@@ -292,6 +294,7 @@ GtkWidget* create_FoFuEditWindow() {
   b.Button(fixed, "bFoFuEditCancel", 304, 392, 54, 23, _("Cancel"));
   b.Button(fixed, "bFoFuEditApply", 360, 392, 54, 23, _("Apply"));
 
+  TrvFitToText(fixed);
   GtkWidget* statusbar = b.Named("statusbar3", gtk_statusbar_new());
   gtk_box_pack_start(GTK_BOX(box), statusbar, FALSE, FALSE, 0);
   return window;

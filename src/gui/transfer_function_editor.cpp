@@ -8,6 +8,7 @@
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/callback_guard.h"
+#include "gui/compact_font.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
 #include "gui/plot_window.h"
@@ -371,6 +372,7 @@ GtkWidget* create_TFEditWindow() {
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
   gtk_window_set_keep_above(GTK_WINDOW(window), TRUE);
 
+  TrvUseCompactFont("TFEditWindow");
   TrvWidgetBuilder b(window);
   GtkWidget* box = b.Named("vbox10", gtk_vbox_new(FALSE, 0));
   gtk_container_add(GTK_CONTAINER(window), box);
@@ -407,6 +409,7 @@ GtkWidget* create_TFEditWindow() {
   b.Button(fixed, "bTFEditCancel", 304, 288, 54, 23, _("Cancel"));
   b.Button(fixed, "bTFEditApply", 360, 288, 54, 23, _("Apply"));
 
+  TrvFitToText(fixed);
   GtkWidget* statusbar = b.Named("statusbar2", gtk_statusbar_new());
   gtk_box_pack_start(GTK_BOX(box), statusbar, FALSE, FALSE, 0);
   return window;
