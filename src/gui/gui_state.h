@@ -9,6 +9,7 @@
 
 #include "gui/message_dialogs.h"
 #include "gui/plot_state.h"
+#include "gui/window_message_dialogs.h"
 
 class TrvExperimentController;
 
@@ -24,7 +25,7 @@ struct TrvGuiState {
   TrvMessageDialogs messages;
   // Message boxes over another window than the main one (an editor that stays above must
   // not hide its own box). Tests replace it to answer them.
-  std::function<TrvMessageDialogs(GtkWidget* parent)> messagesOver = TrvModalMessageDialogs;
+  std::function<TrvMessageDialogs(GtkWidget* parent)> messagesOver = TrvMessageDialogsOver;
 
   // Axis of the results views and the plot window: 1 horizontal, 2 vertical.
   int resultsAxis = 1;

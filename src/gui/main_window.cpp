@@ -27,7 +27,10 @@ GtkWidget* BuildMenuBar(TrvWidgetBuilder& builder, GtkAccelGroup* accelerators) 
   StockItem(builder, fileMenu, "new1", GTK_STOCK_NEW, accelerators);
   StockItem(builder, fileMenu, "open1", GTK_STOCK_OPEN, accelerators);
   StockItem(builder, fileMenu, "save1", GTK_STOCK_SAVE, accelerators);
-  StockItem(builder, fileMenu, "save_as1", GTK_STOCK_SAVE_AS, accelerators);
+  GtkWidget* saveAs = StockItem(builder, fileMenu, "save_as1", GTK_STOCK_SAVE_AS, accelerators);
+  // The stock item brings no shortcut of its own.
+  gtk_widget_add_accelerator(saveAs, "activate", accelerators, GDK_KEY_s,
+                             GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK), GTK_ACCEL_VISIBLE);
   GtkWidget* separator = builder.Named("separatormenuitem1", gtk_separator_menu_item_new());
   gtk_container_add(GTK_CONTAINER(fileMenu), separator);
   gtk_widget_set_sensitive(separator, FALSE);
@@ -85,8 +88,10 @@ void AddPage(GtkWidget* notebook, GtkWidget* content, GtkWidget* tabLabel) {
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC,
                                  GTK_POLICY_AUTOMATIC);
-  gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), content);
-  gtk_viewport_set_shadow_type(GTK_VIEWPORT(gtk_bin_get_child(GTK_BIN(scrolled))), GTK_SHADOW_NONE);
+  GtkWidget* viewport = gtk_viewport_new(nullptr, nullptr);
+  gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport), GTK_SHADOW_NONE);
+  gtk_container_add(GTK_CONTAINER(viewport), content);
+  gtk_container_add(GTK_CONTAINER(scrolled), viewport);
   gtk_widget_show_all(scrolled);
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), scrolled, tabLabel);
 }
@@ -111,6 +116,7 @@ std::vector<const char*> TrvFrequencyEntries() {
 }
 
 GtkWidget* create_window1() {
+  TrvUsePixelLayoutStyle();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   TrvWidgetBuilder builder(window);
   TrvRegisterWidget(window, window, "window1");

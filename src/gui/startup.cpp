@@ -39,15 +39,19 @@ bool TrvGuiProgram::Start(int* argc, char*** argv) {
 
   // The user's language for messages, but C numbers: with a comma locale a spin button would
   // show "0,005" and a C conversion would read a typed "0.5" as 0.
-  gtk_disable_setlocale();
+  static bool toolkitReady = false;  // the toolkit starts once per process
+  if (!toolkitReady) gtk_disable_setlocale();
   setlocale(LC_ALL, "");
   setlocale(LC_NUMERIC, "C");
-  gtk_init(argc, argv);
+  if (!toolkitReady) gtk_init(argc, argv);
+  toolkitReady = true;
 
   TrvAddPixmapDirectory(pixmapDirectory_);
 
   state_.mainWindow = create_window1();
-  state_.messages = TrvModalMessageDialogs(state_.mainWindow);
+  if (!state_.messages.show || !state_.messages.ask) {
+    state_.messages = TrvModalMessageDialogs(&state_.mainWindow);
+  }
   TrvConnectMainWindowSignals(state_);
   TrvInstallPlotAndEditorHooks(state_);
   gtk_widget_show(state_.mainWindow);

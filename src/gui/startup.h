@@ -23,6 +23,7 @@ class TrvGuiProgram {
   // GTK with argc/argv (GTK takes its own options out), registers the pixmap folder, builds
   // and shows the main window, stores the screen size, and opens the experiment file named by
   // the first remaining argument, if any. False when the controller has no experiment.
+  // Messages go to modal dialogs unless State().messages was set before.
   bool Start(int* argc, char*** argv);
   // Until the main window is destroyed.
   void RunMainLoop();
