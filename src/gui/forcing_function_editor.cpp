@@ -149,10 +149,12 @@ void OnGenerate(GtkButton*, gpointer data) {
     const int wanted = forcing.GetSineCount(editor.axis);
     const int fitting = FittingSineCount(forcing, editor.axis, T, samples, wanted);
     if (fitting < wanted) {
-      TrvShowStatus(Widget(editor, "statusbar3"),
-                    std::string(_("Too many sines: with ")) + std::to_string(samples) +
-                        _(" samples at most ") + std::to_string(fitting) +
-                        _(" stay below the Nyquist frequency. Nothing was generated."));
+      gchar* text = g_strdup_printf(
+          _("Too many sines: with %d samples at most %d stay below the Nyquist frequency. "
+            "Nothing was generated."),
+          samples, fitting);
+      TrvShowStatus(Widget(editor, "statusbar3"), text);
+      g_free(text);
       return;
     }
     forcing.Regenerate(editor.axis, T, TrvForcingFunctionSettings::kStoredSeed);

@@ -26,7 +26,7 @@
 namespace {
 
 const char kEditorKey[] = "TrvTransferFunctionEditor";
-const char kNotNumbers[] = "Only numericals are allowed";
+const char* const kNotNumbers = N_("Only numericals are allowed");
 const char kTemporaryFile[] = "Temp_TF.tf";
 constexpr int kPreviewPoints = 100;
 
