@@ -78,10 +78,16 @@ void FillList(Editor& editor, const TrvMatrix* table) {
   TrvFillSineList(List(editor), table, [&editor] { PreviewList(editor); });
 }
 
-// The preview page draws the list being edited, not the stored table.
+// The preview page draws the list being edited, not the stored table. The preview table is
+// shared with the transfer-function editor's open-loop page, so it is only touched while
+// this editor's page is shown.
 void PreviewList(Editor& editor) {
   TrvExperimentSettings* experiment = Experiment(editor);
-  if (experiment == nullptr) return;
+  const TrvPlotState& plot = editor.state->plot;
+  if (experiment == nullptr || plot.window == nullptr || !plot.previewMode ||
+      plot.page != kPreviewPage || plot.forcingAxis != editor.axis + 1) {
+    return;
+  }
   experiment->SetPreviewTable(TrvReadSineList(List(editor)));  // an empty list keeps the last
   TrvRedrawPlotWindow(*editor.state);
 }

@@ -15,6 +15,7 @@
 #include "gui/sine_list_view.h"
 #include "gui/status_line.h"
 #include "gui/support/windows_fixture.h"
+#include "gui/transfer_function_editor.h"
 #include "numerics/matrix.h"
 #include "render/plot_export.h"
 
@@ -187,6 +188,17 @@ TEST_F(ForcingFunctionEditorTest, PreviewPageDrawsTheEditedListBeforeApply) {
   EXPECT_FALSE(edited.pixels == Page(10).pixels) << "page 9 still shows the stored table";
   Click(Widget("bFoFuEditApply"));
   EXPECT_TRUE(Page(10).pixels == edited.pixels) << "the applied table is the one previewed";
+}
+
+TEST_F(ForcingFunctionEditorTest, EditingTheListLeavesTheOpenLoopPreviewAlone) {
+  ASSERT_TRUE(TrvOpenTransferFunctionEditor(State(), "SysHorHs"));
+  Click(Find(State().transferFunctionEditor, "bTFEditToolEval"));
+  Settle();
+  ASSERT_EQ(State().plot.page, 11);
+  Edit(0, kTrvSineAmplitude, "2");
+  Click(Widget("bFoFuEditRandomPhase"));
+  ASSERT_NE(Experiment().GetPreviewTable(), nullptr);
+  EXPECT_EQ(Experiment().GetPreviewTable()->Rows(), 100) << "the open-loop page lost its data";
 }
 
 }  // namespace

@@ -111,12 +111,27 @@ Picture ReadPng(const std::string& path) {
   return picture;
 }
 
+namespace {
+
+// The widget drawn into an off-screen pixmap, so that other test windows on the shared
+// display cannot lie over it.
+GdkPixbuf* Snapshot(GtkWidget* widget) {
+  GdkPixmap* pixmap = gtk_widget_get_snapshot(widget, nullptr);
+  if (pixmap == nullptr) return nullptr;
+  int width = 0;
+  int height = 0;
+  gdk_drawable_get_size(pixmap, &width, &height);
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_get_from_drawable(nullptr, pixmap, nullptr, 0, 0, 0, 0, width, height);
+  g_object_unref(pixmap);
+  return pixbuf;
+}
+
+}  // namespace
+
 Picture ReadScreen(GtkWidget* widget) {
   Picture picture;
-  GtkAllocation size;
-  gtk_widget_get_allocation(widget, &size);
-  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(widget), nullptr,
-                                                   0, 0, 0, 0, size.width, size.height);
+  GdkPixbuf* pixbuf = Snapshot(widget);
   if (pixbuf == nullptr) return picture;
   picture.width = gdk_pixbuf_get_width(pixbuf);
   picture.height = gdk_pixbuf_get_height(pixbuf);
@@ -134,13 +149,7 @@ Picture ReadScreen(GtkWidget* widget) {
 }
 
 void SaveScreenshot(GtkWidget* window, const std::string& path) {
-  GdkWindow* drawable = gtk_widget_get_window(window);
-  if (drawable == nullptr) return;
-  int width = 0;
-  int height = 0;
-  gdk_drawable_get_size(drawable, &width, &height);
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_get_from_drawable(nullptr, drawable, nullptr, 0, 0, 0, 0, width, height);
+  GdkPixbuf* pixbuf = Snapshot(window);
   if (pixbuf == nullptr) return;
   gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr);
   g_object_unref(pixbuf);

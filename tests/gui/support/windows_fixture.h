@@ -52,7 +52,7 @@ struct Picture {
   std::vector<unsigned> pixels;  // 0xRRGGBB, row by row
 };
 Picture ReadPng(const std::string& path);
-// What the window shows of widget now, read back from the X server.
+// What widget shows, drawn off screen (other windows on the display cannot hide it).
 Picture ReadScreen(GtkWidget* widget);
 // Writes a picture of what widget's window shows to path (for looking at by hand).
 void SaveScreenshot(GtkWidget* window, const std::string& path);
