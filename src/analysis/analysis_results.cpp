@@ -1,7 +1,6 @@
 #include "analysis/analysis_results.h"
 
 #include <cmath>
-#include <iostream>
 #include <new>
 #include <sstream>
 
@@ -9,6 +8,7 @@
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/spectral.h"
 
 namespace {
@@ -55,7 +55,6 @@ TrvAnalysisResults::~TrvAnalysisResults() {
   delete closedLoopPhase_;
   delete systemMagnitude_;
   delete systemPhase_;
-  TrvMatrix::Dispose(forcingSines_);
 }
 
 void TrvAnalysisResults::SetForcingSpectrum(TrvList* pair) {
@@ -92,8 +91,7 @@ TrvList* TrvAnalysisResults::ReleaseSpectrum(Spectrum which) {
 
 void TrvAnalysisResults::SetForcingSines(TrvMatrix* table) {
   if (table == nullptr || TrvMatrix::IsErrorMatrix(table) || !table->IsValid()) return;
-  if (forcingSines_ != table) TrvMatrix::Dispose(forcingSines_);
-  forcingSines_ = table;
+  if (forcingSines_.get() != table) forcingSines_.reset(table);
 }
 
 void TrvAnalysisResults::SetSystemResponse(TrvList* list) {
@@ -147,9 +145,9 @@ void TrvAnalysisResults::CalcMagAndAngle(const TrvList& list, TrvArray*& magnitu
     delete phases;
     magnitudes = nullptr;
     phases = nullptr;
-    std::cout << "ERROR: Could not create magnitude and/or phase arrays "
-                 "[in TrvAnalysisResults::CalcMagAndAngle()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Could not create magnitude and/or phase arrays "
+                    "[in TrvAnalysisResults::CalcMagAndAngle()]"
+                 << std::endl;
     return;
   }
   for (int i = 0; i < count; ++i) {
@@ -233,5 +231,5 @@ std::string TrvAnalysisResults::ToString() const {
 }
 
 void TrvAnalysisResults::Print() const {
-  std::cout << ToString() << std::endl;
+  TrvMessage() << ToString() << std::endl;
 }

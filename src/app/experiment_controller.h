@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "app/run_outcome.h"
 #include "numerics/object.h"
 
 class TrvAnalysisEngine;
 class TrvExperimentSettings;
+class TrvFrameSource;
 class TrvMatrix;
 class TrvPlotter;
 class TrvRealTimeEngine;
@@ -29,15 +31,27 @@ class TrvExperimentController : public TrvObject {
   TrvRealTimeEngine* GetRealTimeEngine() const { return realTimeEngine_; }
 
   // One tracking run on the real-time engine, then FoldAndAnalyse of its frame; the engine is
-  // replaced afterwards whatever happened. False when the run delivered no valid frame.
+  // replaced afterwards whatever happened. False when the run did not take place or its
+  // frame was refused; GetRunOutcome tells which.
   bool RunAndAnalyse();
+  // The same with any frame source (a simulated subject, a script); the real-time engine is
+  // left as it is.
+  bool RunAndAnalyse(TrvFrameSource& source);
 
-  // The path every frame source takes once its run has finished (the real-time engine, a
-  // simulated subject): folds frame (rows of 13 logged columns, kept by the caller) into the
-  // stored data, adds a step result for step-response tasks, analyses and hands the results
-  // to the plotter. runSeconds: duration of the run, stored with the step result.
-  // False, with nothing changed, for a null or invalid frame or one of other than 13 columns.
+  // The path every frame source takes once its run has finished: folds frame (rows of 13
+  // logged columns, kept by the caller) into the stored data, adds a step result for
+  // step-response tasks, analyses and hands the results to the plotter. runSeconds: duration
+  // of the run, stored with the step result. False, with nothing changed, for a null or
+  // invalid frame, one of other than 13 columns, or one that could not be copied.
   bool FoldAndAnalyse(const TrvMatrix* frame, double runSeconds);
+
+  // How the last RunAndAnalyse or FoldAndAnalyse ended, with the reason when it failed.
+  const TrvRunOutcome& GetRunOutcome() const { return outcome_; }
+
+  // Forgets the analysis results of both axes and hands none to the plotter, so that views
+  // and plots show nothing of an experiment that is no longer current (after New, a load, a
+  // change of dimension).
+  void ClearResults();
 
   // Analyses the current experiment without a new run (after loading one with data).
   bool AnalyseLoaded();
@@ -58,7 +72,9 @@ class TrvExperimentController : public TrvObject {
   std::string MakeMatlabHeader(const std::string& path, bool append, int& n) const;
 
  private:
-  void FoldFrame(const TrvMatrix& frame);
+  // False when the frame could not be copied into the output settings (nothing changed).
+  bool FoldFrame(const TrvMatrix& frame);
+  bool Refuse(const std::string& why);
   void AddStepResult(double runSeconds);
   void HandOverResults();
   std::string RawDataBlock(int n) const;
@@ -70,4 +86,5 @@ class TrvExperimentController : public TrvObject {
   TrvAnalysisEngine* analysisEngine_ = nullptr;
   TrvPlotter* plotter_ = nullptr;
   TrvExperimentSettings* experiment_ = nullptr;
+  TrvRunOutcome outcome_;
 };

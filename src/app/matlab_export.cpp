@@ -1,7 +1,6 @@
 // The Matlab writers of TrvExperimentController: each block is built in memory and written in
 // one piece, so a failure never leaves half a block behind in an append target.
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <new>
 #include <sstream>
@@ -11,8 +10,11 @@
 #include "app/experiment_controller.h"
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
+#include "numerics/owned_matrix.h"
 #include "numerics/text.h"
 #include "signals/function_tf.h"
 
@@ -46,11 +48,11 @@ std::string DateLine() {
 
 std::string DimensionWord(int dimension) {
   switch (dimension) {
-    case 1:
+    case TrvDimension::kHorizontal:
       return "Horizontal ";
-    case 2:
+    case TrvDimension::kVertical:
       return "Vertical ";
-    case 3:
+    case TrvDimension::kBoth:
       return "Horizontal and vertical ";
     default:
       return "";
@@ -59,13 +61,13 @@ std::string DimensionWord(int dimension) {
 
 std::string TaskWord(int taskType) {
   switch (taskType) {
-    case 1:
+    case TrvTask::kPursuit:
       return "pursuit";
-    case 2:
+    case TrvTask::kCompensatory:
       return "compensatory";
-    case 3:
+    case TrvTask::kDisturbance:
       return "compensatory disturbance";
-    case 4:
+    case TrvTask::kStep:
       return "step response";
     default:
       return "";
@@ -74,21 +76,19 @@ std::string TaskWord(int taskType) {
 
 // Numerator and denominator of a controlled element in descending powers of s, as Matlab's
 // polynomial functions expect them; empty tables when the element is unusable.
-void DescendingCoefficients(const TrvMatrix* system, TrvMatrix*& numerator,
-                            TrvMatrix*& denominator) {
-  numerator = nullptr;
-  denominator = nullptr;
+void DescendingCoefficients(const TrvMatrix* system, TrvOwnedMatrix& numerator,
+                            TrvOwnedMatrix& denominator) {
+  numerator.reset();
+  denominator.reset();
   if (system == nullptr || !system->IsValid()) return;
   TrvFunctionTF tf;
   if (tf.SetFromMatrix(*system) != 1) return;
   const TrvMatrix* coefficients = tf.getTransferFunction();
   if (coefficients == nullptr || !coefficients->IsValid() || coefficients->Rows() < 2) return;
-  TrvMatrix* row = coefficients->SubMatrix(0, 0, 1, -1);
-  if (row->IsValid()) numerator = row->FlipLR();
-  TrvMatrix::Dispose(row);
-  row = coefficients->SubMatrix(1, 0, 1, -1);
-  if (row->IsValid()) denominator = row->FlipLR();
-  TrvMatrix::Dispose(row);
+  const TrvOwnedMatrix top(coefficients->SubMatrix(0, 0, 1, -1));
+  if (top->IsValid()) numerator.reset(top->FlipLR());
+  const TrvOwnedMatrix bottom(coefficients->SubMatrix(1, 0, 1, -1));
+  if (bottom->IsValid()) denominator.reset(bottom->FlipLR());
 }
 
 struct AxisNames {
@@ -103,18 +103,16 @@ std::string SystemAndForcingBlock(const TrvExperimentSettings& experiment, int a
   const TrvForcingFunctionSettings* forcing = experiment.GetForcingFunctionSettings();
   const std::string nr = std::to_string(n);
   const std::string l = names.letter;
-  TrvMatrix* numerator = nullptr;
-  TrvMatrix* denominator = nullptr;
+  TrvOwnedMatrix numerator;
+  TrvOwnedMatrix denominator;
   DescendingCoefficients(axis == 0 ? system->GetHorizontalSystem() : system->GetVerticalSystem(),
                          numerator, denominator);
   std::string text;
   text += std::string("% ") + names.word + " system dynamics\n";
-  text +=
-      "num_" + l + "s" + nr + names.assign + MatlabForm(numerator) + "\t\t%" + l + " numerator\n";
-  text += "den_" + l + "s" + nr + names.assign + MatlabForm(denominator) + "\t\t%" + l +
+  text += "num_" + l + "s" + nr + names.assign + MatlabForm(numerator.get()) + "\t\t%" + l +
+          " numerator\n";
+  text += "den_" + l + "s" + nr + names.assign + MatlabForm(denominator.get()) + "\t\t%" + l +
           " denominator\n";
-  TrvMatrix::Dispose(numerator);
-  TrvMatrix::Dispose(denominator);
   text += std::string("% ") + names.word + " forcing function: \n";
   text += "fofu_" + l + "s" + nr + names.assign + std::to_string(forcing->GetFilterType(axis)) +
           ";                %" + l + " fofu filter order\n";
@@ -162,10 +160,8 @@ bool StatisticsUsable(const TrvMatrix* table) {
 
 std::string PilotModelBlock(const TrvAnalysisResults* results, const char* title,
                             const std::string& l, const std::string& nr) {
-  TrvMatrix* table = results->getEstPilotModelMatrix();
-  std::string text = std::string(title) + "\nWdata1_" + l + nr + " = " + MatlabForm(table) + "\n";
-  TrvMatrix::Dispose(table);
-  return text;
+  const TrvOwnedMatrix table(results->getEstPilotModelMatrix());
+  return std::string(title) + "\nWdata1_" + l + nr + " = " + MatlabForm(table.get()) + "\n";
 }
 
 }  // namespace
@@ -221,8 +217,9 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
   const std::string nr = std::to_string(n);
   const TrvGeneralSettings* general = experiment_->GetGeneralSettings();
   const int dimension = general->GetDimension();
-  const bool horizontal = dimension == 1 || dimension == 3;
-  const bool vertical = dimension == 2 || dimension == 3;
+  const bool horizontal =
+      dimension == TrvDimension::kHorizontal || dimension == TrvDimension::kBoth;
+  const bool vertical = dimension == TrvDimension::kVertical || dimension == TrvDimension::kBoth;
   const std::string task = TaskWord(general->GetTaskType());
 
   std::string text = kSeparator;
@@ -236,10 +233,11 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
   if (horizontal) text += SystemAndForcingBlock(*experiment_, 0, {"horizontal", "X", "\t = "}, n);
   if (vertical) text += SystemAndForcingBlock(*experiment_, 1, {"vertical", "Y", " = "}, n);
 
-  TrvMatrix* error = analysisEngine_->getErrorStatistics();
-  TrvMatrix* input = analysisEngine_->getInputStatistics();
-  TrvMatrix* velocity = analysisEngine_->getInputVelocityStatistics();
-  if (StatisticsUsable(error) && StatisticsUsable(input) && StatisticsUsable(velocity)) {
+  const TrvOwnedMatrix error(analysisEngine_->getErrorStatistics());
+  const TrvOwnedMatrix input(analysisEngine_->getInputStatistics());
+  const TrvOwnedMatrix velocity(analysisEngine_->getInputVelocityStatistics());
+  if (StatisticsUsable(error.get()) && StatisticsUsable(input.get()) &&
+      StatisticsUsable(velocity.get())) {
     const double onTarget = experiment_->GetOutputSettings()->GetTimeOnTarget();
     if (horizontal) {
       text += "% Horizontal data for " + task + " tracking task " + nr + "\n";
@@ -252,9 +250,6 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
                               onTarget, "Y", nr);
     }
   }
-  TrvMatrix::Dispose(error);
-  TrvMatrix::Dispose(input);
-  TrvMatrix::Dispose(velocity);
 
   text += "\n";
   text += "% Results of pilot TF estimation------------------------------------------------\n";
@@ -287,8 +282,8 @@ bool TrvExperimentController::WriteMatlabText(const std::string& path, bool appe
     out.close();
   }
   if (!out) {
-    std::cout << "ERROR: Could not write the Matlab file '" << path << "' [in "
-              << "TrvExperimentController::" << place << "()]" << std::endl;
+    TrvMessage() << "ERROR: Could not write the Matlab file '" << path << "' [in "
+                 << "TrvExperimentController::" << place << "()]" << std::endl;
     return false;
   }
   return true;
@@ -302,9 +297,9 @@ bool TrvExperimentController::WriteRawDataMatlab(const std::string& path, bool a
     text += RawDataBlock(n);
     return WriteMatlabText(path, append, text, "WriteRawDataMatlab");
   } catch (...) {
-    std::cout << "ERROR: Could not build the Matlab raw data [in "
-                 "TrvExperimentController::WriteRawDataMatlab()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Could not build the Matlab raw data [in "
+                    "TrvExperimentController::WriteRawDataMatlab()]"
+                 << std::endl;
     return false;
   }
 }
@@ -317,9 +312,9 @@ bool TrvExperimentController::WriteEstimatedDataMatlab(const std::string& path, 
     text += EstimatedDataBlock(n);
     return WriteMatlabText(path, append, text, "WriteEstimatedDataMatlab");
   } catch (...) {
-    std::cout << "ERROR: Could not build the Matlab estimated data [in "
-                 "TrvExperimentController::WriteEstimatedDataMatlab()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Could not build the Matlab estimated data [in "
+                    "TrvExperimentController::WriteEstimatedDataMatlab()]"
+                 << std::endl;
     return false;
   }
 }

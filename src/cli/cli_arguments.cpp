@@ -5,8 +5,7 @@
 
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
-#include "signals/function_tf.h"
-#include "signals/state_space.h"
+#include "signals/transfer_function_check.h"
 
 std::string TrvCliSplitArguments(const std::vector<std::string>& args,
                                  const std::set<std::string>& valueOptions,
@@ -115,11 +114,8 @@ TrvMatrix* TrvCliReadTransferFunction(const std::string& text, std::string& prob
     table->At(0, c) = numerator[c];
     table->At(1, c) = denominator[c];
   }
-  // The run realises it with three outputs; what cannot be realised is refused now.
-  TrvFunctionTF tf;
-  TrvStateSpace check(0.01);
-  if (!table->IsValid() || tf.SetFromMatrix(*table) != 1 ||
-      check.FromTransferFunction(tf, 3) != 1) {
+  // What the run could not realise is refused now.
+  if (!TrvTransferFunctionProblem(table).empty()) {
     delete table;
     problem = "\"" + text + "\" cannot be made into a state-space system";
     return nullptr;

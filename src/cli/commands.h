@@ -14,6 +14,7 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
 int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
 int TrvCliAnalyseCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
 int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
+int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
 
 // The usage lines of one command ("new", "info", ...), each ending in a line end.
 std::string TrvCliUsageOf(const std::string& command);

@@ -4,20 +4,12 @@
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/number_format.h"
 
 namespace {
-
-const double kLongestTime = 1400.0;  // s, the longest run the main window offers
-
-// The system frequencies the main window offers and the sample time each writes.
-struct Rate {
-  double hertz;
-  double period;
-};
-const Rate kRates[] = {{100, 0.01}, {80, 0.0125}, {75, 0.01333}, {50, 0.02}, {35, 0.0286},
-                       {25, 0.04},  {20, 0.05},   {10, 0.1},     {5, 0.2}};
 
 int Choice(const std::string& value, const char* const* names, const int* codes, int count) {
   for (int i = 0; i < count; ++i) {
@@ -43,21 +35,23 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   TrvGeneralSettings* general = experiment.GetGeneralSettings();
   if (a.values.count("--task")) {
     const char* const names[] = {"pursuit", "compensatory", "disturbance", "step"};
-    const int codes[] = {1, 2, 3, 4};
+    const int codes[] = {TrvTask::kPursuit, TrvTask::kCompensatory, TrvTask::kDisturbance,
+                         TrvTask::kStep};
     const int task = Choice(a.values["--task"], names, codes, 4);
     if (task == 0) return TrvCliUsage(kName, "unknown task " + a.values["--task"], err);
     general->SetTaskType(task);
   }
   if (a.values.count("--axes")) {
     const char* const names[] = {"h", "v", "hv"};
-    const int codes[] = {1, 2, 3};
+    const int codes[] = {TrvDimension::kHorizontal, TrvDimension::kVertical, TrvDimension::kBoth};
     const int axes = Choice(a.values["--axes"], names, codes, 3);
     if (axes == 0) return TrvCliUsage(kName, "axes must be h, v or hv", err);
     general->SetDimension(axes);
   }
   if (a.values.count("--device")) {
     const char* const names[] = {"mouse", "joystick", "keyboard"};
-    const int codes[] = {1, 2, 4};
+    const int codes[] = {TrvInputDevice::kMouse, TrvInputDevice::kJoystick,
+                         TrvInputDevice::kKeyboard};
     const int device = Choice(a.values["--device"], names, codes, 3);
     if (device == 0) return TrvCliUsage(kName, "unknown device " + a.values["--device"], err);
     general->SetInputDevice(device);
@@ -65,11 +59,7 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   if (a.values.count("--rate")) {
     double hertz = 0.0;
     double period = 0.0;
-    if (TrvCliReadNumber(a.values["--rate"], hertz)) {
-      for (const Rate& rate : kRates) {
-        if (rate.hertz == hertz) period = rate.period;
-      }
-    }
+    if (TrvCliReadNumber(a.values["--rate"], hertz)) period = TrvSamplePeriodOf(hertz);
     if (period == 0.0) {
       return TrvCliUsage(kName, "the rate must be one of 100 80 75 50 35 25 20 10 5 Hz", err);
     }
@@ -78,7 +68,7 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   if (a.values.count("--time")) {
     double seconds = 0.0;
     if (!TrvCliReadNumber(a.values["--time"], seconds) || seconds <= 0.0 ||
-        seconds > kLongestTime) {
+        seconds > kTrvLongestExperimentTime) {
       return TrvCliUsage(kName, "the time must be above 0 and at most 1400 seconds", err);
     }
     general->SetExperimentTime(seconds);

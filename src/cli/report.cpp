@@ -6,10 +6,14 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
+#include "numerics/owned_matrix.h"
 
 const char kTrvCliCsvHeader[] =
     "axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,bias_deg,gain_variance,"
@@ -24,34 +28,6 @@ const char* const kTableTitles[kTableColumns] = {"omega",    "|Hp|",     "phase 
 
 std::string Number(double value) {
   return TrvFormatDouble(value);
-}
-
-const char* TaskName(int task) {
-  switch (task) {
-    case 1:
-      return "pursuit following";
-    case 2:
-      return "compensatory following";
-    case 3:
-      return "compensatory disturbance";
-    case 4:
-      return "step response";
-    default:
-      return "unknown";
-  }
-}
-
-const char* DeviceName(int device) {
-  switch (device) {
-    case 1:
-      return "mouse";
-    case 2:
-      return "joystick";
-    case 4:
-      return "keyboard";
-    default:
-      return "unknown";
-  }
 }
 
 const char* AxisName(int axis) {
@@ -106,11 +82,11 @@ int SineCount(const TrvAnalysisResults& results) {
 void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& out) {
   struct Line {
     const char* name;
-    TrvMatrix* table;
+    TrvOwnedMatrix table;
   };
-  const Line lines[3] = {{"error", engine.getErrorStatistics()},
-                         {"input", engine.getInputStatistics()},
-                         {"input velocity", engine.getInputVelocityStatistics()}};
+  const Line lines[3] = {{"error", TrvOwnedMatrix(engine.getErrorStatistics())},
+                         {"input", TrvOwnedMatrix(engine.getInputStatistics())},
+                         {"input velocity", TrvOwnedMatrix(engine.getInputVelocityStatistics())}};
   out << "  " << std::left << std::setw(16) << "statistics" << std::setw(14) << "mean"
       << std::setw(14) << "std"
       << "rms\n";
@@ -120,24 +96,10 @@ void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& ou
       out << "  " << std::setw(16) << line.name << std::setw(14) << Number(line.table->At(0, c))
           << std::setw(14) << Number(line.table->At(1, c)) << Number(line.table->At(2, c)) << "\n";
     }
-    TrvMatrix::Dispose(line.table);
   }
 }
 
 }  // namespace
-
-std::vector<int> TrvCliAnalysedAxes(const TrvExperimentSettings& experiment) {
-  switch (experiment.GetGeneralSettings()->GetDimension()) {
-    case 1:
-      return {1};
-    case 2:
-      return {2};
-    case 3:
-      return {1, 2};
-    default:
-      return {};
-  }
-}
 
 void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out) {
   const TrvGeneralSettings* g = experiment.GetGeneralSettings();
@@ -148,31 +110,27 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   out << experiment.Summary() << "\n";
   Setting(out, "experiment", g->GetExperimentName());
   Setting(out, "subject", g->GetSubjectName());
-  Setting(out, "task", std::to_string(g->GetTaskType()) + " (" + TaskName(g->GetTaskType()) + ")");
+  Setting(out, "task",
+          std::to_string(g->GetTaskType()) + " (" + TrvTaskName(g->GetTaskType()) + ")");
   const int dimension = g->GetDimension();
-  Setting(out, "axes",
-          dimension == 1   ? "horizontal"
-          : dimension == 2 ? "vertical"
-          : dimension == 3 ? "horizontal and vertical"
-                           : std::to_string(dimension));
+  const std::string axes = TrvDimensionName(dimension);
+  Setting(out, "axes", axes.empty() ? std::to_string(dimension) : axes);
   Setting(out, "experiment time", Number(g->GetExperimentTime()) + " s");
   const double dt = g->GetSampleTime();
   Setting(out, "system frequency", Number(1.0 / dt) + " Hz (sample time " + Number(dt) + " s)");
   Setting(
       out, "measurement",
       std::to_string(g->GetSampleCount()) + " samples, " + Number(g->GetMeasurementTime()) + " s");
-  if (dimension & 1) Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
-  if (dimension & 2) Setting(out, "vertical system", Coefficients(s->GetVerticalSystem()));
+  if (dimension & TrvDimension::kHorizontal) {
+    Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
+  }
+  if (dimension & TrvDimension::kVertical) {
+    Setting(out, "vertical system", Coefficients(s->GetVerticalSystem()));
+  }
   const int device = g->GetInputDevice();
-  const TrvMatrix* filter = device == 2   ? in->GetJoystickFilter()
-                            : device == 4 ? in->GetKeyboardFilter()
-                                          : in->GetMouseFilter();
-  const double gain = device == 2   ? in->GetJoystickGain()
-                      : device == 4 ? in->GetKeyboardGain()
-                                    : in->GetMouseGain();
   Setting(out, "input device",
-          std::string(DeviceName(device)) + ", gain " + Number(gain) + ", filter " +
-              Coefficients(filter));
+          std::string(TrvDeviceName(device)) + ", gain " + Number(TrvDeviceGain(*in, device)) +
+              ", filter " + Coefficients(TrvDeviceFilter(*in, device)));
   Setting(out, "input delay", Number(in->GetInputDelay()) + " s");
   for (int axis = 0; axis < 2; ++axis) {
     if ((dimension & (1 << axis)) == 0) continue;
@@ -189,7 +147,7 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
               std::to_string(g->GetRunCount()));
   const TrvMatrix* raw = o->GetRawData();
   Setting(out, "logged data", raw == nullptr ? "none" : std::to_string(raw->Rows()) + " rows");
-  if (g->GetTaskType() == 4) {
+  if (TrvIsStepTask(experiment)) {
     Setting(out, "step runs",
             std::to_string(s->GetCurrentStep()) + " of " + std::to_string(s->GetStepRepeats()) +
                 ", " + std::to_string(o->GetStepResultCount()) + " results");
@@ -199,7 +157,7 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                          std::ostream& out) {
   const TrvOutputSettings* o = experiment.GetOutputSettings();
-  for (int axis : TrvCliAnalysedAxes(experiment)) {
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     out << "== " << AxisName(axis) << " axis\n";
     const double score = axis == 1 ? engine.getHorizontalScore() : engine.getVerticalScore();
     out << "  score:           " << Number(score) << " %\n";
@@ -235,7 +193,7 @@ int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEng
                    std::ostream& out) {
   out << kTrvCliCsvHeader << "\n";
   int axes = 0;
-  for (int axis : TrvCliAnalysedAxes(experiment)) {
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     const TrvAnalysisResults* results = Results(engine, axis);
     if (results == nullptr) continue;
     ++axes;

@@ -8,9 +8,6 @@
 class TrvAnalysisEngine;
 class TrvExperimentSettings;
 
-// The axes (1 horizontal, 2 vertical) the analysis covers for the experiment's dimension.
-std::vector<int> TrvCliAnalysedAxes(const TrvExperimentSettings& experiment);
-
 // Summary line and main settings.
 void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out);
 

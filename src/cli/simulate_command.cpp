@@ -4,16 +4,16 @@
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
-#include "cli/experiment_loading.h"
 #include "cli/report.h"
+#include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/step_series.h"
 #include "numerics/number_format.h"
 #include "simulation/simulated_subject.h"
 
 namespace {
 
 const long long kMostRuns = 1000;
-const int kStepTask = 4;
 
 }  // namespace
 
@@ -65,16 +65,13 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
 
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
-  if (!TrvCliLoadExperiment(input, *experiment, problem)) return TrvCliFail(problem, err);
+  if (TrvLoadCheckedExperiment(input, *experiment, problem) != TrvCheckedLoad::kLoaded)
+    return TrvCliFail(problem, err);
   TrvGeneralSettings* general = experiment->GetGeneralSettings();
-  const bool stepTask = general->GetTaskType() == kStepTask;
+  const bool stepTask = TrvIsStepTask(*experiment);
   const bool averageSetting = general->GetAverageRuns();
-  TrvSystemSettings* system = experiment->GetSystemSettings();
-  if (stepTask) {
-    // The runs of one command are one series of step runs.
-    experiment->GetOutputSettings()->ClearStepResults();
-    system->SetCurrentStep(0);
-  }
+  // The runs of one command are one series of step runs.
+  if (stepTask) TrvStartStepSeries(*experiment);
 
   const long long firstSeed = subject.seed;
   for (long long run = 0; run < runs; ++run) {
@@ -83,14 +80,13 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
     general->SetAverageRuns(run > 0 && (!stepTask || averageSetting));
     subject.seed = firstSeed + run;
     TrvSimulatedSubject simulated(subject);
-    const TrvMatrix* frame = simulated.Run(experiment);
-    if (frame == nullptr) {
-      return TrvCliFail(input + ": cannot be simulated: " + simulated.GetError(), err);
-    }
-    if (!controller.FoldAndAnalyse(frame, simulated.GetRunSeconds())) {
+    if (!controller.RunAndAnalyse(simulated)) {
+      if (controller.GetRunOutcome().result == TrvRunResult::kNotStarted) {
+        return TrvCliFail(input + ": cannot be simulated: " + controller.GetRunOutcome().text, err);
+      }
       return TrvCliFail(input + ": the simulated run delivered no data", err);
     }
-    if (stepTask) system->SetCurrentStep(system->GetCurrentStep() + 1);
+    if (stepTask) TrvFinishStepRun(*experiment);
   }
   general->SetAverageRuns(stepTask ? averageSetting : (runs > 1 || averageSetting));
 

@@ -1,21 +1,25 @@
 // The experiment file: the five section texts between their tags, after a version header.
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <system_error>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/file_sections.h"
 #include "experiment/replace_file.h"
 #include "experiment/section_text.h"
+#include "numerics/message_channel.h"
 
 std::string TrvExperimentSettings::ToString() const {
   std::string text = "VERSION\n1\n0.21\n";
-  text += "<GS>" + generalSettings.ToString() + "<NGS>\n";
-  text += "<SS>" + systemSettings.ToString() + "<NSS>\n";
-  text += "<FFS>" + forcingFunctionSettings.ToString() + "<NFFS>\n";
-  text += "<IS>" + inputSettings.ToString() + "<NIS>\n";
-  text += "<OS>" + outputSettings.ToString() + "<NOS>\n";
+  const auto add = [&text](const TrvFileSection& section, const std::string& body) {
+    text += section.open + body + section.close + "\n";
+  };
+  add(kTrvGeneralSection, generalSettings.ToString());
+  add(kTrvSystemSection, systemSettings.ToString());
+  add(kTrvForcingSection, forcingFunctionSettings.ToString());
+  add(kTrvInputSection, inputSettings.ToString());
+  add(kTrvOutputSection, outputSettings.ToString());
   return text;
 }
 
@@ -28,7 +32,7 @@ int TrvExperimentSettings::SaveToFile(const std::string& path) const {
     written = false;
   }
   if (written) return 1;
-  std::cout << "ERROR: Could not write Experiment Settings to Hard Drive\n";
+  TrvMessage() << "ERROR: Could not write Experiment Settings to Hard Drive\n";
   return -1;
 }
 
@@ -43,10 +47,10 @@ int TrvExperimentSettings::LoadFromFile(const std::string& path) {
       in.seekg(0, std::ios::end);
       length = static_cast<long long>(in.tellg());
     }
-    std::cout << "length of file: " << std::to_string(length) << "\n";
+    TrvMessage() << "length of file: " << std::to_string(length) << "\n";
     if (length <= 0) {
-      std::cout << "Could not create TrvExperimentSettings object from data in file " << path
-                << "\n";
+      TrvMessage() << "Could not create TrvExperimentSettings object from data in file " << path
+                   << "\n";
       return kEmpty;
     }
     std::string text(static_cast<std::size_t>(length), '\0');
@@ -73,11 +77,14 @@ int TrvExperimentSettings::LoadFromString(const std::string& fileText) {
     }
 
     std::string text = fileText;
-    std::string generalText = TrvCutBlock(text, "<GS>", "<NGS>");
-    std::string forcingText = TrvCutBlock(text, "<FFS>", "<NFFS>");
-    std::string systemText = TrvCutBlock(text, "<SS>", "<NSS>");
-    std::string inputText = TrvCutBlock(text, "<IS>", "<NIS>");
-    std::string outputText = TrvCutBlock(text, "<OS>", "<NOS>");
+    const auto cut = [&text](const TrvFileSection& section) {
+      return TrvCutBlock(text, section.open, section.close);
+    };
+    std::string generalText = cut(kTrvGeneralSection);
+    std::string forcingText = cut(kTrvForcingSection);
+    std::string systemText = cut(kTrvSystemSection);
+    std::string inputText = cut(kTrvInputSection);
+    std::string outputText = cut(kTrvOutputSection);
     text.clear();
 
     TrvForcingFunctionSettings forcing;

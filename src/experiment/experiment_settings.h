@@ -82,8 +82,8 @@ class TrvExperimentSettings : public TrvObject {
   TrvGeneralSettings generalSettings;
   TrvInputSettings inputSettings;
   TrvOutputSettings outputSettings;
-  TrvOwnedTable editorNumerator;
-  TrvOwnedTable editorDenominator;
-  TrvOwnedTable previewTable;
+  TrvOwnedMatrix editorNumerator;
+  TrvOwnedMatrix editorDenominator;
+  TrvOwnedMatrix previewTable;
   std::unique_ptr<TrvList> previewResponse;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/frame_columns.h"
 #include "experiment/owned_table.h"
 #include "experiment/step_result.h"
 #include "numerics/matrix.h"
@@ -12,9 +13,8 @@
 
 class TrvOutputSettings : public TrvObject {
  public:
-  // Columns of a raw-data frame: time, input x/y, output x/y, error x/y, forcing x/y,
-  // input velocity x/y, output velocity x/y.
-  static constexpr int kRawDataColumns = 13;
+  // Columns of the stored raw data, those of a logged frame.
+  static constexpr int kRawDataColumns = TrvFrameColumn::kCount;
 
   TrvOutputSettings() = default;
   TrvOutputSettings(TrvOutputSettings&&) = default;
@@ -27,7 +27,8 @@ class TrvOutputSettings : public TrvObject {
   // The logged table, or none before the first run.
   TrvMatrix* GetRawData() const { return rawData.get(); }
   // Stores a copy of a 13-column table (anything else is ignored, the caller keeps it) and
-  // a new 1 x 1 run-end table holding its row count. Returns whether it was stored.
+  // a new 1 x 1 run-end table holding its row count. Returns whether it was stored (false
+  // also when the copy could not be made).
   bool SetRawData(const TrvMatrix* table);
   // Takes ownership of a table of any column count; runEndTable stays. A missing or
   // invalid table is disposed of and the old one stays.
@@ -49,8 +50,8 @@ class TrvOutputSettings : public TrvObject {
 
  private:
   double timeOnTarget = 0.0;
-  TrvOwnedTable rawData;
-  TrvOwnedTable runEndTable;
+  TrvOwnedMatrix rawData;
+  TrvOwnedMatrix runEndTable;
   int stepResultCount = 0;
   std::vector<TrvStepResult> stepResults;
 };

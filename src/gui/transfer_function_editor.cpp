@@ -13,7 +13,6 @@
 #include "gui/gui_state.h"
 #include "gui/plot_window.h"
 #include "gui/status_line.h"
-#include "gui/transfer_function_check.h"
 #include "gui/translation.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
@@ -22,6 +21,7 @@
 #include "numerics/matrix.h"
 #include "signals/function_poly.h"
 #include "signals/function_tf.h"
+#include "signals/transfer_function_check.h"
 
 namespace {
 
@@ -290,10 +290,10 @@ TrvMatrix* AppliedTable(Editor& editor, TrvExperimentSettings& experiment) {
     function.SetDenominator(polynomial);
   }
   const TrvMatrix* table = function.getTransferFunction();
-  const std::string problem =
-      table == nullptr ? std::string("") : TrvTransferFunctionProblem(*table);
-  if (table == nullptr || !problem.empty()) {
-    ShowStatus(editor, problem.empty() ? _(kNotNumbers) : _(problem.c_str()));
+  const std::string problem = TrvTransferFunctionProblem(table);
+  if (!problem.empty()) {
+    // The check's sentence begins in lower case, to follow a caller's words.
+    ShowStatus(editor, std::string(_("Not applied:")) + " " + problem + ".");
     return nullptr;
   }
   return new TrvMatrix(*table);

@@ -1,11 +1,11 @@
 #include "realtime/real_time_engine.h"
 
-#include <iostream>
-
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "realtime/graphics_engine.h"
-#include "simulation/data_engine.h"
+#include "simulation/run_session.h"
 #include "simulation/runtime_state.h"
 #include "simulation/system_dynamics_engine.h"
 
@@ -21,18 +21,16 @@ const char kFatal[] = "FATAL ERROR: Unknown error in Realtime Engine [in TrvReal
 }  // namespace
 
 TrvRealTimeEngine::TrvRealTimeEngine()
-    : state_(new TrvRuntimeState()),
-      graphics_(new TrvGraphicsEngine()),
-      dynamics_(new TrvSystemDynamicsEngine()),
-      data_(new TrvDataEngine()) {}
+    : session_(new TrvRunSession()),
+      state_(session_->GetState()),
+      graphics_(new TrvGraphicsEngine()) {}
 
 TrvRealTimeEngine::~TrvRealTimeEngine() {
   // The graphics engine refers to the dynamics engine's system: let go of it first.
   graphics_.reset();
-  dynamics_.reset();
-  data_.reset();
-  state_.reset();
-  std::cout << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed." << std::endl;
+  session_.reset();
+  TrvMessage() << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed."
+               << std::endl;
 }
 
 void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
@@ -50,28 +48,49 @@ void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
   auxiliaryPeriod_ = general->GetAuxiliaryPeriod();
 }
 
+TrvSystemDynamicsEngine* TrvRealTimeEngine::GetDynamicsEngine() const {
+  return session_->GetDynamicsEngine();
+}
+
+TrvDataEngine* TrvRealTimeEngine::GetDataEngine() const {
+  return session_->GetDataEngine();
+}
+
+double TrvRealTimeEngine::GetRunSeconds() const {
+  return state_->ElapsedRunTime();
+}
+
+const TrvMatrix* TrvRealTimeEngine::RunExperiment(TrvExperimentSettings* experiment) {
+  runError_.clear();
+  if (experiment != experiment_) SetExperiment(experiment);
+  const TrvMatrix* frame = Run();
+  if (frame == nullptr || !frame->IsValid()) {
+    runError_ = frame != nullptr ? frame->GetError() : "the run delivered no frame";
+    return nullptr;
+  }
+  return frame;
+}
+
 bool TrvRealTimeEngine::UsesMouse() const {
-  return experiment_ == nullptr || experiment_->GetGeneralSettings()->GetInputDevice() == 1;
+  return experiment_ == nullptr ||
+         experiment_->GetGeneralSettings()->GetInputDevice() == TrvInputDevice::kMouse;
 }
 
 int TrvRealTimeEngine::Init() {
   try {
-    if (experiment_ != nullptr) {
-      framePeriod_ = experiment_->GetGeneralSettings()->GetFrameTime();
-      state_->InitFrom(experiment_);
-      dynamics_->SetSystemDynamics(experiment_);
-    }
-    // A failing dynamics set-up does not stop the run: the dynamics engine retries by itself.
-    dynamics_->Init(state_.get());
+    if (experiment_ != nullptr) framePeriod_ = experiment_->GetGeneralSettings()->GetFrameTime();
+    // A failing dynamics set-up does not stop the run: the dynamics engine falls back on its
+    // default loop and retries by itself.
+    session_->Prepare(experiment_);
     if (InitSDL() == 1 && CreateGUI() == 1) {
-      graphics_->SetSystem(dynamics_->GetSystem());
-      data_->Init(state_.get(), state_->GetSampleCount());
+      graphics_->SetSystem(session_->GetDynamicsEngine()->GetSystem());
+      session_->ReserveFrame();
       initialised_ = true;
       return 1;
     }
     return -1;
   } catch (...) {
-    std::cout << "Error occurred while initializing the real time engine!" << std::endl;
+    TrvMessage() << "Error occurred while initializing the real time engine!" << std::endl;
     return -1;
   }
 }
@@ -85,10 +104,10 @@ TrvMatrix* TrvRealTimeEngine::Run() {
   try {
     if (!initialised_) {
       if (Init() != 1) {
-        std::cout << "Something went wrong while trying to initialize the real time engine!"
-                  << std::endl
-                  << std::endl
-                  << kInitFailed << std::endl;
+        TrvMessage() << "Something went wrong while trying to initialize the real time engine!"
+                     << std::endl
+                     << std::endl
+                     << kInitFailed << std::endl;
         // A window that did open must not keep the pointer grabbed after a failed start.
         Shutdown();
         return TrvMatrix::ErrorMatrix(kInitFailed);
@@ -108,17 +127,14 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       state_->AdvanceClock(clockTimer_.Elapsed());
       // The iteration that reaches the run time still takes its due sample.
       if (state_->ElapsedRunTime() >= state_->GetRunDuration()) running_ = false;
-      if (sampleTimer_.Tick(state_->GetSamplePeriod())) {
-        dynamics_->Run(state_.get());
-        data_->Add(state_.get());
-      }
+      if (sampleTimer_.Tick(state_->GetSamplePeriod())) session_->Sample();
       if (graphicsTimer_.Tick(framePeriod_)) DrawFrame();
       if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
       if (state_->IsRunDone()) running_ = false;
     }
 
     if (pauseRequested_) {
-      std::cout << "RealTimeEngine is paused..." << std::endl;
+      TrvMessage() << "RealTimeEngine is paused..." << std::endl;
       // A resumed run finishes inside the nested Run, which has already trimmed the frame.
       TrvMatrix* resumed = Pause();
       if (resumed != nullptr) return resumed;
@@ -126,37 +142,33 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       EndLoop();
     }
 
-    if (!data_) {
-      std::cout << std::endl << kNoDataEngine << std::endl;
+    if (session_->GetDataEngine() == nullptr) {
+      TrvMessage() << std::endl << kNoDataEngine << std::endl;
       return TrvMatrix::ErrorMatrix(kNoDataEngine);
     }
-    data_->TrimFrame();
-    if (experiment_ != nullptr) {
-      experiment_->GetOutputSettings()->SetTimeOnTarget(state_->GetTimeOnTarget());
-    }
-    return data_->GetFrame();
+    return session_->Close(experiment_);
   } catch (...) {
-    std::cout << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
-              << std::endl;
+    TrvMessage() << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
+                 << std::endl;
     try {
       graphics_->ClearItems();
     } catch (...) {
-      std::cout << "FATAL ERROR 2: Could not cleanup the OpenGL GUI [in TrvRealTimeEngine.Run()]"
-                << std::endl;
+      TrvMessage() << "FATAL ERROR 2: Could not cleanup the OpenGL GUI [in TrvRealTimeEngine.Run()]"
+                   << std::endl;
     }
     try {
       Shutdown();
     } catch (...) {
-      std::cout << "FATAL ERROR 2: Could not exit SDL, you may have to reboot your system for "
-                   "SDL to run correctly [in TrvRealTimeEngine.Run()]"
-                << std::endl;
+      TrvMessage() << "FATAL ERROR 2: Could not exit SDL, you may have to reboot your system for "
+                      "SDL to run correctly [in TrvRealTimeEngine.Run()]"
+                   << std::endl;
     }
     return TrvMatrix::ErrorMatrix(kFatal);
   }
 }
 
 void TrvRealTimeEngine::EndLoop() {
-  std::cout << "main loop ended!" << std::endl;
+  TrvMessage() << "main loop ended!" << std::endl;
   Finish();
 }
 
@@ -191,7 +203,7 @@ TrvMatrix* TrvRealTimeEngine::Pause() {
 }
 
 void TrvRealTimeEngine::ResizeInterface(int width, int height) {
-  std::cout << "in ResizeInterface()" << std::endl;
+  TrvMessage() << "in ResizeInterface()" << std::endl;
   currentWidth_ = width;
   currentHeight_ = height;
   graphics_->Resize(static_cast<float>(width), static_cast<float>(height));

@@ -2,10 +2,10 @@
 
 #include <cairo.h>
 
-#include <cstring>
-
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/step_series.h"
+#include "numerics/safe_file_name.h"
 
 namespace {
 
@@ -56,15 +56,6 @@ int TrvWritePlotPng(const TrvPlotter& plotter, const TrvPlotPage& page, int widt
   return kTrvPlotWritten;
 }
 
-std::string TrvSafeFileName(const std::string& text) {
-  static const char kAllowed[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890_.";
-  std::string out = text;
-  for (char& c : out) {
-    if (c == '\0' || std::strchr(kAllowed, c) == nullptr) c = '_';
-  }
-  return out;
-}
-
 std::string TrvPlotFileName(const std::string& experimentName, const std::string& plotName) {
   return TrvSafeFileName(experimentName) + "_" + plotName + ".png";
 }
@@ -74,7 +65,7 @@ int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, i
   const TrvExperimentSettings* experiment = plotter.GetExperiment();
   if (experiment == nullptr) return 0;
   const std::string& name = experiment->GetGeneralSettings()->GetExperimentName();
-  const bool stepTask = experiment->GetGeneralSettings()->GetTaskType() == 4;
+  const bool stepTask = TrvIsStepTask(*experiment);
 
   std::vector<TrvPlotPage> pages;
   for (int axis = 1; axis <= 2; ++axis) {

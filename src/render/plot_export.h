@@ -26,12 +26,8 @@ constexpr int kTrvPlotMaxSide = 8192;
 int TrvWritePlotPng(const TrvPlotter& plotter, const TrvPlotPage& page, int width, int height,
                     const std::string& path, std::string* error);
 
-// A file-name part made from free text (the experiment name): every character outside ASCII
-// letters, digits, "_" and "." becomes "_", so no path separator survives. The plot files
-// append "_<plot name>.png", so even ".." yields a plain file inside the folder.
-std::string TrvSafeFileName(const std::string& text);
-
-// experiment name (made safe) + "_" + plot name + ".png".
+// experiment name (made safe by TrvSafeFileName) + "_" + plot name + ".png"; even ".."
+// yields a plain file inside the folder.
 std::string TrvPlotFileName(const std::string& experimentName, const std::string& plotName);
 
 // Writes every page that has data into folder (which must exist): pages 0..8 of both results

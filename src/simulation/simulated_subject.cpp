@@ -2,34 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "signals/random_generator.h"
-#include "simulation/data_engine.h"
-#include "simulation/runtime_state.h"
-#include "simulation/system_dynamics_engine.h"
+#include "simulation/run_session.h"
 
 namespace {
 
 const char kPlace[] = " [in TrvSimulatedSubject::Run()]";
-const int kDisturbanceTask = 3;
 const double kTwoPi = 6.283185307179586;
 // A delay or run time typed as a multiple of the sample period comes out a hair off the
 // integer when divided by it; within this many samples it counts as the integer.
 const double kSampleTolerance = 1e-9;
 
-// Index of the device an inputDevice code names (1 mouse, 2 joystick, 4 keyboard), or -1.
+// Index of the device an inputDevice code names, or -1.
 int DeviceIndex(int inputDevice) {
   switch (inputDevice) {
-    case 1:
+    case TrvInputDevice::kMouse:
       return kTrvMouse;
-    case 2:
+    case TrvInputDevice::kJoystick:
       return kTrvJoystick;
-    case 4:
+    case TrvInputDevice::kKeyboard:
       return kTrvKeyboard;
     default:
       return -1;
@@ -39,9 +37,13 @@ int DeviceIndex(int inputDevice) {
 }  // namespace
 
 TrvSimulatedSubject::TrvSimulatedSubject(const TrvSubjectParameters& parameters)
-    : parameters_(parameters), uniforms_(new TrvArray(2)), state_(new TrvRuntimeState()) {}
+    : parameters_(parameters), uniforms_(new TrvArray(2)) {}
 
 TrvSimulatedSubject::~TrvSimulatedSubject() = default;
+
+const TrvRuntimeState& TrvSimulatedSubject::GetRuntimeState() const {
+  return session_ ? *session_->GetState() : idle_;
+}
 
 std::string TrvSimulatedSubject::Check(const TrvSubjectParameters& p) {
   if (!std::isfinite(p.gain)) return "the gain must be a finite number";
@@ -127,11 +129,11 @@ double TrvSimulatedSubject::Respond(int axis, double error) {
 
 const TrvMatrix* TrvSimulatedSubject::Fail(const std::string& message) {
   error_ = message;
-  std::cout << "ERROR: " << message << kPlace << std::endl;
+  TrvMessage() << "ERROR: " << message << kPlace << std::endl;
   return nullptr;
 }
 
-const TrvMatrix* TrvSimulatedSubject::Run(TrvExperimentSettings* experiment) {
+const TrvMatrix* TrvSimulatedSubject::RunExperiment(TrvExperimentSettings* experiment) {
   error_.clear();
   runSeconds_ = 0.0;
   if (experiment == nullptr) return Fail("no experiment to run");
@@ -152,53 +154,48 @@ const TrvMatrix* TrvSimulatedSubject::Run(TrvExperimentSettings* experiment) {
   }
   if (!Reset(dt)) return Fail("the subject's time delay is too long for the sample time");
 
-  state_.reset(new TrvRuntimeState());
-  dynamics_.reset(new TrvSystemDynamicsEngine());
-  data_.reset(new TrvDataEngine());
-  state_->InitFrom(experiment);
-  if (!dynamics_->SetSystemDynamics(experiment)) {
-    return Fail("the task system could not be built from the experiment");
-  }
-  if (!dynamics_->Init(state_.get())) {
+  session_.reset(new TrvRunSession());
+  TrvRuntimeState& state = *session_->GetState();
+  const TrvRunSetup setup = session_->Prepare(experiment);
+  if (!setup.dynamicsSet) return Fail("the task system could not be built from the experiment");
+  if (!setup.loopInitialised) {
     return Fail(
         "the control loop could not be initialised (is the input delay shorter than "
         "the experiment time?)");
   }
-  if (data_->Init(state_.get(), state_->GetSampleCount()) != 1) {
-    return Fail("no data frame of " + std::to_string(state_->GetSampleCount()) + " rows");
+  if (!session_->ReserveFrame()) {
+    return Fail("no data frame of " + std::to_string(state.GetSampleCount()) + " rows");
   }
 
   // No count-down: the run starts at once on a clock of its own.
-  state_->SetCountDown(0.0);
-  state_->SetStartTime(0.0);
-  state_->SetClockTime(0.0);
-  const int axes = state_->GetDimensionMask();
-  const bool centreTarget = state_->GetTaskType() == kDisturbanceTask;
-  TrvMatrix& raw = state_->RawInput(device);
-  const TrvMatrix& limits = state_->DeviceLimits(device);
-  const TrvMatrix& forcing = state_->ForcingValues();
+  state.SetCountDown(0.0);
+  state.SetStartTime(0.0);
+  state.SetClockTime(0.0);
+  const int axes = state.GetDimensionMask();
+  const bool centreTarget = state.GetTaskType() == TrvTask::kDisturbance;
+  TrvMatrix& raw = state.RawInput(device);
+  const TrvMatrix& limits = state.DeviceLimits(device);
+  const TrvMatrix& forcing = state.ForcingValues();
 
   for (long long k = 1;; ++k) {
     // The sample fires one period after the previous one, like the real loop's sample timer;
     // the clock is set from k so that it does not drift by accumulated rounding.
     const double now = static_cast<double>(k) * dt;
-    state_->AdvanceClock(now - state_->GetClockTime());
-    const bool last = state_->ElapsedRunTime() >= duration - kSampleTolerance * dt;
+    state.AdvanceClock(now - state.GetClockTime());
+    const bool last = state.ElapsedRunTime() >= duration - kSampleTolerance * dt;
     for (int axis = 0; axis < 3; ++axis) {
       if ((axes & (1 << axis)) == 0) continue;
       // What the display showed at the previous sample.
-      const double output = state_->ControlledElementOutput(axis).At(0, 0);
+      const double output = state.ControlledElementOutput(axis).At(0, 0);
       const double target = centreTarget ? 0.0 : forcing.At(0, axis);
       const double response = Respond(axis, target - output);
       raw.At(0, axis) = std::min(std::max(response, limits.At(0, axis)), limits.At(1, axis));
     }
-    dynamics_->Run(state_.get());
-    data_->Add(state_.get());
-    if (last || state_->IsRunDone()) break;
+    session_->Sample();
+    if (last || state.IsRunDone()) break;
   }
 
-  data_->TrimFrame();
-  experiment->GetOutputSettings()->SetTimeOnTarget(state_->GetTimeOnTarget());
-  runSeconds_ = state_->ElapsedRunTime();
-  return data_->GetFrame();
+  const TrvMatrix* frame = session_->Close(experiment);
+  runSeconds_ = state.ElapsedRunTime();
+  return frame;
 }

@@ -10,6 +10,8 @@
 // in the disturbance task, step reference - output in the step task) and writes its response
 // as the raw value of the experiment's input device, clamped into that device's limits. The
 // input filter, device gain and input delay of the experiment then act on it as on a hand.
+// The loop is a run session, as in the real-time engine; a set-up that fails is refused
+// here, where the window run would fall back on the default loop.
 //
 // Discrete form at sample period dt (what the loop really applies to the error samples e_k):
 //   delay:  e(k - tau/dt), linear interpolation between samples when tau is not a multiple
@@ -24,14 +26,14 @@
 #include <vector>
 
 #include "numerics/object.h"
+#include "simulation/frame_source.h"
+#include "simulation/runtime_state.h"
 
 class TrvArray;
-class TrvDataEngine;
 class TrvExperimentSettings;
 class TrvMatrix;
 class TrvRandomGenerator;
-class TrvRuntimeState;
-class TrvSystemDynamicsEngine;
+class TrvRunSession;
 
 struct TrvSubjectParameters {
   double gain = 3.0;     // K, raw device units per unit of error; finite
@@ -42,7 +44,7 @@ struct TrvSubjectParameters {
   long long seed = 1;    // remnant generator seed, 0 .. kMaxSeed
 };
 
-class TrvSimulatedSubject : public TrvObject {
+class TrvSimulatedSubject : public TrvObject, public TrvFrameSource {
  public:
   // Largest seed; every seed in 0..kMaxSeed gives its own noise sequence.
   static const long long kMaxSeed = 31329LL * 30082LL - 1;
@@ -61,14 +63,14 @@ class TrvSimulatedSubject : public TrvObject {
   // One run of the experiment for its experiment time (or until a step task ends itself).
   // Writes the time on target into the output settings, as a real run does, and the step
   // targets drawn for a step task into the system settings. Returns the trimmed frame (owned
-  // by the subject, valid until the next Run), or null after an "ERROR: ..." line on standard
-  // output, also kept in GetError.
-  const TrvMatrix* Run(TrvExperimentSettings* experiment);
+  // by the subject, valid until the next run), or null after an "ERROR: ..." line on standard
+  // output, also kept in GetRunError.
+  const TrvMatrix* RunExperiment(TrvExperimentSettings* experiment) override;
   // Elapsed run time at the end of the last run, s.
-  double GetRunSeconds() const { return runSeconds_; }
-  const std::string& GetError() const { return error_; }
+  double GetRunSeconds() const override { return runSeconds_; }
+  std::string GetRunError() const override { return error_; }
   // The state of the last run (clock, time on target, last signals).
-  const TrvRuntimeState& GetRuntimeState() const { return *state_; }
+  const TrvRuntimeState& GetRuntimeState() const;
 
   // The model alone, for one axis at a time: Reset clears the memory of all three axes for
   // the sample period dt (s, > 0) and restarts the remnant sequence; Respond takes the next
@@ -98,9 +100,9 @@ class TrvSimulatedSubject : public TrvObject {
   std::unique_ptr<TrvRandomGenerator> random_;
   std::unique_ptr<TrvArray> uniforms_;  // two uniforms per Gaussian draw
 
-  std::unique_ptr<TrvRuntimeState> state_;
-  std::unique_ptr<TrvSystemDynamicsEngine> dynamics_;
-  std::unique_ptr<TrvDataEngine> data_;
+  // Made anew for every run; idle_ stands for its state before the first one.
+  std::unique_ptr<TrvRunSession> session_;
+  TrvRuntimeState idle_;
   double runSeconds_ = 0.0;
   std::string error_;
 };

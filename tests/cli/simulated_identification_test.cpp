@@ -14,6 +14,7 @@
 #include "app/experiment_controller.h"
 #include "app/step_difficulty.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "simulation/simulated_subject.h"
@@ -69,8 +70,8 @@ void Simulate(TrvExperimentController& controller, TrvSubjectParameters subject,
   for (int run = 0; run < runs; ++run) {
     experiment->GetGeneralSettings()->SetAverageRuns(run > 0);
     TrvSimulatedSubject simulated(subject);
-    const TrvMatrix* frame = simulated.Run(experiment);
-    ASSERT_NE(frame, nullptr) << simulated.GetError();
+    const TrvMatrix* frame = simulated.RunExperiment(experiment);
+    ASSERT_NE(frame, nullptr) << simulated.GetRunError();
     ASSERT_TRUE(controller.FoldAndAnalyse(frame, simulated.GetRunSeconds()));
     ++subject.seed;
   }
@@ -169,9 +170,9 @@ TEST(IdentificationWithRemnant, TheSameSeedGivesTheSameRunAndAnotherSeedAnother)
   TrvSimulatedSubject again(subject);
   subject.seed = 2;
   TrvSimulatedSubject other(subject);
-  const TrvMatrix* a = first.Run(&experiment);
-  const TrvMatrix* b = again.Run(&experiment);
-  const TrvMatrix* c = other.Run(&experiment);
+  const TrvMatrix* a = first.RunExperiment(&experiment);
+  const TrvMatrix* b = again.RunExperiment(&experiment);
+  const TrvMatrix* c = other.RunExperiment(&experiment);
   ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
   ASSERT_TRUE(a->SameSize(*b) && a->SameSize(*c));
   bool allSame = true;
@@ -187,13 +188,13 @@ TEST(IdentificationWithRemnant, TheSameSeedGivesTheSameRunAndAnotherSeedAnother)
 TEST(StepSeries, ThreeSimulatedRunsRecordThreeStepResultsWithTheDifficultyOfEach) {
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
-  experiment->GetGeneralSettings()->SetTaskType(4);
+  experiment->GetGeneralSettings()->SetTaskType(TrvTask::kStep);
   const TrvSystemSettings* system = experiment->GetSystemSettings();
   const std::vector<TrvStepResult>& results = experiment->GetOutputSettings()->GetStepResults();
   for (int run = 0; run < 3; ++run) {
     TrvSimulatedSubject subject{TrvSubjectParameters()};
-    const TrvMatrix* frame = subject.Run(experiment);
-    ASSERT_NE(frame, nullptr) << subject.GetError();
+    const TrvMatrix* frame = subject.RunExperiment(experiment);
+    ASSERT_NE(frame, nullptr) << subject.GetRunError();
     ASSERT_TRUE(controller.FoldAndAnalyse(frame, subject.GetRunSeconds()));
     ASSERT_EQ(results.size(), static_cast<std::size_t>(run + 1));
     // The targets of this run were drawn by the run itself.

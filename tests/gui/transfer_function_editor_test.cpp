@@ -82,13 +82,13 @@ TEST_F(TransferFunctionEditorTest, TypedListsShowAsPolynomialsAndApplyStoresOnly
   const TypedCase cases[] = {
       {"40", "40 1", "40", "40 + s", "40 0; 40 1;", nullptr},
       {"2a", "0 1", "2", "s", "2 0; 0 1;", nullptr},
-      {"abc", "0 1", "0", "s", "0 0; 0 1;", nullptr},
+      {"abc", "0 1", "0", "s", nullptr, "Not applied: the numerator is zero."},
       {"1;", "0 1", "Only numericals are allowed", "s", nullptr, "Only numericals are allowed"},
-      {"1", "", "1", "0", nullptr, "The denominator is zero."},
-      {"1", "0", "1", "0", nullptr, "The denominator is zero."},
+      {"1", "", "1", "0", nullptr, "Not applied: the denominator is zero."},
+      {"1", "0", "1", "0", nullptr, "Not applied: the denominator is zero."},
       {"1 2 3", "1", "1 + 2s + 3s^2", "1", nullptr,
-       "The transfer function is improper: the numerator order 2 is above the denominator "
-       "order 0."},
+       "Not applied: the transfer function is improper: its numerator has a higher order than "
+       "its denominator."},
   };
   for (const TypedCase& c : cases) {
     SCOPED_TRACE(std::string(c.numerator) + " over " + c.denominator);

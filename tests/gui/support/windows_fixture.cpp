@@ -65,9 +65,7 @@ void WindowsTest::RunSimulatedSubject() {
       experiment.GetGeneralSettings()->GetMeasurementTime());
   TrvSubjectParameters parameters;
   TrvSimulatedSubject subject(parameters);
-  const TrvMatrix* frame = subject.Run(&experiment);
-  ASSERT_NE(frame, nullptr);
-  ASSERT_TRUE(program_->Controller()->FoldAndAnalyse(frame, subject.GetRunSeconds()));
+  ASSERT_TRUE(program_->Controller()->RunAndAnalyse(subject)) << subject.GetRunError();
 }
 
 void WindowsTest::Settle() {

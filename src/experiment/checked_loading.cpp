@@ -1,4 +1,4 @@
-#include "cli/experiment_loading.h"
+#include "experiment/checked_loading.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,23 +6,10 @@
 #include <system_error>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/file_sections.h"
 #include "numerics/text.h"
 
 namespace {
-
-struct Section {
-  const char* open;
-  const char* close;
-  const char* name;
-};
-
-const Section kSections[] = {
-    {"<GS>", "<NGS>", "general settings"},
-    {"<SS>", "<NSS>", "system settings"},
-    {"<FFS>", "<NFFS>", "forcing-function settings"},
-    {"<IS>", "<NIS>", "input settings"},
-    {"<OS>", "<NOS>", "output settings"},
-};
 
 int Count(const std::string& text, const std::string& word) {
   int n = 0;
@@ -34,16 +21,19 @@ int Count(const std::string& text, const std::string& word) {
 
 // The text of the second table block of the output section (the logged data).
 std::string RawDataBlock(const std::string& outputText) {
-  const std::size_t first = outputText.find("<NMAT>");
+  const std::size_t first = outputText.find(kTrvTableClose);
   if (first == std::string::npos) return "";
-  return GetBetween(outputText.substr(first + 6), "<MAT>", "<NMAT>");
+  return GetBetween(outputText.substr(first + std::string(kTrvTableClose).size()), kTrvTableOpen,
+                    kTrvTableClose);
 }
 
 }  // namespace
 
-std::string TrvCliFindDamage(const std::string& text, const TrvExperimentSettings& experiment) {
+std::string TrvFindExperimentDamage(const std::string& text,
+                                    const TrvExperimentSettings& experiment) {
   std::string outputText;
-  for (const Section& section : kSections) {
+  for (const TrvFileSection* entry : kTrvFileSections) {
+    const TrvFileSection& section = *entry;
     const std::size_t open = text.find(section.open);
     const std::size_t close = open == std::string::npos ? open : text.find(section.close, open);
     if (open == std::string::npos || close == std::string::npos) {
@@ -51,10 +41,10 @@ std::string TrvCliFindDamage(const std::string& text, const TrvExperimentSetting
     }
     const std::size_t begin = open + std::string(section.open).size();
     const std::string body = text.substr(begin, close - begin);
-    if (Count(body, "<MAT>") != Count(body, "<NMAT>")) {
+    if (Count(body, kTrvTableOpen) != Count(body, kTrvTableClose)) {
       return std::string("a table of the ") + section.name + " is cut off";
     }
-    if (std::string(section.open) == "<OS>") outputText = body;
+    if (entry == &kTrvOutputSection) outputText = body;
   }
   const std::string raw = Trim(RawDataBlock(outputText), " \t\r\n");
   const TrvMatrix* data = experiment.GetOutputSettings()->GetRawData();
@@ -66,17 +56,17 @@ std::string TrvCliFindDamage(const std::string& text, const TrvExperimentSetting
   return "";
 }
 
-bool TrvCliLoadExperiment(const std::string& path, TrvExperimentSettings& experiment,
-                          std::string& problem) {
+TrvCheckedLoad TrvLoadCheckedExperiment(const std::string& path, TrvExperimentSettings& experiment,
+                                        std::string& problem) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (!std::filesystem::exists(status)) {
     problem = path + ": no such file";
-    return false;
+    return TrvCheckedLoad::kRefused;
   }
   if (std::filesystem::is_directory(status)) {
     problem = path + ": a folder, not an experiment file";
-    return false;
+    return TrvCheckedLoad::kRefused;
   }
   std::ifstream in(path, std::ios::binary);
   std::string text;
@@ -85,27 +75,27 @@ bool TrvCliLoadExperiment(const std::string& path, TrvExperimentSettings& experi
   }
   if (!in.is_open() || in.bad()) {
     problem = path + ": the file cannot be read";
-    return false;
+    return TrvCheckedLoad::kRefused;
   }
   if (Trim(text, " \t\r\n").empty()) {
     problem = path + ": the file is empty";
-    return false;
+    return TrvCheckedLoad::kRefused;
   }
   const int loaded = experiment.LoadFromString(text);
   if (loaded == TrvExperimentSettings::kNotAnExperiment) {
     problem = path +
               ": not an experiment file of this Tarvik version (an older format, or "
               "another kind of file)";
-    return false;
+    return TrvCheckedLoad::kRefused;
   }
   if (loaded != TrvExperimentSettings::kLoaded) {
     problem = path + ": the file is damaged and cannot be read";
-    return false;
+    return TrvCheckedLoad::kRefused;
   }
-  const std::string damage = TrvCliFindDamage(text, experiment);
+  const std::string damage = TrvFindExperimentDamage(text, experiment);
   if (!damage.empty()) {
     problem = path + ": the file is damaged: " + damage;
-    return false;
+    return TrvCheckedLoad::kDamaged;
   }
-  return true;
+  return TrvCheckedLoad::kLoaded;
 }

@@ -1,0 +1,138 @@
+// tarvik-cli plot, in-process: pages written as PNG files, its failures and usage errors.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/support/cli_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
+
+class PlotCommand : public CliFolderTest {
+ protected:
+  // A simulated tracking run on both axes at run.trv, under a name unsafe for file names.
+  void SetUp() override {
+    CliFolderTest::SetUp();
+    ASSERT_EQ(RunCli({"new", Path("plain.trv"), "--axes", "hv", "--name", "../escape/Run 1"}).code,
+              0);
+    const TrvCliOutcome simulated = RunCli({"simulate", Path("plain.trv"), "-o", Path("run.trv")});
+    ASSERT_EQ(simulated.code, 0) << simulated.err;
+  }
+
+  // Width and height of a PNG file, or 0 x 0 when it is none.
+  static std::pair<int, int> PngSize(const std::string& path) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    std::pair<int, int> size{0, 0};
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+      size = {cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
+    }
+    cairo_surface_destroy(image);
+    return size;
+  }
+};
+
+TEST_F(PlotCommand, WritesOnePageAtTheDefaultOrAGivenSize) {
+  const std::string page3 = Path("page3.png");
+  const TrvCliOutcome one = RunCli({"plot", Path("run.trv"), "--page", "3", "-o", page3});
+  ASSERT_EQ(one.code, 0) << one.err;
+  EXPECT_EQ(one.out, page3 + "\n");
+  EXPECT_EQ(one.err, "");
+  EXPECT_EQ(PngSize(page3), std::make_pair(800, 600));
+  const std::string small = Path("page8.png");
+  EXPECT_EQ(RunCli({"plot", Path("run.trv"), "--page", "8", "--axis", "2", "--size", "400x300",
+                    "-o", small})
+                .code,
+            0);
+  EXPECT_EQ(PngSize(small), std::make_pair(400, 300));
+}
+
+TEST_F(PlotCommand, FailuresGiveExitCode1WithTheReasonAndWriteNothing) {
+  const std::string text = ReadFile("run.trv");
+  WriteFile("cut.trv", text.substr(0, text.size() / 2));
+  struct Case {
+    Words args;
+    const char* message;
+  } cases[] = {
+      {{"plot", Path("missing.trv"), "--page", "0", "-o", Path("f1.png")}, "no such file"},
+      // Read tolerantly, a cut file would only show as a page without data.
+      {{"plot", Path("cut.trv"), "--page", "0", "-o", Path("f2.png")}, "the file is damaged"},
+      {{"plot", Path("run.trv"), "--page", "11", "-o", Path("f3.png")}, "has no plot data"},
+      {{"plot", Path("run.trv"), "--page", "0", "-o", Path("no/such/folder/f4.png")},
+       "could not write"},
+  };
+  for (const Case& c : cases) {
+    const TrvCliOutcome outcome = RunCli(c.args);
+    EXPECT_EQ(outcome.code, 1) << c.message;
+    EXPECT_EQ(outcome.err.rfind("ERROR: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "") << c.message;
+    EXPECT_FALSE(fs::exists(c.args.back())) << c.message;
+  }
+}
+
+TEST_F(PlotCommand, UsageErrorsGiveExitCode2) {
+  const std::string file = Path("run.trv");
+  const std::string png = Path("u.png");
+  const Words cases[] = {
+      {},
+      {file},
+      {file, "--page", "0"},
+      {file, "-o", png},
+      {file, "--page", "15", "-o", png},
+      {file, "--page", "-1", "-o", png},
+      {file, "--page", "x", "-o", png},
+      {file, "--page", "0", "--axis", "0", "-o", png},
+      {file, "--page", "0", "--axis", "3", "-o", png},
+      {file, "--page", "0", "--size", "170x500", "-o", png},
+      {file, "--page", "0", "--size", "800", "-o", png},
+      {file, "--page", "0", "--size", "100000x600", "-o", png},
+      {file, "--page", "0", "--all", Path("dir")},
+      {file, "--page", "0", "-o"},
+      {file, "--bogus"},
+      {file, file, "--all", Path("dir")},
+  };
+  for (const Words& args : cases) {
+    Words words = {"plot"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::string line;
+    for (const std::string& a : args) line += a + " ";
+    const TrvCliOutcome outcome = RunCli(words);
+    EXPECT_EQ(outcome.code, 2) << line;
+    EXPECT_EQ(outcome.err.rfind("tarvik-cli plot: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find("tarvik-cli plot FILE.trv --all DIR"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(png));
+}
+
+// The experiment name "../escape/Run 1" must not lead outside the folder.
+TEST_F(PlotCommand, AllPagesGoIntoTheFolderUnderSafeNames) {
+  const fs::path out = folder_ / "all";
+  const TrvCliOutcome all = RunCli({"plot", Path("run.trv"), "--all", out.string()});
+  ASSERT_EQ(all.code, 0) << all.err;
+  EXPECT_NE(all.err.find("WARNING: the experiment name \"../escape/Run 1\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder_ / "escape"));
+  EXPECT_FALSE(fs::exists(folder_.parent_path() / "escape"));
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
+    names.push_back(entry.path().filename().string());
+    EXPECT_EQ(PngSize(entry.path().string()), std::make_pair(800, 600)) << names.back();
+    EXPECT_NE(all.out.find(entry.path().string() + "\n"), std::string::npos) << names.back();
+  }
+  for (const char* expected :
+       {".._escape_Run_1_Hor_TimeHist1.png", ".._escape_Run_1_Vert_FoFuPSD.png",
+        ".._escape_Run_1_Hor_System.png", ".._escape_Run_1_Pre_Run_Hor_Vert_FoFu.png"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  }
+  // Both axes of pages 0..8, pages 9 and 10 of each forcing axis and 10 of both; no preview
+  // and no step pages for a tracking task.
+  EXPECT_EQ(names.size(), 18u + 2u + 3u);
+}
+
+}  // namespace
