@@ -5,6 +5,7 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "gui/callback_guard.h"
 #include "gui/compact_font.h"
 #include "gui/gui_state.h"
@@ -117,9 +118,10 @@ void OnBreakFrequency(GtkSpinButton* spin, gpointer data) {
 void OnFilterType(GtkComboBox* combo, gpointer data) {
   TrvGuard("on_cbFoFuEditFilterType_changed", [&] {
     Editor& editor = EditorOf(data);
-    const int index = gtk_combo_box_get_active(combo);
-    if (index < 0 || index > 2 || Forcing(editor) == nullptr) return;
-    Forcing(editor)->SetFilterType(editor.axis, index + 1);
+    // The combo lists the filter types in the order of their codes.
+    const int type = TrvFilter::kFirstOrderLowPass + gtk_combo_box_get_active(combo);
+    if (type < TrvFilter::kFirstOrderLowPass || type > TrvFilter::kSquareSpectrum) return;
+    if (Forcing(editor) != nullptr) Forcing(editor)->SetFilterType(editor.axis, type);
   });
 }
 
@@ -139,8 +141,9 @@ void OnDefaultBreakFrequency(GtkButton*, gpointer data) {
 
 void OnDefaultFilter(GtkButton*, gpointer data) {
   TrvGuard("on_bFoFuEditDefaultFilter_clicked", [&] {
-    gtk_combo_box_set_active(GTK_COMBO_BOX(Widget(EditorOf(data), "cbFoFuEditFilterType")),
-                             TrvForcingFunctionSettings::kDefaultFilterType - 1);
+    gtk_combo_box_set_active(
+        GTK_COMBO_BOX(Widget(EditorOf(data), "cbFoFuEditFilterType")),
+        TrvForcingFunctionSettings::kDefaultFilterType - TrvFilter::kFirstOrderLowPass);
   });
 }
 
@@ -323,9 +326,9 @@ bool TrvOpenForcingFunctionEditor(TrvGuiState& state, int axis) {
   // value outside a control's range is not clamped into the settings just by opening.
   const TrvForcingFunctionSettings& forcing = *experiment->GetForcingFunctionSettings();
   const int filterType = forcing.GetFilterType(editor->axis);
-  if (filterType >= 1 && filterType <= 3) {
+  if (filterType >= TrvFilter::kFirstOrderLowPass && filterType <= TrvFilter::kSquareSpectrum) {
     gtk_combo_box_set_active(GTK_COMBO_BOX(Widget(*editor, "cbFoFuEditFilterType")),
-                             filterType - 1);
+                             filterType - TrvFilter::kFirstOrderLowPass);
   }
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(Widget(*editor, "sbFoFuEditBreakFreq")),
                             forcing.GetBreakFrequency(editor->axis));
