@@ -59,14 +59,16 @@ bool LargeEnough(const TrvPlotter& plotter, const AreaSize& size) {
 
 // Whether the expose handler would report a drawn page: an area too small for a picture, or
 // no experiment, draws nothing and counts as drawn, so paging does not run past it.
-bool PageHasData(const TrvGuiState& state, int page) {
+bool PageHasData(const TrvGuiState& state, const TrvPlotPage& page, const AreaSize& size) {
   const TrvPlotter* plotter = Plotter(state);
   if (plotter == nullptr || plotter->GetExperiment() == nullptr) return true;
-  const AreaSize size = DrawingAreaSize(state);
   if (!LargeEnough(*plotter, size)) return true;
-  std::unique_ptr<TrvPlotDataSet> plot(
-      TrvBuildPlotPage(*plotter, PageShown(state, page), size.width, size.height));
+  std::unique_ptr<TrvPlotDataSet> plot(TrvBuildPlotPage(*plotter, page, size.width, size.height));
   return plot != nullptr;
+}
+
+bool PageHasData(const TrvGuiState& state, int page) {
+  return PageHasData(state, PageShown(state, page), DrawingAreaSize(state));
 }
 
 std::function<bool(int)> HasData(const TrvGuiState& state) {
@@ -82,18 +84,27 @@ void ShowError(TrvGuiState& state, const std::string& text) {
   state.messagesOver(parent).show(TrvMessageDialogs::Kind::kError, text);
 }
 
+// Why the page cannot be saved at size (already translated), or empty when it can.
+std::string NothingToSave(const TrvGuiState& state, const TrvPlotPage& page, const AreaSize& size) {
+  const TrvPlotter* plotter = Plotter(state);
+  if (plotter == nullptr || !LargeEnough(*plotter, size)) {
+    return _("The plot area is too small for a picture; nothing was saved.");
+  }
+  if (!PageHasData(state, page, size)) return _("This page has no plot; nothing was saved.");
+  return "";
+}
+
 // Writes page at size to path through the picture writer, so nothing lying over the window
 // can end up in the file.
 bool WritePicture(TrvGuiState& state, const TrvPlotPage& page, const AreaSize& size,
                   const std::string& path) {
-  const TrvPlotter* plotter = Plotter(state);
-  if (plotter == nullptr) return false;
-  if (!LargeEnough(*plotter, size)) {
-    ShowStatus(state, _("The plot area is too small for a picture; nothing was saved."));
+  const std::string nothing = NothingToSave(state, page, size);
+  if (!nothing.empty()) {
+    ShowStatus(state, nothing);
     return false;
   }
   std::string error;
-  const int result = TrvWritePlotPng(*plotter, page, size.width, size.height, path, &error);
+  const int result = TrvWritePlotPng(*Plotter(state), page, size.width, size.height, path, &error);
   if (result == kTrvPlotNoData) {
     ShowStatus(state, _("This page has no plot; nothing was saved."));
     return false;
@@ -397,9 +408,11 @@ void TrvSavePlotWindow(TrvGuiState& state) {
   try {
     const TrvPlotter* plotter = Plotter(state);
     if (plotter == nullptr || plotter->GetExperiment() == nullptr) return;
-    if (!PageHasData(state, state.plot.page) || !LargeEnough(*plotter, DrawingAreaSize(state))) {
-      // The writer says which of the two it is, without making a folder first.
-      TrvWritePlotWindowPicture(state, "");
+    const TrvPlotPage page = PageShown(state, state.plot.page);
+    const AreaSize size = DrawingAreaSize(state);
+    const std::string nothing = NothingToSave(state, page, size);
+    if (!nothing.empty()) {
+      ShowStatus(state, nothing);  // and no folder made for it
       return;
     }
     const std::string folder = PlotsFolder(state);
@@ -407,7 +420,7 @@ void TrvSavePlotWindow(TrvGuiState& state) {
     gchar* path = g_build_filename(folder.c_str(), TrvPlotWindowFileName(state).c_str(), nullptr);
     const std::string file = path;
     g_free(path);
-    TrvWritePlotWindowPicture(state, file);
+    WritePicture(state, page, size, file);
   } catch (...) {
     ShowError(state, _("Error: Unable to save plot"));
   }
@@ -419,8 +432,9 @@ void TrvSavePlotWindowAs(TrvGuiState& state) {
   // The picture asked for is the one shown now, whatever happens while the dialog is open.
   const TrvPlotPage page = PageShown(state, state.plot.page);
   const AreaSize size = DrawingAreaSize(state);
-  if (!PageHasData(state, page.page) || !LargeEnough(*plotter, size)) {
-    WritePicture(state, page, size, "");
+  const std::string nothing = NothingToSave(state, page, size);
+  if (!nothing.empty()) {
+    ShowStatus(state, nothing);
     return;
   }
   PlotsFolder(state);
