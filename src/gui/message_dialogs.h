@@ -8,7 +8,7 @@
 #include <string>
 
 struct TrvMessageDialogs {
-  enum class Kind { kInformation, kError };
+  enum class Kind { kInformation, kWarning, kError };
 
   // Shows text (already translated) and returns when the user has closed it.
   std::function<void(Kind kind, const std::string& text)> show;
