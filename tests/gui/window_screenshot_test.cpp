@@ -8,6 +8,7 @@
 
 #include "gui/forcing_function_editor.h"
 #include "gui/gui_state.h"
+#include "gui/support/layout_check.h"
 #include "gui/support/windows_fixture.h"
 #include "gui/transfer_function_editor.h"
 
@@ -38,6 +39,11 @@ TEST_F(WindowScreenshotTest, EachWindowShowsItsContents) {
   EXPECT_GT(Shoot(State().transferFunctionEditor, "transfer_function_editor"), 20u);
   TrvOpenForcingFunctionEditor(State(), 2);
   EXPECT_GT(Shoot(State().forcingFunctionEditor, "forcing_function_editor"), 20u);
+  // The fixed positions must leave room for every caption in the editors' font.
+  for (GtkWidget* editor : {State().transferFunctionEditor, State().forcingFunctionEditor}) {
+    GtkWidget* fixed = gtk_bin_get_child(GTK_BIN(editor));
+    for (const std::string& problem : ClippedCaptions(editor, fixed)) ADD_FAILURE() << problem;
+  }
   Click(Find(State().forcingFunctionEditor, "bFoFuEditToolEval"));
   EXPECT_GT(Shoot(State().plot.window, "plot_window_fofu_preview"), 20u);
   Click(Find(State().transferFunctionEditor, "bTFEditToolEval"));
