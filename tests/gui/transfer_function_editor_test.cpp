@@ -19,6 +19,7 @@
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
+#include "signals/transfer_function_check.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +110,27 @@ TEST_F(TransferFunctionEditorTest, TypedListsShowAsPolynomialsAndApplyStoresOnly
       Click(Widget("bTFEditCancel"));
     }
     Experiment().GetSystemSettings()->ResetVerticalSystem();
+  }
+}
+
+TEST_F(TransferFunctionEditorTest, HostileTextNeitherCrashesNorStoresWhatCannotRun) {
+  std::string highOrder = "1";
+  for (int i = 0; i < 150; ++i) highOrder += " 1";
+  const std::pair<std::string, std::string> typed[] = {
+      {"1e309", "1"},   {"nan", "1 1"},      {"1", "-inf 1"}, {"1e-320", "1e-320"},
+      {"1", highOrder}, {"\xff\xfe", "0 1"}, {";;;", "1"},    {"1 1", "1e308 1e308"},
+  };
+  for (const auto& [numerator, denominator] : typed) {
+    SCOPED_TRACE(numerator + " over " + denominator);
+    ASSERT_TRUE(TrvOpenTransferFunctionEditor(State(), "KeyHs"));
+    Type(numerator.c_str(), denominator.c_str());
+    Click(Widget("bTFEditToolEval"));
+    Click(Widget("bTFEditApply"));
+    const TrvMatrix* stored = Experiment().GetInputSettings()->GetKeyboardFilter();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(TrvTransferFunctionProblem(stored), "") << "an unrunnable filter was stored";
+    if (Editor() != nullptr) Click(Widget("bTFEditCancel"));
+    Experiment().GetInputSettings()->ResetKeyboardFilter();
   }
 }
 
