@@ -1,5 +1,6 @@
 #include "gui/sine_list_view.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,11 @@ void OnEdited(GtkCellRendererText* cell, gchar* path, gchar* text, gpointer data
   if (store == nullptr || (column != kTrvSineAmplitude && column != kTrvSinePhase)) return;
   GtkTreeIter iter;
   if (!gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(store), &iter, path)) return;
-  // Text that is not a number reads as 0, as in every number entry of the program.
-  gtk_list_store_set(store, &iter, column, TrvParseDouble(text), -1);
+  // Text that is not a number reads as 0, as in every number entry of the program; a value
+  // beyond the doubles ("1e999") or "nan" would make the whole forcing function nonsense.
+  const double value = TrvParseDouble(text);
+  if (!std::isfinite(value)) return;
+  gtk_list_store_set(store, &iter, column, value, -1);
   const EditedCallback* edited =
       static_cast<const EditedCallback*>(g_object_get_data(G_OBJECT(view), kEditedKey));
   if (edited != nullptr && *edited) (*edited)();

@@ -1,6 +1,7 @@
 // A forcing function's sine list: one row per sine with its index, amplitude, frequency
-// (rad/s) and phase (rad). Amplitude and phase are edited in place and read in the C locale;
-// the frequency is not editable, since it stands for the prime multiple the analysis reads.
+// (rad/s) and phase (rad). Amplitude and phase are edited in place and read in the C locale
+// (a value that is not finite is refused); the frequency is not editable, since it stands for
+// the prime multiple the analysis reads.
 #pragma once
 
 #include <gtk/gtk.h>

@@ -161,12 +161,16 @@ TEST_F(ForcingFunctionEditorTest, CellsReadInTheCLocaleAndTheFrequencyCannotBeEd
   Edit(1, kTrvSineAmplitude, "0.5");
   Edit(1, kTrvSineFrequency, "0.5");
   Edit(1, kTrvSinePhase, "abc");
+  Edit(2, kTrvSineAmplitude, "1e999");
+  Edit(2, kTrvSinePhase, "nan");
   setlocale(LC_ALL, "");
   setlocale(LC_NUMERIC, "C");
   const TrvMatrix after = Listed();
   EXPECT_DOUBLE_EQ(after.At(1, 0), 0.5);
   EXPECT_EQ(after.At(1, 1), before.At(1, 1));
   EXPECT_EQ(after.At(1, 2), 0.0);
+  EXPECT_EQ(after.At(2, 0), before.At(2, 0)) << "a value beyond the doubles was taken";
+  EXPECT_EQ(after.At(2, 2), before.At(2, 2)) << "nan was taken";
 
   Click(Widget("bFoFuEditApply"));
   EXPECT_EQ(Editor(), nullptr);
