@@ -33,6 +33,7 @@ bool TrvExperimentController::RunAndAnalyse() {
   if (realTimeEngine_ == nullptr) return false;
   // The frame stays owned by the engine, so it is folded before the engine is replaced.
   const bool analysed = RunAndAnalyse(*realTimeEngine_);
+  lastRunPriority_ = realTimeEngine_->GetPriorityReport();
   ResetRealTimeEngine();
   return analysed;
 }
@@ -72,6 +73,8 @@ bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runS
   HandOverResults();
   outcome_.result = TrvRunResult::kAnalysed;
   outcome_.text.clear();
+  outcome_.loggedSamples = frame->Rows();
+  outcome_.expectedSamples = experiment_->GetGeneralSettings()->GetSampleCount();
   return true;
 }
 

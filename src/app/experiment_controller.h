@@ -37,6 +37,8 @@ class TrvExperimentController : public TrvObject {
   // The same with any frame source (a simulated subject, a script); the real-time engine is
   // left as it is.
   bool RunAndAnalyse(TrvFrameSource& source);
+  // The real-time engine's priority line of the last RunAndAnalyse ("priority: ...").
+  const std::string& GetLastRunPriority() const { return lastRunPriority_; }
 
   // The path every frame source takes once its run has finished: folds frame (rows of 13
   // logged columns, kept by the caller) into the stored data, adds a step result for
@@ -64,9 +66,12 @@ class TrvExperimentController : public TrvObject {
 
   // Matlab script of the stored raw data / of the settings, statistics and estimated
   // describing functions; a new file (numbered 0) or a block appended with the next number.
-  // True when the whole text was written; false (after a message line) otherwise.
-  bool WriteRawDataMatlab(const std::string& path, bool append);
-  bool WriteEstimatedDataMatlab(const std::string& path, bool append);
+  // A missing folder is made. True when the whole file was written; otherwise false after a
+  // message line naming the system's reason (also put in reason when not null), and the file
+  // at path is left as it was.
+  bool WriteRawDataMatlab(const std::string& path, bool append, std::string* reason = nullptr);
+  bool WriteEstimatedDataMatlab(const std::string& path, bool append,
+                                std::string* reason = nullptr);
 
   // Banner or append header of a block for the file at path; sets n to the block's number.
   std::string MakeMatlabHeader(const std::string& path, bool append, int& n) const;
@@ -79,12 +84,13 @@ class TrvExperimentController : public TrvObject {
   void HandOverResults();
   std::string RawDataBlock(int n) const;
   std::string EstimatedDataBlock(int n) const;
-  bool WriteMatlabText(const std::string& path, bool append, const std::string& text,
-                       const char* place) const;
+  std::string HeaderFor(const std::string& existing, bool append, int& n) const;
+  bool WriteMatlab(const std::string& path, bool append, bool estimated, std::string* reason) const;
 
   TrvRealTimeEngine* realTimeEngine_ = nullptr;
   TrvAnalysisEngine* analysisEngine_ = nullptr;
   TrvPlotter* plotter_ = nullptr;
   TrvExperimentSettings* experiment_ = nullptr;
   TrvRunOutcome outcome_;
+  std::string lastRunPriority_;
 };

@@ -14,4 +14,11 @@ enum class TrvRunResult {
 struct TrvRunOutcome {
   TrvRunResult result = TrvRunResult::kNone;
   std::string text;  // the source's error, or what was wrong with the frame; empty when analysed
+  // When analysed: the rows of the run's frame and the samples of the measurement window. A
+  // run ended early (Escape, or a step reached) logged fewer than expected.
+  int loggedSamples = 0;
+  int expectedSamples = 0;
+  bool EndedEarly() const {
+    return result == TrvRunResult::kAnalysed && loggedSamples < expectedSamples;
+  }
 };

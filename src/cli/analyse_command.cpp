@@ -27,17 +27,15 @@ int TrvCliAnalyseCommand(const TrvCliWords& args, std::ostream& out, std::ostrea
     return TrvCliFail(path + ": the experiment names no horizontal or vertical axis", err);
   }
   controller.AnalyseLoaded();
+  const TrvAnalysisEngine& engine = *controller.GetAnalysisEngine();
+  // The report and the table fail by the same rule, after writing what there is.
   if (a.Has("--csv")) {
-    if (TrvCliPrintCsv(*experiment, *controller.GetAnalysisEngine(), out) == 0) {
-      const int rows = experiment->GetOutputSettings()->GetRawData()->Rows();
-      return TrvCliFail(path + ": no describing function can be estimated from " +
-                            std::to_string(rows) +
-                            " logged rows (the analysis needs a power of two, at least 128)",
-                        err);
-    }
-    return kTrvCliOk;
+    TrvCliPrintCsv(*experiment, engine, out);
+  } else {
+    out << experiment->Summary() << "\n";
+    TrvCliPrintAnalysis(*experiment, engine, out);
   }
-  out << experiment->Summary() << "\n";
-  TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
+  problem = TrvCliAnalysisProblem(*experiment, engine);
+  if (!problem.empty()) return TrvCliFail(path + ": " + problem, err);
   return kTrvCliOk;
 }

@@ -1,7 +1,4 @@
 // tarvik-cli export: analyses a saved experiment and writes its Matlab script files.
-#include <filesystem>
-#include <system_error>
-
 #include "app/experiment_controller.h"
 #include "app/matlab_names.h"
 #include "cli/cli.h"
@@ -9,19 +6,6 @@
 #include "cli/commands.h"
 #include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
-
-namespace {
-
-// Makes the folder a file is to be written into; false when it cannot exist.
-bool MakeFolderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) return true;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return std::filesystem::is_directory(folder, error);
-}
-
-}  // namespace
 
 int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
   const char* kName = "export";
@@ -56,14 +40,14 @@ int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream
   }
   controller.AnalyseLoaded();
   if (!raw.empty()) {
-    if (!MakeFolderOf(raw) || !controller.WriteRawDataMatlab(raw, append)) {
-      return TrvCliFail("could not write " + raw, err);
+    if (!controller.WriteRawDataMatlab(raw, append, &problem)) {
+      return TrvCliFail("could not write " + raw + ": " + problem, err);
     }
     out << "raw data:       " << raw << "\n";
   }
   if (!est.empty()) {
-    if (!MakeFolderOf(est) || !controller.WriteEstimatedDataMatlab(est, append)) {
-      return TrvCliFail("could not write " + est, err);
+    if (!controller.WriteEstimatedDataMatlab(est, append, &problem)) {
+      return TrvCliFail("could not write " + est + ": " + problem, err);
     }
     out << "estimated data: " << est << "\n";
   }

@@ -5,6 +5,7 @@
 #include "cli/report.h"
 #include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/measurement_check.h"
 
 int TrvCliInfoCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
   TrvCliArguments a;
@@ -16,5 +17,6 @@ int TrvCliInfoCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
     return TrvCliFail(problem, err);
   }
   TrvCliPrintInfo(experiment, out);
+  for (const std::string& warning : TrvMeasurementWarnings(experiment)) err << warning << "\n";
   return kTrvCliOk;
 }

@@ -1,4 +1,5 @@
-// tarvik-cli plot: renders plot pages of a saved experiment to PNG files without a window.
+// tarvik-cli plot: renders plot pages of a saved experiment to PNG, PDF or SVG files without a
+// window.
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "experiment/checked_loading.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/safe_file_name.h"
 #include "render/plot_export.h"
@@ -38,7 +40,7 @@ struct Options {
   std::string output;
   std::string folder;
   int page = -1;
-  int axis = 1;
+  int axis = 0;  // 0: the first analysed axis of the experiment
   int width = kTrvPlotDefaultWidth;
   int height = kTrvPlotDefaultHeight;
 };
@@ -81,7 +83,10 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
   if (!options.folder.empty()) {
     if (pageGiven || !options.output.empty()) return "--all cannot be combined with --page or -o";
   } else if (!pageGiven || options.output.empty()) {
-    return "give --page N with -o OUT.png, or --all DIR";
+    return "give --page N with -o OUT.png (or .pdf, .svg), or --all DIR";
+  }
+  if (!options.output.empty() && TrvPictureFormatOf(options.output) == TrvPictureFormat::kUnknown) {
+    return "the picture must be a .png, .pdf or .svg file: " + options.output;
   }
   if (options.axis == 3 && !(pageGiven && options.page == 10)) {
     return "axis 3 (both forcing functions) only exists on page 10";
@@ -113,6 +118,10 @@ int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
   }
   controller.AnalyseLoaded();
   const TrvPlotter& plotter = *controller.GetPlotter();
+  if (options.axis == 0) {
+    const std::vector<int> axes = TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension());
+    options.axis = axes.empty() ? 1 : axes.front();
+  }
 
   std::string error;
   if (options.folder.empty()) {
@@ -121,7 +130,7 @@ int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
     page.resultsAxis = options.axis == 3 ? 1 : options.axis;
     page.forcingAxis = options.axis;
     const int result =
-        TrvWritePlotPng(plotter, page, options.width, options.height, options.output, &error);
+        TrvWritePlotPicture(plotter, page, options.width, options.height, options.output, &error);
     if (result == kTrvPlotNoData) {
       return TrvCliFail("page " + std::to_string(options.page) + " (" + TrvPlotPageName(page) +
                             ") has no plot data for this experiment",

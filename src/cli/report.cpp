@@ -6,8 +6,13 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/run_timing.h"
+#include "app/experiment_controller.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
 #include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/measurement_check.h"
 #include "experiment/setting_codes.h"
 #include "experiment/step_series.h"
 #include "numerics/array.h"
@@ -118,9 +123,15 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   Setting(out, "experiment time", Number(g->GetExperimentTime()) + " s");
   const double dt = g->GetSampleTime();
   Setting(out, "system frequency", Number(1.0 / dt) + " Hz (sample time " + Number(dt) + " s)");
-  Setting(
-      out, "measurement",
-      std::to_string(g->GetSampleCount()) + " samples, " + Number(g->GetMeasurementTime()) + " s");
+  std::string window = "window at the start";
+  if (g->LogsLastSamples()) {
+    window = "window at the end, after a " + Number(g->GetRunInTime()) + " s run-in";
+  } else if (g->GetMeasurementWindow() == kTrvWindowAtEnd) {
+    window += " (a step task ignores the window at the end)";
+  }
+  Setting(out, "measurement",
+          std::to_string(g->GetSampleCount()) + " samples, " + Number(g->GetMeasurementTime()) +
+              " s, " + window);
   if (dimension & TrvDimension::kHorizontal) {
     Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
   }
@@ -147,6 +158,7 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
               std::to_string(g->GetRunCount()));
   const TrvMatrix* raw = o->GetRawData();
   Setting(out, "logged data", raw == nullptr ? "none" : std::to_string(raw->Rows()) + " rows");
+  if (raw != nullptr) TrvCliPrintTiming(experiment, out);
   if (TrvIsStepTask(experiment)) {
     Setting(out, "step runs",
             std::to_string(s->GetCurrentStep()) + " of " + std::to_string(s->GetStepRepeats()) +
@@ -154,15 +166,31 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   }
 }
 
+void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out) {
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  if (raw == nullptr) return;
+  const TrvRunTiming timing =
+      TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
+  out << TrvRunTimingLine(timing) << "\n";
+  const std::string warning = TrvRunTimingWarning(timing);
+  if (!warning.empty()) out << warning << "\n";
+}
+
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                          std::ostream& out) {
   const TrvOutputSettings* o = experiment.GetOutputSettings();
-  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
+  const bool stepTask = TrvIsStepTask(experiment);
+  const std::vector<int> axes = TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension());
+  for (int axis : axes) {
     out << "== " << AxisName(axis) << " axis\n";
-    const double score = axis == 1 ? engine.getHorizontalScore() : engine.getVerticalScore();
-    out << "  score:           " << Number(score) << " %\n";
-    out << "  time on target:  " << Number(o->GetTimeOnTarget()) << " s\n";
     const TrvAnalysisResults* results = Results(engine, axis);
+    // A step task's forcing column is constant, so its score divides by a zero variance; and
+    // a run without results has nothing to score against.
+    if (!stepTask && results != nullptr) {
+      const double score = axis == 1 ? engine.getHorizontalScore() : engine.getVerticalScore();
+      out << "  score:           " << Number(score) << " %\n";
+    }
+    out << "  time on target:  " << Number(o->GetTimeOnTarget()) << " s\n";
     if (results == nullptr) {
       out << "  No Results\n";
       continue;
@@ -183,10 +211,31 @@ void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnaly
       out << "\n";
     }
   }
+  // Only the difficulty of an axis in use means anything.
   for (const TrvStepResult& step : o->GetStepResults()) {
-    out << "step: difficulty " << Number(step.horizontalDifficulty) << " / "
-        << Number(step.verticalDifficulty) << " bits, " << Number(step.time) << " s\n";
+    out << "step: difficulty ";
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+      if (i > 0) out << " / ";
+      out << Number(axes[i] == 1 ? step.horizontalDifficulty : step.verticalDifficulty);
+    }
+    out << " bits, " << Number(step.time) << " s\n";
   }
+}
+
+std::string TrvCliAnalysisProblem(const TrvExperimentSettings& experiment,
+                                  const TrvAnalysisEngine& engine) {
+  if (TrvIsStepTask(experiment)) {
+    if (experiment.GetOutputSettings()->GetStepResultCount() > 0) return "";
+    return "no step results to analyse";
+  }
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
+    if (Results(engine, axis) != nullptr) return "";
+  }
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  const int rows = raw == nullptr ? 0 : raw->Rows();
+  return "no describing function can be estimated from " + std::to_string(rows) +
+         " logged rows (the analysis needs a power of two, at least " +
+         std::to_string(kTrvMinimumAnalysedSamples) + ")";
 }
 
 int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
@@ -206,4 +255,19 @@ int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEng
     }
   }
   return axes;
+}
+
+int TrvCliFinishRun(const TrvExperimentController& controller, const std::string& saved,
+                    std::ostream& err) {
+  const TrvExperimentSettings& experiment = *controller.GetExperiment();
+  // A step run ends by itself once the target is held; a tracking run early only by Escape.
+  const TrvRunOutcome& outcome = controller.GetRunOutcome();
+  if (!TrvIsStepTask(experiment) && outcome.EndedEarly()) {
+    err << "WARNING: the run ended early: " << outcome.loggedSamples << " of the "
+        << outcome.expectedSamples << " samples of the measurement window were logged\n";
+  }
+  // The file is saved either way, so nothing is lost; but no analysis is no success.
+  const std::string problem = TrvCliAnalysisProblem(experiment, *controller.GetAnalysisEngine());
+  if (!problem.empty()) return TrvCliFail(saved + ": " + problem, err);
+  return kTrvCliOk;
 }

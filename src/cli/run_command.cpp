@@ -58,12 +58,16 @@ int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
     return TrvCliFail("the tracking run did not take place or delivered no data", err);
   }
   if (stepTask) TrvFinishStepRun(*experiment);
-  if (experiment->SaveToFile(output) != 1) return TrvCliFail("could not write " + output, err);
+  if (experiment->SaveToFile(output, &problem) != 1) {
+    return TrvCliFail("could not write " + output + ": " + problem, err);
+  }
   out << "ran " << experiment->Summary() << "\n";
   if (stepTask) {
     out << "step run " << system->GetCurrentStep() << " of " << system->GetStepRepeats() << "\n";
   }
   out << "saved to " << output << "\n";
+  if (!controller.GetLastRunPriority().empty()) out << controller.GetLastRunPriority() << "\n";
+  TrvCliPrintTiming(*experiment, out);
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
-  return kTrvCliOk;
+  return TrvCliFinishRun(controller, output, err);
 }

@@ -67,6 +67,8 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
   TrvExperimentSettings* experiment = controller.GetExperiment();
   if (TrvLoadCheckedExperiment(input, *experiment, problem) != TrvCheckedLoad::kLoaded)
     return TrvCliFail(problem, err);
+  problem = TrvSimulatedSubject::CheckFor(subject, *experiment);
+  if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   TrvGeneralSettings* general = experiment->GetGeneralSettings();
   const bool stepTask = TrvIsStepTask(*experiment);
   const bool averageSetting = general->GetAverageRuns();
@@ -90,7 +92,9 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
   }
   general->SetAverageRuns(stepTask ? averageSetting : (runs > 1 || averageSetting));
 
-  if (experiment->SaveToFile(output) != 1) return TrvCliFail("could not write " + output, err);
+  if (experiment->SaveToFile(output, &problem) != 1) {
+    return TrvCliFail("could not write " + output + ": " + problem, err);
+  }
   out << "simulated " << runs << (runs == 1 ? " run" : " runs") << " of " << experiment->Summary()
       << "\n";
   out << "subject: K " << TrvFormatDouble(subject.gain) << ", TL " << TrvFormatDouble(subject.lead)
@@ -98,5 +102,5 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
       << " s, remnant " << TrvFormatDouble(subject.remnant) << ", seed " << firstSeed << "\n";
   out << "saved to " << output << "\n";
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
-  return kTrvCliOk;
+  return TrvCliFinishRun(controller, output, err);
 }

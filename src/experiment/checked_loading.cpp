@@ -1,5 +1,6 @@
 #include "experiment/checked_loading.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,9 @@
 
 #include "experiment/experiment_settings.h"
 #include "experiment/file_sections.h"
+#include "experiment/section_text.h"
+#include "experiment/setting_codes.h"
+#include "numerics/number_format.h"
 #include "numerics/text.h"
 
 namespace {
@@ -27,6 +31,60 @@ std::string RawDataBlock(const std::string& outputText) {
                     kTrvTableClose);
 }
 
+// The plain items of the general settings, in file order, as messages name them.
+struct GeneralItem {
+  const char* name;
+  char kind;  // 'd' double, 'i' int, 'b' bool, 't' text
+};
+const GeneralItem kGeneralItems[] = {
+    {"sample time", 'd'},      {"auxiliary period", 'd'}, {"frame time", 'd'},
+    {"reserved value B", 'd'}, {"reserved value A", 'd'}, {"experiment time", 'd'},
+    {"dimension", 'i'},        {"task type", 'i'},        {"input device", 'i'},
+    {"experiment name", 't'},  {"file name", 't'},        {"subject name", 't'},
+    {"window mode", 'b'},      {"window width", 'i'},     {"window height", 'i'},
+    {"screen width", 'i'},     {"screen height", 'i'},    {"averaging", 'b'},
+    {"run count", 'i'}};
+
+// The tolerant reader gives every item after an unreadable one its default, so a single
+// bad item would quietly turn the file into a new experiment; name the first such item.
+std::string GeneralItemDamage(const std::string& body) {
+  TrvSectionReader reader(body);
+  for (const GeneralItem& item : kGeneralItems) {
+    double d = 0.0;
+    int i = 0;
+    bool b = false;
+    std::string t;
+    const bool read = item.kind == 'd'   ? reader.Double(d)
+                      : item.kind == 'i' ? reader.Int(i)
+                      : item.kind == 'b' ? reader.Bool(b)
+                                         : reader.Text(t);
+    if (!read) return std::string("the general settings' ") + item.name + " cannot be read";
+  }
+  return "";
+}
+
+// Values no experiment can run or be analysed with, whatever the loader made of them.
+std::string ImpossibleValues(const TrvExperimentSettings& experiment) {
+  const TrvGeneralSettings* general = experiment.GetGeneralSettings();
+  const double sampleTime = general->GetSampleTime();
+  if (!std::isfinite(sampleTime) || sampleTime <= 0.0) {
+    return "the sample time (" + TrvFormatDouble(sampleTime) + " s) is not a positive number";
+  }
+  const double seconds = general->GetExperimentTime();
+  if (!std::isfinite(seconds) || seconds <= 0.0) {
+    return "the experiment time (" + TrvFormatDouble(seconds) + " s) is not a positive number";
+  }
+  if (general->GetSampleCount() < 1) {
+    return "the experiment time (" + TrvFormatDouble(seconds) + " s) is shorter than one sample (" +
+           TrvFormatDouble(sampleTime) + " s)";
+  }
+  const int task = general->GetTaskType();
+  if (task < TrvTask::kPursuit || task > TrvTask::kStep) {
+    return "the task type " + std::to_string(task) + " is none of 1 to 4";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string TrvFindExperimentDamage(const std::string& text,
@@ -45,7 +103,13 @@ std::string TrvFindExperimentDamage(const std::string& text,
       return std::string("a table of the ") + section.name + " is cut off";
     }
     if (entry == &kTrvOutputSection) outputText = body;
+    if (entry == &kTrvGeneralSection) {
+      const std::string items = GeneralItemDamage(body);
+      if (!items.empty()) return items;
+    }
   }
+  const std::string impossible = ImpossibleValues(experiment);
+  if (!impossible.empty()) return impossible;
   const std::string raw = Trim(RawDataBlock(outputText), " \t\r\n");
   const TrvMatrix* data = experiment.GetOutputSettings()->GetRawData();
   if (!raw.empty() && data == nullptr) return "the logged data cannot be read";

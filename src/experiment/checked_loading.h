@@ -20,7 +20,9 @@ TrvCheckedLoad TrvLoadCheckedExperiment(const std::string& path, TrvExperimentSe
                                         std::string& problem);
 
 // What is damaged in the text of an experiment file that loaded into experiment: a section cut
-// off or missing, an unbalanced table block, logged data that could not be read. Empty when
-// nothing is found.
+// off or missing, an unbalanced table block, a general setting that cannot be read (the
+// loader would give it and every later one its default), values no experiment can have (a
+// sample or experiment time that is not a positive number, no sample at all, an unknown task
+// type), logged data that could not be read. Empty when nothing is found.
 std::string TrvFindExperimentDamage(const std::string& text,
                                     const TrvExperimentSettings& experiment);

@@ -6,9 +6,9 @@
 
 #include "experiment/experiment_settings.h"
 #include "experiment/file_sections.h"
-#include "experiment/replace_file.h"
 #include "experiment/section_text.h"
 #include "numerics/message_channel.h"
+#include "numerics/replace_file.h"
 
 std::string TrvExperimentSettings::ToString() const {
   std::string text = "VERSION\n1\n0.21\n";
@@ -23,16 +23,19 @@ std::string TrvExperimentSettings::ToString() const {
   return text;
 }
 
-int TrvExperimentSettings::SaveToFile(const std::string& path) const {
+int TrvExperimentSettings::SaveToFile(const std::string& path, std::string* reason) const {
   const std::string& target = path.empty() ? generalSettings.GetFileName() : path;
   bool written = false;
+  std::string why;
   try {
-    written = TrvReplaceFile(target, ToString());
+    written = TrvReplaceFile(target, ToString(), &why);
   } catch (...) {
     written = false;
+    why = "out of memory";
   }
   if (written) return 1;
-  TrvMessage() << "ERROR: Could not write Experiment Settings to Hard Drive\n";
+  if (reason != nullptr) *reason = why;
+  TrvMessage() << "ERROR: Could not write Experiment Settings to Hard Drive: " << why << "\n";
   return -1;
 }
 

@@ -1,5 +1,10 @@
 #include "realtime/real_time_engine.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
@@ -82,6 +87,10 @@ int TrvRealTimeEngine::Init() {
     // A failing dynamics set-up does not stop the run: the dynamics engine falls back on its
     // default loop and retries by itself.
     session_->Prepare(experiment_);
+    // Mesa's software rasteriser otherwise draws in worker threads of ordinary priority,
+    // which a loaded machine (or the loop's own real-time priority) starves; the variable is
+    // read when the context is made and means nothing to other drivers. A user's value stays.
+    if (priorityWanted_) setenv("LP_NUM_THREADS", "0", 0);
     if (InitSDL() == 1 && CreateGUI() == 1) {
       graphics_->SetSystem(session_->GetDynamicsEngine()->GetSystem());
       session_->ReserveFrame();
@@ -115,6 +124,11 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       state_->SetStartTime(clockTimer_.Now());
       state_->SetClockTime(state_->GetStartTime());
     }
+    // Once per run, also when the caller opened the window itself; a resumed run keeps it.
+    if (!priority_) {
+      priority_.reset(new TrvRunPriority(priorityWanted_));
+      priorityReport_ = priority_->Report();
+    }
 
     if (state_->GetCountDown() > 0.0) CountDown();
 
@@ -131,6 +145,7 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       if (graphicsTimer_.Tick(framePeriod_)) DrawFrame();
       if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
       if (state_->IsRunDone()) running_ = false;
+      if (running_ && priority_->IsSchedulingGranted()) SleepUntilDue();
     }
 
     if (pauseRequested_) {
@@ -164,6 +179,19 @@ TrvMatrix* TrvRealTimeEngine::Run() {
                    << std::endl;
     }
     return TrvMatrix::ErrorMatrix(kFatal);
+  }
+}
+
+void TrvRealTimeEngine::SleepUntilDue() {
+  // A real-time loop that never sleeps is throttled by the kernel for tens of milliseconds
+  // each second; sleeping until just before the next activity avoids that, and a real-time
+  // thread wakes on time. The last stretch is still polled, so firing keeps its precision.
+  const double kPollMargin = 0.0003;  // s
+  const double due = std::min({state_->GetSamplePeriod() - sampleTimer_.AccumulatedNow(),
+                               framePeriod_ - graphicsTimer_.AccumulatedNow(),
+                               eventPeriod_ - eventTimer_.AccumulatedNow()});
+  if (due > 2.0 * kPollMargin) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(due - kPollMargin));
   }
 }
 
@@ -210,6 +238,7 @@ void TrvRealTimeEngine::ResizeInterface(int width, int height) {
 }
 
 void TrvRealTimeEngine::Finish() {
+  priority_.reset();
   state_->SetCountDown(5.0);
   state_->ResetRawInputs();
   graphics_->ClearItems();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "numerics/object.h"
+#include "realtime/run_priority.h"
 #include "realtime/timer.h"
 #include "simulation/frame_source.h"
 
@@ -93,10 +94,17 @@ class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
   // Frames drawn since construction (the count-down's and the pause's included).
   long GetFramesDrawn() const { return framesDrawn_; }
 
+  // Whether Run asks for real-time scheduling and locked memory (default yes); set before Run.
+  void SetPriorityWanted(bool wanted) { priorityWanted_ = wanted; }
+  // The priority line of the last run ("priority: ..."), empty before a run started.
+  const std::string& GetPriorityReport() const { return priorityReport_; }
+
  private:
   // Ends a run after the loop: message, display and SDL closed.
   void EndLoop();
   void DrawFrame();
+  // With real-time priority: sleeps until shortly before the next sample, frame or poll.
+  void SleepUntilDue();
   // Return: full screen <-> window, rebuilding the window and its display.
   void ToggleWindowMode();
   bool UsesMouse() const;
@@ -130,4 +138,8 @@ class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
   int fullScreenWidth_ = 1024;
   int fullScreenHeight_ = 768;
   long framesDrawn_ = 0;
+  bool priorityWanted_ = true;
+  // Held from the start of the count-down to the end of the run.
+  std::unique_ptr<TrvRunPriority> priority_;
+  std::string priorityReport_;
 };

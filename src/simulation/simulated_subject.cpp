@@ -11,6 +11,7 @@
 #include "numerics/number_format.h"
 #include "signals/random_generator.h"
 #include "simulation/run_session.h"
+#include "simulation/system_dynamics_engine.h"
 
 namespace {
 
@@ -59,6 +60,18 @@ std::string TrvSimulatedSubject::Check(const TrvSubjectParameters& p) {
   return "";
 }
 
+std::string TrvSimulatedSubject::CheckFor(const TrvSubjectParameters& p,
+                                          const TrvExperimentSettings& experiment) {
+  const std::string problem = Check(p);
+  if (!problem.empty()) return problem;
+  const double runSeconds = experiment.GetGeneralSettings()->GetExperimentTime();
+  if (p.delay >= runSeconds) {
+    return "the time delay of " + TrvFormatDouble(p.delay) +
+           " s must be shorter than the experiment time of " + TrvFormatDouble(runSeconds) + " s";
+  }
+  return "";
+}
+
 bool TrvSimulatedSubject::Reset(double samplePeriod) {
   if (!(samplePeriod > 0.0) || !std::isfinite(samplePeriod) || !Check(parameters_).empty()) {
     return false;
@@ -75,24 +88,13 @@ bool TrvSimulatedSubject::Reset(double samplePeriod) {
     delayFraction_ = samples - delaySamples_;
   }
 
-  const double lead = parameters_.lead / samplePeriod;
-  const double lag = parameters_.lag / samplePeriod;
-  if (parameters_.lag > 0.0) {
-    const double a0 = 1.0 + 2.0 * lag;
-    b0_ = (1.0 + 2.0 * lead) / a0;
-    b1_ = (1.0 - 2.0 * lead) / a0;
-    a1_ = (1.0 - 2.0 * lag) / a0;
-  } else {
-    b0_ = 1.0 + lead;
-    b1_ = -lead;
-    a1_ = 0.0;
-  }
+  leadPoints_ = delaySamples_ >= 2 ? 5 : delaySamples_ == 1 ? 3 : 2;
 
   for (AxisMemory& axis : axes_) {
-    axis.errors.assign(static_cast<std::size_t>(delaySamples_) + 2, 0.0);
+    // Two samples beyond the delay for the derivative and one for the interpolation.
+    axis.errors.assign(static_cast<std::size_t>(delaySamples_) + 4, 0.0);
     axis.newest = -1;
-    axis.lastDelayed = 0.0;
-    axis.lastFiltered = 0.0;
+    for (int i = 0; i < 3; ++i) axis.lead[i] = axis.lag[i] = 0.0;
   }
   const long long seed = parameters_.seed;
   random_.reset(
@@ -107,6 +109,13 @@ double TrvSimulatedSubject::NextGaussian() {
   return radius * std::cos(kTwoPi * uniforms_->Get(1));
 }
 
+double TrvSimulatedSubject::Delayed(const AxisMemory& m, int back) const {
+  const int size = static_cast<int>(m.errors.size());
+  const double late = m.errors[((m.newest - back) % size + size) % size];
+  const double later = m.errors[((m.newest - back - 1) % size + size) % size];
+  return (1.0 - delayFraction_) * late + delayFraction_ * later;
+}
+
 double TrvSimulatedSubject::Respond(int axis, double error) {
   if (axis < 0 || axis > 2) return 0.0;
   AxisMemory& m = axes_[axis];
@@ -115,13 +124,44 @@ double TrvSimulatedSubject::Respond(int axis, double error) {
   m.newest = (m.newest + 1) % size;
   m.errors[m.newest] = error;
   // Samples before the first one are zero, as the ring starts zeroed.
-  const double late = m.errors[(m.newest - delaySamples_ + size) % size];
-  const double later = m.errors[(m.newest - delaySamples_ - 1 + 2 * size) % size];
-  const double delayed = (1.0 - delayFraction_) * late + delayFraction_ * later;
+  const int d = delaySamples_;
+  const double delayed = Delayed(m, d);
+  const double dt = samplePeriod_;
 
-  const double filtered = b0_ * delayed + b1_ * m.lastDelayed - a1_ * m.lastFiltered;
-  m.lastDelayed = delayed;
-  m.lastFiltered = filtered;
+  double slope = 0.0;
+  if (parameters_.lead > 0.0) {
+    if (leadPoints_ == 5) {
+      slope = (-Delayed(m, d - 2) + 8.0 * Delayed(m, d - 1) - 8.0 * Delayed(m, d + 1) +
+               Delayed(m, d + 2)) /
+              (12.0 * dt);
+    } else if (leadPoints_ == 3) {
+      slope = (Delayed(m, d - 1) - Delayed(m, d + 1)) / (2.0 * dt);
+    } else {
+      slope = (delayed - Delayed(m, d + 1)) / dt;
+    }
+  }
+  const double v = delayed + parameters_.lead * slope;
+
+  double filtered = v;
+  const double TI = parameters_.lag;
+  if (TI > 0.0) {
+    if (TI >= dt) {
+      // y' = (v - y) / TI by Adams-Moulton of order four, solved for the new y.
+      const double h = dt / (24.0 * TI);
+      filtered = (m.lag[0] + h * (9.0 * v + 19.0 * (m.lead[0] - m.lag[0]) -
+                                  5.0 * (m.lead[1] - m.lag[1]) + (m.lead[2] - m.lag[2]))) /
+                 (1.0 + 9.0 * h);
+    } else {
+      const double a = 2.0 * TI / dt;
+      filtered = (v + m.lead[0] - (1.0 - a) * m.lag[0]) / (1.0 + a);
+    }
+  }
+  for (int i = 2; i > 0; --i) {
+    m.lead[i] = m.lead[i - 1];
+    m.lag[i] = m.lag[i - 1];
+  }
+  m.lead[0] = v;
+  m.lag[0] = filtered;
   double response = parameters_.gain * filtered;
   if (parameters_.remnant > 0.0) response += parameters_.remnant * NextGaussian();
   return response;
@@ -156,6 +196,8 @@ const TrvMatrix* TrvSimulatedSubject::RunExperiment(TrvExperimentSettings* exper
 
   session_.reset(new TrvRunSession());
   TrvRuntimeState& state = *session_->GetState();
+  // The same seed gives the same step targets too, so a simulation repeats exactly.
+  session_->GetDynamicsEngine()->SetStepSeed(parameters_.seed);
   const TrvRunSetup setup = session_->Prepare(experiment);
   if (!setup.dynamicsSet) return Fail("the task system could not be built from the experiment");
   if (!setup.loopInitialised) {

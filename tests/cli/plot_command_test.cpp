@@ -1,14 +1,18 @@
-// tarvik-cli plot, in-process: pages written as PNG files, its failures and usage errors.
+// tarvik-cli plot, in-process: pages written as PNG, PDF or SVG files, its failures and usage
+// errors.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/support/cli_fixture.h"
+#include "common/file_size_limit.h"
 
 namespace {
 
@@ -64,8 +68,7 @@ TEST_F(PlotCommand, FailuresGiveExitCode1WithTheReasonAndWriteNothing) {
       // Read tolerantly, a cut file would only show as a page without data.
       {{"plot", Path("cut.trv"), "--page", "0", "-o", Path("f2.png")}, "the file is damaged"},
       {{"plot", Path("run.trv"), "--page", "11", "-o", Path("f3.png")}, "has no plot data"},
-      {{"plot", Path("run.trv"), "--page", "0", "-o", Path("no/such/folder/f4.png")},
-       "could not write"},
+      {{"plot", Path("run.trv"), "--page", "0", "-o", Path("run.trv/f4.png")}, "could not write"},
   };
   for (const Case& c : cases) {
     const TrvCliOutcome outcome = RunCli(c.args);
@@ -95,6 +98,8 @@ TEST_F(PlotCommand, UsageErrorsGiveExitCode2) {
       {file, "--page", "0", "--size", "100000x600", "-o", png},
       {file, "--page", "0", "--all", Path("dir")},
       {file, "--page", "0", "-o"},
+      {file, "--page", "0", "-o", Path("u.jpg")},
+      {file, "--page", "0", "-o", Path("u")},
       {file, "--bogus"},
       {file, file, "--all", Path("dir")},
   };
@@ -109,6 +114,73 @@ TEST_F(PlotCommand, UsageErrorsGiveExitCode2) {
     EXPECT_NE(outcome.err.find("tarvik-cli plot FILE.trv --all DIR"), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(png));
+  EXPECT_FALSE(fs::exists(Path("u.jpg")));
+}
+
+// A one-axis experiment plots its own axis by default, and --all writes no page of the other.
+TEST_F(PlotCommand, OneAxisExperimentsPlotTheirAxisByDefaultAndOnlyIt) {
+  ASSERT_EQ(RunCli({"new", Path("v.trv"), "--axes", "v", "--name", "V"}).code, 0);
+  ASSERT_EQ(RunCli({"simulate", Path("v.trv"), "-o", Path("v.trv")}).code, 0);
+  const TrvCliOutcome page7 = RunCli({"plot", Path("v.trv"), "--page", "7", "-o", Path("v7.png")});
+  EXPECT_EQ(page7.code, 0) << page7.err;
+  EXPECT_EQ(PngSize(Path("v7.png")), std::make_pair(800, 600));
+
+  ASSERT_EQ(RunCli({"new", Path("h.trv"), "--axes", "h", "--name", "H"}).code, 0);
+  ASSERT_EQ(RunCli({"simulate", Path("h.trv"), "-o", Path("h.trv")}).code, 0);
+  const fs::path out = folder_ / "h";
+  const TrvCliOutcome all = RunCli({"plot", Path("h.trv"), "--all", out.string()});
+  ASSERT_EQ(all.code, 0) << all.err;
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
+    names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names.back().find("Vert"), std::string::npos) << names.back();
+  }
+  // Pages 0..8, 9 and 10 of the horizontal axis.
+  EXPECT_EQ(names.size(), 9u + 2u);
+}
+
+TEST_F(PlotCommand, PdfAndSvgPicturesAreVectorFilesOfTheirOwnKind) {
+  struct Case {
+    const char* name;
+    const char* start;
+  } cases[] = {{"page7.pdf", "%PDF-"}, {"page7.SVG", "<?xml"}};
+  for (const Case& c : cases) {
+    const TrvCliOutcome outcome =
+        RunCli({"plot", Path("run.trv"), "--page", "7", "-o", Path(c.name)});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    const std::string text = ReadFile(c.name);
+    EXPECT_EQ(text.compare(0, std::strlen(c.start), c.start), 0) << c.name;
+    EXPECT_EQ(PngSize(Path(c.name)), std::make_pair(0, 0)) << c.name;  // no PNG data inside
+  }
+  const std::string svg = ReadFile("page7.SVG");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"800pt\""), std::string::npos);
+}
+
+// A full disk must not cost the picture already there (before, the PNG was truncated), and the
+// message names the system's reason; a missing folder is made.
+TEST_F(PlotCommand, APictureThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
+  const std::string out = Path("kept.png");
+  WriteFile("kept.png", "previous picture");
+  TrvCliOutcome outcome;
+  {
+    FileSizeLimit limit(1000);  // a page is tens of kilobytes
+    ASSERT_TRUE(limit.active());
+    outcome = RunCli({"plot", Path("run.trv"), "--page", "0", "-o", out});
+  }
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_NE(
+      outcome.err.find(std::string("ERROR: could not write ") + out + ": " + std::strerror(EFBIG)),
+      std::string::npos)
+      << outcome.err;
+  EXPECT_EQ(ReadFile("kept.png"), "previous picture");
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+    EXPECT_NE(entry.path().filename().string().rfind(".kept.png", 0), 0u) << "temporary left";
+  }
+
+  const std::string nested = Path("Plots/new/page0.png");
+  ASSERT_EQ(RunCli({"plot", Path("run.trv"), "--page", "0", "-o", nested}).code, 0);
+  EXPECT_EQ(PngSize(nested), std::make_pair(800, 600));
 }
 
 // The experiment name "../escape/Run 1" must not lead outside the folder.

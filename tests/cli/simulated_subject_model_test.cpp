@@ -129,6 +129,17 @@ TEST(SubjectModel, UnusableParametersAreNamed) {
     EXPECT_FALSE(subject.Reset(0.01)) << item.word;
   }
   EXPECT_EQ(TrvSimulatedSubject::Check(base), "");
+
+  // Against an experiment of 30 s: a delay as long as the run is refused, a shorter one not.
+  const TrvExperimentSettings experiment;
+  TrvSubjectParameters late = base;
+  late.delay = 30.0;
+  EXPECT_NE(TrvSimulatedSubject::CheckFor(late, experiment).find("shorter than the experiment"),
+            std::string::npos);
+  late.delay = 29.0;
+  EXPECT_EQ(TrvSimulatedSubject::CheckFor(late, experiment), "");
+  late.lag = -1.0;
+  EXPECT_NE(TrvSimulatedSubject::CheckFor(late, experiment).find("lag"), std::string::npos);
 }
 
 TEST(SubjectRun, RunsOnAVirtualClockForTheExperimentTimeWithoutCountDown) {

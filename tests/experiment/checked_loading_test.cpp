@@ -13,6 +13,14 @@
 
 namespace {
 
+// text with item `index` (0-based) of the general settings replaced by value.
+std::string WithGeneralItem(const std::string& text, int index, const std::string& value) {
+  std::size_t begin = text.find("<GS>") + 4;
+  for (int i = 0; i < index; ++i) begin = text.find('\n', begin) + 1;
+  const std::size_t end = text.find('\n', begin);
+  return text.substr(0, begin) + value + text.substr(end);
+}
+
 TEST(CheckedLoading, LoadedDamagedOrRefusedWithTheProblem) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("tarvik_checked_" + std::to_string(getpid()));
@@ -22,6 +30,13 @@ TEST(CheckedLoading, LoadedDamagedOrRefusedWithTheProblem) {
   const std::string text = source.ToString();
   // Cut inside the output section: everything before it is read.
   const std::string cut = text.substr(0, text.find("<OS>") + 10);
+  // Read tolerantly, these load as other experiments: a rate of infinity, or the defaults of
+  // every general setting from the bad one on.
+  const std::string noRate = WithGeneralItem(text, 0, "0");
+  const std::string notANumber = WithGeneralItem(text, 5, "thirty");
+  const std::string noTime = WithGeneralItem(text, 5, "-30");
+  const std::string noSample = WithGeneralItem(text, 5, "0.01");
+  const std::string noTask = WithGeneralItem(text, 7, "9");
   struct Case {
     const char* name;
     const char* content;  // null: no file
@@ -32,6 +47,16 @@ TEST(CheckedLoading, LoadedDamagedOrRefusedWithTheProblem) {
   const Case cases[] = {
       {"whole.trv", text.c_str(), TrvCheckedLoad::kLoaded, "", "Saved"},
       {"cut.trv", cut.c_str(), TrvCheckedLoad::kDamaged, "output settings are missing or cut off",
+       "Saved"},
+      {"rate.trv", noRate.c_str(), TrvCheckedLoad::kDamaged,
+       "the sample time (0 s) is not a positive number", "Saved"},
+      {"word.trv", notANumber.c_str(), TrvCheckedLoad::kDamaged,
+       "the general settings' experiment time cannot be read", "New Experiment"},
+      {"time.trv", noTime.c_str(), TrvCheckedLoad::kDamaged,
+       "the experiment time (-30 s) is not a positive number", "Saved"},
+      {"short.trv", noSample.c_str(), TrvCheckedLoad::kDamaged, "shorter than one sample (0.02 s)",
+       "Saved"},
+      {"task.trv", noTask.c_str(), TrvCheckedLoad::kDamaged, "the task type 9 is none of 1 to 4",
        "Saved"},
       {"missing.trv", nullptr, TrvCheckedLoad::kRefused, "no such file", "Before"},
       {"other.trv", "hello", TrvCheckedLoad::kRefused, "older format", "Before"},
