@@ -104,7 +104,8 @@ bool WritePicture(TrvGuiState& state, const TrvPlotPage& page, const AreaSize& s
     return false;
   }
   std::string error;
-  const int result = TrvWritePlotPng(*Plotter(state), page, size.width, size.height, path, &error);
+  const int result =
+      TrvWritePlotPicture(*Plotter(state), page, size.width, size.height, path, &error);
   if (result == kTrvPlotNoData) {
     ShowStatus(state, _("This page has no plot; nothing was saved."));
     return false;
@@ -426,6 +427,64 @@ void TrvSavePlotWindow(TrvGuiState& state) {
   }
 }
 
+namespace {
+
+struct PictureType {
+  const char* name;
+  const char* pattern;
+  const char* extension;
+};
+
+// The formats the picture writer knows; PDF and SVG keep the lines as vectors for papers.
+const PictureType kPictureTypes[] = {
+    {N_("PNG image"), "*.png", ".png"},
+    {N_("PDF document"), "*.pdf", ".pdf"},
+    {N_("SVG drawing"), "*.svg", ".svg"},
+};
+
+// What the Save As dialog remembers while it is open: the proposed name without extension
+// and the extension of the type chosen.
+struct SaveAsChoice {
+  std::string stem;
+  std::string extension = ".png";
+};
+
+const char kChoiceKey[] = "TrvPlotSaveAsChoice";
+
+// Choosing a type proposes the plot's name with that type's extension.
+void OnFilterChosen(GObject* dialog, GParamSpec*, gpointer) {
+  TrvGuard("on_fileSaveDialog_filter_changed", [&] {
+    auto* held = static_cast<std::shared_ptr<SaveAsChoice>*>(g_object_get_data(dialog, kChoiceKey));
+    SaveAsChoice* choice = held == nullptr ? nullptr : held->get();
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog));
+    if (choice == nullptr || filter == nullptr) return;
+    const char* chosen = gtk_file_filter_get_name(filter);
+    for (const PictureType& type : kPictureTypes) {
+      if (chosen != nullptr && std::string(chosen) == _(type.name)) {
+        choice->extension = type.extension;
+        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog),
+                                          (choice->stem + type.extension).c_str());
+      }
+    }
+  });
+}
+
+void OfferPictureTypes(GtkWidget* dialog, std::shared_ptr<SaveAsChoice> choice) {
+  for (const PictureType& type : kPictureTypes) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, _(type.name));
+    gtk_file_filter_add_pattern(filter, type.pattern);
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), filter);
+  }
+  // Shared with the dialog's file action, which runs after the dialog has gone.
+  g_object_set_data_full(
+      G_OBJECT(dialog), kChoiceKey, new std::shared_ptr<SaveAsChoice>(std::move(choice)),
+      [](gpointer data) { delete static_cast<std::shared_ptr<SaveAsChoice>*>(data); });
+  g_signal_connect(dialog, "notify::filter", G_CALLBACK(OnFilterChosen), nullptr);
+}
+
+}  // namespace
+
 void TrvSavePlotWindowAs(TrvGuiState& state) {
   const TrvPlotter* plotter = Plotter(state);
   if (plotter == nullptr || plotter->GetExperiment() == nullptr) return;
@@ -438,11 +497,21 @@ void TrvSavePlotWindowAs(TrvGuiState& state) {
     return;
   }
   PlotsFolder(state);
+  const std::string proposed = TrvPlotWindowFileName(state);
+  auto choice = std::make_shared<SaveAsChoice>();
+  choice->stem = proposed.substr(0, proposed.size() - 4);  // without ".png"
   TrvGuiState* shared = &state;
   TrvShowSaveDialog(
-      state, "Plots", TrvPlotWindowFileName(state),
-      [shared, page, size](const std::string& path) { WritePicture(*shared, page, size, path); });
-  if (state.saveDialog != nullptr && state.plot.window != nullptr) {
+      state, "Plots", proposed, [shared, page, size, choice](const std::string& path) {
+        // A name without a known extension is written in the type chosen.
+        const std::string file = TrvPictureFormatOf(path) == TrvPictureFormat::kUnknown
+                                     ? path + choice->extension
+                                     : path;
+        WritePicture(*shared, page, size, file);
+      });
+  if (state.saveDialog == nullptr) return;
+  OfferPictureTypes(state.saveDialog, choice);
+  if (state.plot.window != nullptr) {
     gtk_window_set_transient_for(GTK_WINDOW(state.saveDialog), GTK_WINDOW(state.plot.window));
   }
 }

@@ -39,7 +39,8 @@ void TrvSelectPlotWindowAxis(TrvGuiState& state, int axis);
 // when missing) under the experiment's plot-file name. A page without data is not saved and
 // the status bar says so; a failure shows an error box with the reason.
 void TrvSavePlotWindow(TrvGuiState& state);
-// Save As: the same picture to a file chosen in a save dialog.
+// Save As: the same picture to a file chosen in a save dialog, as PNG, PDF or SVG by the type
+// chosen there (or the extension typed).
 void TrvSavePlotWindowAs(TrvGuiState& state);
 // Writes the page shown at the drawing area's size to path; true when written. Reports
 // no data in the status bar and failures in an error box.

@@ -1,6 +1,5 @@
 #include "gui/transfer_function_editor.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -468,10 +467,9 @@ bool TrvSaveTransferFunctionFile(TrvGuiState& state, const std::string& path) {
     ShowError(*editor, failure + "\n" + _(kNotNumbers));
     return false;
   }
-  errno = 0;
-  if (table->ToFile(path) != 1) {
-    const int reason = errno;
-    ShowError(*editor, reason != 0 ? failure + "\n" + g_strerror(reason) : failure);
+  std::string reason;
+  if (table->ToFile(path, &reason) != 1) {
+    ShowError(*editor, reason.empty() ? failure : failure + "\n" + reason);
     return false;
   }
   ShowStatus(*editor, std::string(_("Transfer function saved to ")) + path);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -278,7 +279,7 @@ GtkWidget* FirstEntry(GtkWidget* widget) {
   return found;
 }
 
-TEST_F(PlotWindowTest, SaveAsProposesThePlotFileInPlotsAndWritesTheWritersImage) {
+TEST_F(PlotWindowTest, SaveAsProposesThePlotFileInPlotsAndWritesPngPdfOrSvg) {
   Experiment().GetGeneralSettings()->SetExperimentName("Run1");
   State().openPlotWindow(State());
   Settle();
@@ -296,6 +297,34 @@ TEST_F(PlotWindowTest, SaveAsProposesThePlotFileInPlotsAndWritesTheWritersImage)
   for (int i = 0; i < 100 && !fs::exists(chosen); ++i) Settle();
   ASSERT_TRUE(fs::exists(chosen));
   EXPECT_TRUE(ReadPng(chosen).pixels == WriterImage("expected.png").pixels);
+
+  // Choosing another type proposes its extension and writes that format.
+  const struct {
+    int filter;
+    const char* extension;
+    const char* begins;
+  } types[] = {{1, ".pdf", "%PDF"}, {2, ".svg", "<?xml"}};
+  for (const auto& type : types) {
+    Click(Widget("bPlotToolSaveAs"));
+    Settle();
+    dialog = State().saveDialog;
+    ASSERT_NE(dialog, nullptr);
+    GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog));
+    ASSERT_EQ(g_slist_length(filters), 3u);
+    gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(dialog),
+                                GTK_FILE_FILTER(g_slist_nth_data(filters, type.filter)));
+    g_slist_free(filters);
+    Settle();
+    EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(FirstEntry(dialog)))),
+              std::string("Run1_Hor_FoFu") + type.extension);
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    const std::string file = Folder() + "/Plots/Run1_Hor_FoFu" + type.extension;
+    for (int i = 0; i < 100 && !fs::exists(file); ++i) Settle();
+    std::ifstream written(file);
+    std::string start(5, '\0');
+    written.read(&start[0], 5);
+    EXPECT_EQ(start.substr(0, std::strlen(type.begins)), type.begins) << file;
+  }
 }
 
 }  // namespace
