@@ -31,6 +31,11 @@ class TrvPlotter : public TrvObject {
   TrvAnalysisResults* GetResults(int axis) const;
 
   double GetMargin() const { return margin_; }  // pixels
+  // The pilot response also draws the subject model fitted to it (lead-lag with delay,
+  // through the experiment's loop chain) as a red curve, when the fit succeeds. Off by
+  // default: the fit costs milliseconds on every build of the page.
+  void SetShowSubjectFit(bool show) { showSubjectFit_ = show; }
+  bool GetShowSubjectFit() const { return showSubjectFit_; }
   bool GetInvertY() const { return invertY_; }
 
   // Builders. axis: 1 horizontal, 2 vertical (null for another axis). (left, top, width,
@@ -73,6 +78,7 @@ class TrvPlotter : public TrvObject {
 
   double margin_ = 60.0;
   bool invertY_ = true;  // y grows upwards on screen
+  bool showSubjectFit_ = false;
   TrvExperimentSettings* experiment_ = nullptr;
   TrvAnalysisResults* horizontal_ = nullptr;
   TrvAnalysisResults* vertical_ = nullptr;

@@ -1,5 +1,5 @@
 // Connects the plot window and the two editors to the shared state, so that the main window
-// opens them through its hooks.
+// opens them through its hooks; the plotter draws the fitted subject model on the pilot page.
 #pragma once
 
 struct TrvGuiState;

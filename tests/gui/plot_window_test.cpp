@@ -9,8 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
+#include "analysis/plot_data_set.h"
+#include "analysis/plot_series.h"
+#include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
@@ -19,6 +23,7 @@
 #include "gui/support/windows_fixture.h"
 #include "gui/transfer_function_editor.h"
 #include "render/plot_export.h"
+#include "render/plot_page.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +132,29 @@ TEST_F(PlotWindowTest, ExposeDrawsThePageAsThePictureWriterDoes) {
   size_t nonWhite = 0;
   for (unsigned pixel : screen.pixels) nonWhite += pixel != 0xFFFFFFu;
   EXPECT_GT(nonWhite, 1000u) << "the drawing area shows no plot";
+}
+
+TEST_F(PlotWindowTest, PilotPageDrawsTheFittedSubjectModelThroughTheMeasuredPoints) {
+  RunSimulatedSubject();
+  std::unique_ptr<TrvPlotDataSet> plot(
+      TrvBuildPlotPage(*State().controller->GetPlotter(), {7, 1, 1}, 800, 600));
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(plot->SeriesCount(), 4);
+  const TrvPlotSeries& measured = *plot->GetSeriesAt(0);
+  const TrvPlotSeries& fitUpper = *plot->GetSeriesAt(2);
+  const TrvPlotSeries& fitLower = *plot->GetSeriesAt(3);
+  EXPECT_EQ(fitUpper.GetName(), "Fit");
+  EXPECT_FALSE(fitUpper.GetMarkers());
+  EXPECT_EQ(fitLower.GetPane(), 1);
+  // The curve spans the forcing frequencies and, where the estimate is sure (the lowest
+  // sines, with the smallest variance), lies on the measured points in both panes.
+  const TrvPlotSeries& measuredPhase = *plot->GetSeriesAt(1);
+  const int last = measured.GetXValues()->Count() - 1;
+  const int fitLast = fitUpper.GetXValues()->Count() - 1;
+  EXPECT_NEAR(fitUpper.GetXValues()->Get(0), measured.GetXValues()->Get(0), 0.5);
+  EXPECT_NEAR(fitUpper.GetXValues()->Get(fitLast), measured.GetXValues()->Get(last), 0.5);
+  EXPECT_NEAR(fitUpper.GetYValues()->Get(0), measured.GetYValues()->Get(0), 3);
+  EXPECT_NEAR(fitLower.GetYValues()->Get(0), measuredPhase.GetYValues()->Get(0), 3);
 }
 
 TEST_F(PlotWindowTest, StepModePagesThroughTwelveToFourteen) {

@@ -31,6 +31,8 @@ class WindowScreenshotTest : public WindowsTest {
 
 TEST_F(WindowScreenshotTest, EachWindowShowsItsContents) {
   RunSimulatedSubject();
+  State().openPlotWindowAt(State(), 7);
+  EXPECT_GT(Shoot(State().plot.window, "plot_window_pilot_fit"), 20u);
   State().openPlotWindowAt(State(), 8);
   EXPECT_GT(Shoot(State().plot.window, "plot_window_system"), 20u);
   State().openPlotWindowAt(State(), 4);
