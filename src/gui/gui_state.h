@@ -9,6 +9,8 @@
 #include <string>
 
 #include "gui/message_dialogs.h"
+#include "gui/plot_state.h"
+#include "gui/window_message_dialogs.h"
 #include "simulation/simulated_subject.h"
 
 class TrvExperimentController;
@@ -28,7 +30,22 @@ struct TrvGuiState {
   GtkWidget* aboutWindow = nullptr;
   GtkWidget* openDialog = nullptr;
   GtkWidget* saveDialog = nullptr;
+  GtkWidget* transferFunctionEditor = nullptr;
+  GtkWidget* forcingFunctionEditor = nullptr;
   TrvMessageDialogs messages;
+  // Message boxes over another window than the main one (an editor that stays above must
+  // not hide its own box). Tests replace it to answer them.
+  std::function<TrvMessageDialogs(GtkWidget* parent)> messagesOver = TrvMessageDialogsOver;
+
+  // Axis of the results views and the plot window: 1 horizontal, 2 vertical.
+  int resultsAxis = 1;
+  // The selected task is the step response: the plot window pages through 12..14.
+  bool stepMode = false;
+  // Set while a handler writes controls back; the handlers it would trigger do nothing.
+  bool refreshGuard = false;
+  // The plot window's page, preview mode and open window; outlives the window.
+  TrvPlotState plot;
+
   // Opens the plot window at the page it showed last; empty while the program has none.
   std::function<void(TrvGuiState&)> openPlotWindow;
   // Opens the plot window at page (0 after a run, 12 after a step run).
@@ -68,10 +85,6 @@ struct TrvGuiState {
   GtkRecentManager* recentFiles = nullptr;
 
   // Main-window state.
-  bool stepMode = false;  // the selected task is the step response
-  int resultsAxis = 1;    // 1 horizontal, 2 vertical: shown by the results views and plots
-  // Set while a handler writes controls back; the handlers it would trigger do nothing.
-  bool refreshGuard = false;
   bool running = false;  // a run is in progress: Run does nothing
   bool unsavedChanges = false;
   bool quitConfirmed = false;  // the unsaved-changes question let the program end
