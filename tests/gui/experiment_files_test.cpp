@@ -342,3 +342,27 @@ TEST_F(ExperimentFiles, EachFileChooserKeepsItsOwnPurpose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExperimentFiles, TheForcingFunctionEditorAsksBeforeStoredRunsMeetNewSines) {
+  Run();
+  const std::string before = window.Experiment().ToString();
+  ASSERT_TRUE(window.State().openForcingFunctionEditor);
+  window.State().openForcingFunctionEditor(window.State(), 1);
+  GtkWidget* editor = window.State().forcingFunctionEditor;
+  ASSERT_NE(editor, nullptr);
+  for (const char* button : {"bFoFuEditGenerate", "bFoFuEditRandomPhase", "bFoFuEditApply"}) {
+    window.answers.push_back(false);
+    gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, button)));
+    ProcessPendingEvents();
+    EXPECT_EQ(window.Experiment().ToString(), before) << button;
+  }
+  window.answers.push_back(true);
+  gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, "bFoFuEditApply")));
+  ProcessPendingEvents();
+  EXPECT_EQ(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+  EXPECT_EQ(window.State().forcingFunctionEditor, nullptr);
+}
+
+}  // namespace
