@@ -62,6 +62,9 @@ class TrvPlotter : public TrvObject {
                                 const TrvPlotArea& area) const;
   TrvPlotSeries* ForcingSeries(int axis, const TrvPlotArea& area) const;
   TrvPlotDataSet* Psd(int axis, int which, const TrvPlotArea& area) const;
+  // Appends the lead-lag fit of the results, times the loop chain, as an unmarked curve in
+  // each pane of a pilot-response plot not yet scaled; nothing when there is no fit.
+  void AddFittedCurve(const TrvAnalysisResults& results, TrvPlotDataSet& plot) const;
 
   double margin_ = 60.0;
   bool invertY_ = true;  // y grows upwards on screen

@@ -143,6 +143,7 @@ TrvPlotDataSet* TrvPlotter::PilotResponse(int axis, int left, int top, int width
                              "Pilot", 0, 0, 65535));
   plot->AddSeries(PaneSeries(*omega, results->GetPilotPhase()->Copy(),
                              results->GetPhaseVariance()->Copy(), 1, "", 0, 0, 65535));
+  AddFittedCurve(*results, *plot);
   TrvScaleTwoPane(*plot, Area(left, top, width, height));
   SetResponseLabels(*plot, std::string(AxisWord(axis)) + " Pilot Response");
   return plot.release();
