@@ -31,15 +31,14 @@ class TrvPlotSeries : public TrvObject {
   const TrvArray* GetYValues() const;
   // Null when the series has no error values.
   TrvArray* GetErrorValues() const { return errors_; }
-  // Whether styles that mark every point mark this series's points; false for a smooth curve
-  // of many points (a fitted model), which marks would smear into a thick band. Default true.
-  bool IsMarked() const { return marked_; }
-  void SetMarked(bool marked) { marked_ = marked; }
 
   // Take ownership and destroy the array replaced; null is ignored.
   void SetXValues(TrvArray* values);
   void SetYValues(TrvArray* values);
   void SetErrorValues(TrvArray* values);
+  // Whether two-pane plots mark every point (a dense curve, such as a fitted model, is not).
+  bool GetMarkers() const { return markers_; }
+  void SetMarkers(bool markers) { markers_ = markers; }
 
   // New arrays owned by the caller.
   TrvArray* XTimes(double factor) const;
@@ -52,10 +51,10 @@ class TrvPlotSeries : public TrvObject {
   TrvArray* YToDegrees() const;
 
  private:
+  bool markers_ = true;
   int red_ = 0;
   int green_ = 0;
   int blue_ = 65535;
-  bool marked_ = true;
   TrvArray* x_;
   TrvArray* y_;
   TrvArray* errors_ = nullptr;

@@ -5,8 +5,11 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <string>
 
 #include "gui/message_dialogs.h"
+#include "gui/plot_state.h"
+#include "gui/window_message_dialogs.h"
 
 class TrvExperimentController;
 
@@ -17,7 +20,37 @@ struct TrvGuiState {
   GtkWidget* aboutWindow = nullptr;
   GtkWidget* openDialog = nullptr;
   GtkWidget* saveDialog = nullptr;
+  GtkWidget* transferFunctionEditor = nullptr;
+  GtkWidget* forcingFunctionEditor = nullptr;
   TrvMessageDialogs messages;
-  // Opens the plot window at its first page; empty while the program has none.
+  // Message boxes over another window than the main one (an editor that stays above must
+  // not hide its own box). Tests replace it to answer them.
+  std::function<TrvMessageDialogs(GtkWidget* parent)> messagesOver = TrvMessageDialogsOver;
+
+  // Axis of the results views and the plot window: 1 horizontal, 2 vertical.
+  int resultsAxis = 1;
+  // The selected task is the step response: the plot window pages through 12..14.
+  bool stepMode = false;
+  // Set while a handler writes controls back; the handlers it would trigger do nothing.
+  bool refreshGuard = false;
+  // The plot window's page, preview mode and open window; outlives the window.
+  TrvPlotState plot;
+
+  // Opens the plot window at the page it showed last; empty while the program has none.
   std::function<void(TrvGuiState&)> openPlotWindow;
+  // Opens the plot window at page (0 after a run, 12 after a step run).
+  std::function<void(TrvGuiState&, int page)> openPlotWindowAt;
+  // The main window's preview of the forcing functions: page 10 of forcingAxis (1, 2, 3 both)
+  // in a new plot window kept above.
+  std::function<void(TrvGuiState&, int page, int forcingAxis)> openPlotPreview;
+  // Redraws the open plot window (nothing when it is closed).
+  std::function<void(TrvGuiState&)> redrawPlotWindow;
+  // The main window changed resultsAxis: the open plot window's radio follows.
+  std::function<void(TrvGuiState&)> showResultsAxisInPlotWindow;
+  // target: "SysHorHs", "SysVertHs", "MouseHs", "JoyHs" or "KeyHs".
+  std::function<void(TrvGuiState&, const std::string& target)> openTransferFunctionEditor;
+  // axis: 1 horizontal, 2 vertical.
+  std::function<void(TrvGuiState&, int axis)> openForcingFunctionEditor;
+  // Fills the main window from the settings; the editors call it after Apply.
+  std::function<void(TrvGuiState&)> refreshMainWindow;
 };

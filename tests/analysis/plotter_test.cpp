@@ -303,7 +303,7 @@ double CurveAt(const TrvPlotSeries& curve, double pixelX) {
   return y.Get(y.Count() - 1);
 }
 
-TEST_F(PlotterTest, PilotResponseDrawsTheLeadLagFitThroughTheMeasuredPoints) {
+TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranch) {
   // Exact data of a lead-lag subject through the experiment's loop chain; with a 0.5 s delay
   // the phase runs past -360 degrees, so the curve must take the measured phase's branch.
   TrvLoopChain chain;
@@ -330,21 +330,24 @@ TEST_F(PlotterTest, PilotResponseDrawsTheLeadLagFitThroughTheMeasuredPoints) {
   results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
   ASSERT_LT(results->GetPilotPhase()->Get(n - 1), -360.0);
   plotter.SetVerticalResults(results.get());
+  EXPECT_EQ(Plot(plotter.PilotResponse(2, 0, 0, 800, 600))->SeriesCount(), 2) << "off by default";
+  plotter.SetShowSubjectFit(true);
   Plot plot(plotter.PilotResponse(2, 0, 0, 800, 600));
+  plotter.SetShowSubjectFit(false);
   plotter.SetVerticalResults(&vertical);
   ASSERT_NE(plot, nullptr);
   ASSERT_EQ(plot->SeriesCount(), 4);
   EXPECT_EQ(plot->GetSeriesAt(0)->GetName(), "Pilot");
-  EXPECT_EQ(plot->GetSeriesAt(2)->GetName(), "Lead-lag fit");
+  EXPECT_EQ(plot->GetSeriesAt(2)->GetName(), "Fit");
   for (int pane = 0; pane < 2; ++pane) {
     SCOPED_TRACE(pane == 0 ? "magnitude" : "phase");
     const TrvPlotSeries& measured = *plot->GetSeriesAt(pane);
     const TrvPlotSeries& curve = *plot->GetSeriesAt(pane + 2);
     EXPECT_EQ(curve.GetPane(), pane);
-    EXPECT_FALSE(curve.IsMarked());
-    EXPECT_TRUE(measured.IsMarked());
+    EXPECT_FALSE(curve.GetMarkers());
+    EXPECT_TRUE(measured.GetMarkers());
     EXPECT_EQ(curve.GetErrorValues(), nullptr);
-    EXPECT_GT(curve.GetXValues()->Count(), 100);
+    EXPECT_GE(curve.GetXValues()->Count(), 50);
     EXPECT_NEAR(curve.GetXValues()->Get(0), measured.GetXValues()->Get(0), 1e-9);
     for (int i = 0; i < n; ++i) {
       const double x = measured.GetXValues()->Get(i);

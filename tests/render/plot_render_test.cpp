@@ -287,11 +287,14 @@ TEST(PlotRendererRobustness, NonFiniteAndUnconvertedPointsDoNotBreakDrawing) {
 // in both panes, without the two-pane style's point marks, which would smear it into a band.
 TEST_F(PlotRenderTest, PilotResponseDrawsTheFittedCurveAsAThinRedLineInBothPanes) {
   const TrvPlotPage page{7, 1, 1};
+  run_->plotter.SetShowSubjectFit(true);
   std::unique_ptr<TrvPlotDataSet> plot = Build(*run_, page);
+  Image image(kWidth, kHeight);
+  const bool drawn = TrvDrawPlotPage(image.cr, run_->plotter, page, kWidth, kHeight, nullptr);
+  run_->plotter.SetShowSubjectFit(false);
   ASSERT_NE(plot, nullptr);
   ASSERT_EQ(plot->SeriesCount(), 4);
-  Image image(kWidth, kHeight);
-  ASSERT_TRUE(TrvDrawPlotPage(image.cr, run_->plotter, page, kWidth, kHeight, nullptr));
+  ASSERT_TRUE(drawn);
   const int upperTop = static_cast<int>(kHeight - MaxOf(*plot->GetYTickPixels()));
   const int upperBottom = static_cast<int>(kHeight - MinOf(*plot->GetYTickPixels()));
   const int lowerBottom = static_cast<int>(kHeight - MinOf(*plot->GetLowerTickPixels()));
