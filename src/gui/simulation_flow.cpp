@@ -18,7 +18,8 @@ namespace {
 
 GtkWidget* AddSpin(GtkWidget* dialog, GtkWidget* table, int row, const char* name,
                    const char* caption, double value, double upper, double step, int digits) {
-  GtkWidget* label = gtk_label_new(caption);
+  // The caption marks its access key with "_"; a plain label would show the underscore.
+  GtkWidget* label = gtk_label_new_with_mnemonic(caption);
   gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
   GtkWidget* spin = gtk_spin_button_new_with_range(0.0, upper, step);
   gtk_spin_button_set_digits(GTK_SPIN_BUTTON(spin), digits);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_engine.h"
 #include "app/experiment_controller.h"
@@ -85,6 +87,19 @@ TEST_F(Simulation, ACancelledOrImpossibleSubjectRunsNothing) {
 
 namespace {
 
+std::vector<std::string> captions;  // the texts the subject dialog's labels show
+
+void CollectCaptions(GtkWidget* widget, std::vector<std::string>& into) {
+  if (GTK_IS_LABEL(widget)) into.push_back(gtk_label_get_text(GTK_LABEL(widget)));
+  if (GTK_IS_CONTAINER(widget)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* child = children; child != nullptr; child = child->next) {
+      CollectCaptions(GTK_WIDGET(child->data), into);
+    }
+    g_list_free(children);
+  }
+}
+
 // Answers the subject dialog once it shows: gain 4.5, then the given response.
 gboolean AnswerSubjectDialog(gpointer data) {
   const int response = GPOINTER_TO_INT(data);
@@ -92,6 +107,7 @@ gboolean AnswerSubjectDialog(gpointer data) {
   for (GList* item = windows; item != nullptr; item = item->next) {
     GtkWidget* dialog = GTK_WIDGET(item->data);
     if (std::string(gtk_widget_get_name(dialog)) != "simulateDialog") continue;
+    CollectCaptions(dialog, captions);
     gtk_spin_button_set_value(GTK_SPIN_BUTTON(lookup_widget(dialog, "sbSimGain")), 4.5);
     gtk_dialog_response(GTK_DIALOG(dialog), response);
   }
@@ -111,6 +127,20 @@ TEST(SubjectDialog, GivesTheTypedSubjectOnlyWhenAccepted) {
     EXPECT_DOUBLE_EQ(subject.gain, accepted ? 4.5 : TrvSubjectParameters{}.gain);
     EXPECT_DOUBLE_EQ(subject.delay, TrvSubjectParameters{}.delay);
   }
+}
+
+TEST(SubjectDialog, CaptionsShowTheirTextWithoutTheAccessKeyMark) {
+  WindowDriver window;
+  ASSERT_TRUE(window.Started());
+  captions.clear();
+  TrvSubjectParameters subject;
+  const guint answer = g_timeout_add(20, AnswerSubjectDialog, GINT_TO_POINTER(GTK_RESPONSE_CANCEL));
+  TrvAskSimulatedSubject(window.State(), subject);
+  g_source_remove(answer);
+  for (const char* caption : {"Gain", "Delay (s)", "Remnant"}) {
+    EXPECT_NE(std::find(captions.begin(), captions.end(), caption), captions.end()) << caption;
+  }
+  for (const std::string& text : captions) EXPECT_EQ(text.find('_'), std::string::npos) << text;
 }
 
 }  // namespace
