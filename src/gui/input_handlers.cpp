@@ -1,4 +1,6 @@
 // Handlers of the Input page: device gains, input delay and input filters.
+#include <cmath>
+
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
@@ -12,8 +14,11 @@ TrvInputSettings& Input(TrvGuiState& state) {
   return *TrvCurrentExperiment(state)->GetInputSettings();
 }
 
+// "nan", "inf" or an overflowing "1e400" read as numbers, but a gain or delay of them makes
+// every result NaN or the loop unable to start: they store 0, as text that is no number does.
 double EntryNumber(GtkWidget* widget) {
-  return TrvParseDouble(gtk_entry_get_text(GTK_ENTRY(widget)));
+  const double value = TrvParseDouble(gtk_entry_get_text(GTK_ENTRY(widget)));
+  return std::isfinite(value) ? value : 0.0;
 }
 
 void Changed(TrvGuiState& state) {

@@ -1,5 +1,7 @@
 // Handlers of the System page: predictor, target and step-series settings, controlled
 // elements.
+#include <cmath>
+
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_enabling.h"
@@ -18,8 +20,11 @@ double SpinValue(GtkWidget* widget) {
   return gtk_spin_button_get_value(GTK_SPIN_BUTTON(widget));
 }
 
+// "nan", "inf" or an overflowing "1e400" read as numbers, but a gain or delay of them makes
+// every result NaN or the loop unable to start: they store 0, as text that is no number does.
 double EntryNumber(GtkWidget* widget) {
-  return TrvParseDouble(gtk_entry_get_text(GTK_ENTRY(widget)));
+  const double value = TrvParseDouble(gtk_entry_get_text(GTK_ENTRY(widget)));
+  return std::isfinite(value) ? value : 0.0;
 }
 
 void OpenEditor(TrvGuiState& state, const char* target) {

@@ -99,6 +99,12 @@ TEST_F(SettingsHandlers, EachControlWritesItsOneSetting) {
        [](E& e) { e.GetInputSettings()->SetKeyboardGain(3.0); }},
       {"input delay", [](WindowDriver& w) { w.Type("tbInputDelay", "0.15"); },
        [](E& e) { e.GetInputSettings()->SetInputDelay(0.15); }},
+      {"input delay, overflowing", [](WindowDriver& w) { w.Type("tbInputDelay", "1e400"); },
+       [](E& e) { e.GetInputSettings()->SetInputDelay(0.0); }},
+      {"mouse gain, nan", [](WindowDriver& w) { w.Type("tbMouseGain", "nan"); },
+       [](E& e) { e.GetInputSettings()->SetMouseGain(0.0); }},
+      {"position gain, inf", [](WindowDriver& w) { w.Type("tbPredPosGain", "-inf"); },
+       [](E& e) { e.GetSystemSettings()->SetPredictorPositionGain(0.0); }},
       {"experiment time", [](WindowDriver& w) { w.Spin("sbExperimentTime", 60); },
        [regenerate](E& e) {
          e.GetGeneralSettings()->SetExperimentTime(60);
