@@ -141,6 +141,18 @@ TEST_F(RunFlow, ARunThatFailsSaysWhyAndNeverOffersTheResults) {
   }
 }
 
+TEST_F(RunFlow, ALoopThatCannotBeSetUpIsNotRunAtAll) {
+  // The tracking window would run it as an idle loop for the whole time and call it a success.
+  window.Experiment().GetInputSettings()->SetInputDelay(40.0);
+  window.Click("bToolRun");
+  EXPECT_EQ(window.runsMade, 0);
+  ASSERT_EQ(window.shown.size(), 1u);
+  EXPECT_EQ(window.shown[0].rfind("The run did not take place: ", 0), 0u) << window.shown[0];
+  EXPECT_NE(window.shown[0].find("input delay"), std::string::npos) << window.shown[0];
+  EXPECT_TRUE(window.asked.empty());
+  EXPECT_EQ(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+}
+
 TEST_F(RunFlow, RunIsRefusedWhileARunLasts) {
   bool sensitiveDuringRun = true;
   bool windowSensitiveDuringRun = true;
