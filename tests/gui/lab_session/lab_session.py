@@ -1,0 +1,355 @@
+"""One lab session through the windows of the installed program, as an experimenter works:
+set up the experiment, run a subject (the X server moves the pointer), read the results,
+page and save the plots, export, save, a run ended with Escape, and Quit.
+
+Every step is separate and reports on its own line, so a step whose behaviour is missing
+shows as such while the others still run. Run by run-session, which provides the display,
+the accessibility bus and the fixture."""
+
+import argparse
+import math
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import threading
+import time
+
+import desktop
+from desktop import SessionError, find, find_all, press, wait_for
+
+MAIN = "Tarvik"
+TRACKING = "Tarvik Realtime Interface"
+PLOTTER = "Tarvik Plotter"
+TF_EDITOR = "Tarvik: Transfer Function Editor"
+FOFU_EDITOR = "Tarvik: Forcing Function Editor"
+SUCCESS = "Experiment completed successfully. Do you want to view the graphical results now?"
+PREMATURE = "Experiment Terminated prematurely, "
+# The horizontal plot pages in the order Next (PageDown) shows them.
+PLOT_NAMES = ["Hor_TimeHist1", "Hor_TimeHist2", "Hor_FoFu", "Hor_FoFuPSD", "Hor_OutputPSD",
+              "Hor_InputPSD", "Hor_ErrorPSD", "Hor_PilotTF", "Hor_System"]
+NUMBER = re.compile(r"^-?\d+(\.\d+)?(e[-+]\d+)?%?$")
+
+# Steps whose behaviour has not landed yet: name -> reason. Such a step must still fail;
+# one that passes is reported, so the mark cannot outlive its reason.
+EXPECTED_TO_FAIL = {}
+
+
+class Session:
+    def __init__(self, args):
+        self.args = args
+        self.work = pathlib.Path(args.work)
+        self.shots = pathlib.Path(args.screenshots)
+        self.program = desktop.Program("tarvik")
+        self.process = None
+        self.log = open(pathlib.Path(args.log), "w")
+
+    # Helpers shared by the steps.
+
+    def cli(self, *arguments):
+        result = subprocess.run([self.args.cli, *arguments], cwd=self.work, capture_output=True,
+                                text=True)
+        if result.returncode != 0:
+            raise SessionError(f"tarvik-cli {' '.join(arguments)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def main_window(self):
+        return self.program.window(MAIN)
+
+    def main_x_window(self):
+        return desktop.x_window(MAIN)
+
+    def shot(self, window_id, name):
+        path = self.shots / f"{name}.png"
+        colours, deviation = desktop.screenshot(window_id, path)
+        print(f"    screenshot {path.name}: {colours} colours, deviation {deviation:.3f}")
+
+    def answer(self, text_start, button, timeout=10.0):
+        box = self.program.alert(text_start, timeout)
+        press(find(box, "push button", button))
+        wait_for(f"the message box {text_start!r} to close",
+                 lambda: not any(t.startswith(text_start) for t in self.program.alert_texts()))
+
+    def no_message_box(self, text_start, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if any(t.startswith(text_start) for t in self.program.alert_texts()):
+                raise SessionError(f"unexpected message box {text_start!r}")
+            time.sleep(0.2)
+
+    def results_value(self, caption):
+        window = self.main_window()
+        value = desktop.labelled_value(window, caption)
+        if not NUMBER.match(value):
+            raise SessionError(f"results view shows {value!r} for {caption!r}, not a number")
+        return float(value.rstrip("%"))
+
+    def tracking_run(self, during):
+        """Presses F5 in the main window, waits for the tracking window, calls during(id)
+        while it is open, and returns once it has closed."""
+        desktop.focus_and_key(self.main_x_window(), "F5")
+        window_id = desktop.x_window(TRACKING, timeout=15.0)
+        during(window_id)
+        wait_for("the tracking window to close", lambda: not desktop.x_windows(TRACKING),
+                 timeout=40.0, interval=0.25)
+
+    # The steps, in session order.
+
+    def step_start(self):
+        """tarvik E2E.trv in a fresh working folder; the General page shows the fixture's name."""
+        environment = dict(os.environ)
+        self.process = subprocess.Popen([self.args.tarvik, "E2E.trv"], cwd=self.work,
+                                        stdout=self.log, stderr=subprocess.STDOUT,
+                                        env=environment)
+        self.program.wait_for_application()
+        window = self.main_window()
+        desktop.select_tab(window, "General")
+        name = find(window, "text", "Experiment Name")
+        wait_for("the experiment name E2E on the General page",
+                 lambda: desktop.text_of(name) == "E2E", 5.0)
+        # Keep the dialogs and editors, which open at the top left, clear of the main window.
+        desktop.move_window(self.main_x_window(), 0, 0)
+
+    def step_task_and_element(self):
+        """Compensatory task; the controlled element 1/s^2 typed in the editor and applied."""
+        window = self.main_window()
+        desktop.select_tab(window, "General")
+        desktop.choose(find(window, "combo box", "Tracking Task"), "Following, Compensatory")
+
+        desktop.select_tab(window, "System")
+        edits = find_all(window, "push button", "Edit")
+        # The horizontal system's Edit sits above the vertical one's.
+        edits.sort(key=lambda b: b.queryComponent().getPosition(0)[1])
+        press(edits[0])
+        editor = self.program.window(TF_EDITOR)
+        editor_id = desktop.x_window(TF_EDITOR)
+        desktop.move_window(editor_id, 820, 0)
+        self.type_into(editor_id, find(editor, "text", "Transfer Function Numerator"), "1")
+        self.type_into(editor_id, find(editor, "text", "Transfer Function Denominator"),
+                       "0 0 1")
+        shown = [desktop.text_of(n) for n in find_all(editor, "label")]
+        if "Only numericals are allowed" in shown:
+            raise SessionError(f"the editor refused the typed function: {shown}")
+        self.shot(editor_id, "transfer-function-editor")
+        press(find(editor, "push button", "Apply"))
+        self.program.window_gone(TF_EDITOR)
+
+    def type_into(self, window_id, entry, text):
+        entry.queryComponent().grabFocus()
+        desktop.focus_and_key(window_id, "ctrl+a", "BackSpace")
+        wait_for("the entry to be focused and empty", lambda: desktop.text_of(entry) == "", 5.0)
+        desktop.type_text(text)
+        wait_for(f"{entry.name!r} to read {text!r}", lambda: desktop.text_of(entry) == text, 5.0)
+
+    def step_run(self):
+        """F5 runs; the X server moves the pointer through the run, which ends by itself; the
+        success question is answered and the results views hold numbers."""
+        stop = threading.Event()
+
+        def move_pointer():
+            # A slow sweep, like a hand following the target.
+            phase = 0.0
+            while not stop.is_set():
+                phase += 0.15
+                dx = int(round(12 * math.sin(phase)))
+                desktop.run("xdotool", "mousemove_relative", "--", str(dx), "0", check=False)
+                time.sleep(0.04)
+
+        def during(window_id):
+            mover = threading.Thread(target=move_pointer, daemon=True)
+            mover.start()
+            try:
+                time.sleep(9.0)  # count-down of five seconds, then into the run
+                self.shot(window_id, "tracking-window")
+            finally:
+                wait_for("the run to end by itself", lambda: not desktop.x_windows(TRACKING),
+                         timeout=30.0, interval=0.25)
+                stop.set()
+                mover.join()
+
+        started = time.monotonic()
+        self.tracking_run(during)
+        print(f"    tracking window open for {time.monotonic() - started:.1f} s")
+        self.answer(SUCCESS, "OK", timeout=30.0)
+        score = self.results_value("Score")
+        deviation = self.results_value("Std Input")
+        print(f"    results: score {score}, std input {deviation}")
+        if deviation <= 0:
+            raise SessionError("the input did not move: the pointer never reached the run")
+
+    def step_plots(self):
+        """The plot window from the success question: PageDown through the pages, Save each."""
+        plotter = self.program.window(PLOTTER)
+        plotter_id = desktop.x_window(PLOTTER)
+        desktop.move_window(plotter_id, 0, 0)
+        self.shot(plotter_id, "plot-window")
+        plots = self.work / "Plots"
+        save = find(plotter, "push button", "Save")
+        for page, name in enumerate(PLOT_NAMES):
+            if page > 0:
+                desktop.focus_and_key(plotter_id, "Next")
+            path = plots / f"E2E_{name}.png"
+            press(save)
+            wait_for(f"{path.relative_to(self.work)} (page {page})", path.is_file, 10.0)
+            desktop.run("identify", str(path))  # a whole PNG image
+        written = sorted(p.name for p in plots.iterdir())
+        expected = sorted(f"E2E_{name}.png" for name in PLOT_NAMES)
+        if written != expected:
+            raise SessionError(f"Plots holds {written}, expected {expected}")
+        press(find(plotter, "push button", "Close"))
+        self.program.window_gone(PLOTTER)
+
+    def step_export(self):
+        """Raw data appended to a Matlab file from the Output page."""
+        window = self.main_window()
+        desktop.select_tab(window, "Output")
+        raw_page = desktop.select_tab(window, "Raw Data")
+        press(find(raw_page, "push button", "Append as Matlab (.m) File"))
+        self.answer("Raw data was appended successfully in Matlab file", "OK")
+        path = self.work / "Data" / "E2E_rawapp.m"
+        wait_for(str(path.relative_to(self.work)), path.is_file, 5.0)
+
+    def step_save(self):
+        """File > Save writes Experiments/E2E.trv, which tarvik-cli reads with its data."""
+        window = self.main_window()
+        press(find(window, "menu item", "Save"))
+        path = self.work / "Experiments" / "E2E.trv"
+        wait_for(str(path.relative_to(self.work)), path.is_file, 10.0)
+        info = self.cli("info", str(path))
+        for line in ("task:                 2 (compensatory following)",
+                     "horizontal system:    1 0 0; 0 0 1", "experiment time:      10 s"):
+            if line not in info:
+                raise SessionError(f"tarvik-cli info lacks {line!r}:\n{info}")
+        rows = re.search(r"logged data:\s+(\d+) rows", info)
+        if rows is None or int(rows.group(1)) == 0:
+            raise SessionError(f"the saved file holds no logged data:\n{info}")
+        table = self.cli("analyse", str(path), "--csv").splitlines()
+        values = [line.split(",") for line in table[1:]]
+        if table[0].split(",")[:2] != ["axis", "omega"] or len(values) != 10:
+            raise SessionError(f"analyse --csv gave {table[:3]}")
+        for row in values:
+            [float(value) for value in row]
+        print(f"    saved with {rows.group(1)} rows; analyse --csv gives {len(values)} sines")
+
+    def step_pages(self):
+        """Screenshots of every page of the main window, results included, and the
+        forcing-function editor."""
+        window = self.main_window()
+        window_id = self.main_x_window()
+        for page in ("General", "System", "FoFu", "Input", "Output"):
+            desktop.select_tab(window, page)
+            if page == "Output":
+                desktop.select_tab(window, "Statistics and Scores")
+            time.sleep(0.3)  # the page's first expose
+            self.shot(window_id, f"main-{page.lower()}")
+        desktop.select_tab(window, "FoFu")
+        edits = find_all(window, "push button", "Edit")
+        edits.sort(key=lambda b: b.queryComponent().getPosition(0)[0])
+        press(edits[0])
+        editor = self.program.window(FOFU_EDITOR)
+        editor_id = desktop.x_window(FOFU_EDITOR)
+        desktop.move_window(editor_id, 820, 0)
+        time.sleep(0.3)
+        self.shot(editor_id, "forcing-function-editor")
+        press(find(editor, "push button", "Cancel"))
+        self.program.window_gone(FOFU_EDITOR)
+        desktop.select_tab(window, "General")
+
+    def step_escape_run(self):
+        """A second run ended with Escape tells it ended early, and does not offer results."""
+        def during(window_id):
+            time.sleep(7.0)  # past the count-down
+            desktop.key("Escape")
+
+        started = time.monotonic()
+        self.tracking_run(during)
+        print(f"    tracking window open for {time.monotonic() - started:.1f} s")
+        self.answer(PREMATURE, "OK", timeout=15.0)
+        self.no_message_box(SUCCESS, 2.0)
+
+    def step_quit(self):
+        """Quit with the second run unsaved asks; Discard ends the program with status 0."""
+        window = self.main_window()
+        press(find(window, "menu item", "Quit"))
+        box = wait_for("the question on unsaved changes",
+                       lambda: next((w for w in self.program.windows()
+                                     if w.getRoleName() in ("alert", "dialog")
+                                     and find_all(w, "push button", "Discard")), None), 10.0)
+        press(find(box, "push button", "Discard"))
+        status = self.process.wait(timeout=15)
+        if status != 0:
+            raise SessionError(f"tarvik exited with status {status}")
+
+    def step_numbers_in_files(self):
+        """Every text file the session wrote holds its numbers in the C form."""
+        written = sorted(p for p in self.work.rglob("*") if p.suffix in (".trv", ".m"))
+        if not any(p.parent.name in ("Experiments", "Data") for p in written):
+            raise SessionError("the session wrote no experiment or Matlab file")
+        for path in written:
+            content = path.read_bytes()
+            if b"0.02" not in content or b"0,02" in content:
+                raise SessionError(f"{path.relative_to(self.work)}: sample time 0.02 is not "
+                                   f"written as '0.02'")
+        print(f"    C numbers in {', '.join(str(p.relative_to(self.work)) for p in written)}")
+
+    def stop_program(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+STEPS = ["start", "task_and_element", "run", "plots", "export", "save", "pages", "escape_run",
+         "quit", "numbers_in_files"]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tarvik", required=True)
+    parser.add_argument("--cli", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--screenshots", required=True)
+    parser.add_argument("--only", nargs="*", default=None)
+    args = parser.parse_args()
+
+    session = Session(args)
+    failed = []
+    surprises = []
+    try:
+        for name in STEPS:
+            if args.only is not None and name not in args.only and name != "start":
+                continue
+            step = getattr(session, f"step_{name}")
+            started = time.monotonic()
+            try:
+                step()
+                outcome = None
+            except Exception as error:  # the session goes on to show every step's state
+                outcome = f"{type(error).__name__}: {error}"
+            seconds = time.monotonic() - started
+            reason = EXPECTED_TO_FAIL.get(name)
+            if outcome is None and reason is None:
+                print(f"step {name}: ok ({seconds:.1f} s)", flush=True)
+            elif outcome is None:
+                print(f"step {name}: PASSED although marked to fail ({reason})", flush=True)
+                surprises.append(name)
+            elif reason is not None:
+                print(f"step {name}: expected failure, {reason}: {outcome}", flush=True)
+            else:
+                print(f"step {name}: FAILED ({seconds:.1f} s): {outcome}", flush=True)
+                failed.append(name)
+            if session.process is not None and session.process.poll() not in (None, 0):
+                print(f"    tarvik ended with status {session.process.returncode}", flush=True)
+    finally:
+        session.stop_program()
+        session.log.close()
+    if failed or surprises:
+        print(f"lab session failed in: {' '.join(failed + surprises)}")
+        return 1
+    print("lab session complete")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
