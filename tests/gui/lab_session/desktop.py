@@ -218,13 +218,16 @@ def move_window(window_id, x, y):
     run("xdotool", "windowmove", "--sync", str(window_id), str(x), str(y), check=False)
 
 
-def screenshot(window_id, path, min_colours=8):
-    """Saves what the window shows and checks that it is a picture, not one flat colour.
-    Returns (colours, standard deviation)."""
-    target = "root" if window_id is None else str(window_id)
-    run("import", "-window", target, str(path))
-    info = run("identify", "-format", "%k %[fx:standard_deviation]", str(path)).stdout.split()
-    colours, deviation = int(info[0]), float(info[1])
-    if colours < min_colours or deviation < 0.01:
-        raise SessionError(f"{path} is nearly uniform: {colours} colours, deviation {deviation}")
-    return colours, deviation
+def screenshot(window_id, path):
+    """Saves what the window shows and checks that it is a picture: three colours at least,
+    and a thousandth of the pixels at least off the background (the tracking display is a
+    few thin lines on black). Returns (colours, share of the background colour)."""
+    run("import", "-window", str(window_id), str(path))
+    histogram = run("convert", str(path), "-format", "%c", "histogram:info:-").stdout
+    counts = sorted((int(line.split(":")[0]) for line in histogram.splitlines() if ":" in line),
+                    reverse=True)
+    total = sum(counts)
+    if len(counts) < 3 or total - counts[0] < total / 1000:
+        raise SessionError(f"{path.name} is nearly uniform: {len(counts)} colours, "
+                           f"{total - counts[0]} of {total} pixels off the background")
+    return len(counts), counts[0] / total

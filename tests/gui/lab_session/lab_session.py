@@ -62,8 +62,8 @@ class Session:
 
     def shot(self, window_id, name):
         path = self.shots / f"{name}.png"
-        colours, deviation = desktop.screenshot(window_id, path)
-        print(f"    screenshot {path.name}: {colours} colours, deviation {deviation:.3f}")
+        colours, background = desktop.screenshot(window_id, path)
+        print(f"    screenshot {path.name}: {colours} colours, {100 * background:.1f}% background")
 
     def answer(self, text_start, button, timeout=10.0):
         box = self.program.alert(text_start, timeout)
