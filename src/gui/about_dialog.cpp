@@ -42,7 +42,7 @@ void DrawAbout(GtkWidget* area) {
   const int middle = size.width / 2;
   DrawText(cr, layout, std::string(_("version ")) + kVersion, middle - 40, 100);
   DrawText(cr, layout, _("by the Tarvik developers"), middle - 105, 120);
-  DrawText(cr, layout, _("a laboratory for manual-control experiments"), middle - 110, 145);
+  DrawText(cr, layout, _("for manual-control experiments"), middle - 110, 145);
   DrawText(cr, layout, _("The Tarvik Project"), middle - 80, 190);
   DrawText(cr, layout, _("Manual Control Laboratory"), middle - 85, 202);
   DrawText(cr, layout, _("Free research software"), middle - 95, 214);
@@ -70,6 +70,7 @@ void OnDestroy(GtkWidget* window, gpointer data) {
 }  // namespace
 
 GtkWidget* create_Aboutwindow1() {
+  TrvUsePixelLayoutStyle();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   TrvRegisterWidget(window, window, "Aboutwindow1");
   TrvWidgetBuilder builder(window);

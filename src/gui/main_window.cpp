@@ -116,6 +116,7 @@ std::vector<const char*> TrvFrequencyEntries() {
 }
 
 GtkWidget* create_window1() {
+  TrvUsePixelLayoutStyle();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   TrvWidgetBuilder builder(window);
   TrvRegisterWidget(window, window, "window1");

@@ -81,11 +81,12 @@ GtkWidget* FrequencyPage(TrvWidgetBuilder& b) {
   return fixed;
 }
 
-GtkWidget* RawDataPage(TrvWidgetBuilder& b) {
+// The raw-data table has no caption of its own: its page's tab names it.
+GtkWidget* RawDataPage(TrvWidgetBuilder& b, GtkWidget* tab) {
   GtkWidget* fixed = b.Named("fixed19", gtk_fixed_new());
   GtkWidget* table = b.NestedTreeView(fixed, "tvOutRaw", "scrolledwindow11", "viewport4",
                                       "scrolledwindow12", 16, 16, 976, 568);
-  atk_object_set_name(gtk_widget_get_accessible(table), _("Raw Data"));
+  TrvTieCaption(tab, table, gtk_label_get_text(GTK_LABEL(tab)));
   b.IconButton(fixed, "bOutRawSaveAs", 16, 592, 176, 32, GTK_STOCK_SAVE_AS,
                _("Save as Matlab (.m) File..."));
   b.IconButton(fixed, "bOutRawSaveMatlab", 200, 592, 176, 32, GTK_STOCK_SAVE,
@@ -106,7 +107,7 @@ GtkWidget* TrvBuildOutputPage(TrvWidgetBuilder& b) {
                            b.Named("label5", gtk_label_new(_("Statistics and Scores"))));
   gtk_notebook_append_page(GTK_NOTEBOOK(results), FrequencyPage(b),
                            b.Named("label6", gtk_label_new(_("Frequency Analysis Results"))));
-  gtk_notebook_append_page(GTK_NOTEBOOK(results), RawDataPage(b),
-                           b.Named("label7", gtk_label_new(_("Raw Data"))));
+  GtkWidget* rawTab = b.Named("label7", gtk_label_new(_("Raw Data")));
+  gtk_notebook_append_page(GTK_NOTEBOOK(results), RawDataPage(b, rawTab), rawTab);
   return page;
 }

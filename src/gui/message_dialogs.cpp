@@ -15,15 +15,16 @@ int RunMessage(GtkWidget* parent, GtkMessageType type, GtkButtonsType buttons,
 
 }  // namespace
 
-TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* parent) {
+TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* const* parent) {
   TrvMessageDialogs dialogs;
   dialogs.show = [parent](TrvMessageDialogs::Kind kind, const std::string& text) {
-    RunMessage(parent,
+    RunMessage(*parent,
                kind == TrvMessageDialogs::Kind::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
                GTK_BUTTONS_OK, text);
   };
   dialogs.ask = [parent](const std::string& text) {
-    return RunMessage(parent, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text) == GTK_RESPONSE_OK;
+    return RunMessage(*parent, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text) ==
+           GTK_RESPONSE_OK;
   };
   return dialogs;
 }

@@ -16,5 +16,6 @@ struct TrvMessageDialogs {
   std::function<bool(const std::string& text)> ask;
 };
 
-// Modal GTK message boxes belonging to parent (may be null), destroyed after their answer.
-TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* parent);
+// Modal GTK message boxes, destroyed after their answer, belonging to the window *parent holds
+// when they are shown (none once it is null), so they never refer to a destroyed window.
+TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* const* parent);

@@ -49,7 +49,7 @@ bool TrvGuiProgram::Start(int* argc, char*** argv) {
 
   state_.mainWindow = create_window1();
   if (!state_.messages.show || !state_.messages.ask) {
-    state_.messages = TrvModalMessageDialogs(state_.mainWindow);
+    state_.messages = TrvModalMessageDialogs(&state_.mainWindow);
   }
   TrvConnectMainWindowSignals(state_);
   gtk_widget_show(state_.mainWindow);

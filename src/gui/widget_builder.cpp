@@ -5,9 +5,7 @@
 #include "gui/translation.h"
 #include "gui/widget_lookup.h"
 
-namespace {
-
-void TieCaption(GtkWidget* caption, GtkWidget* control, const char* text) {
+void TrvTieCaption(GtkWidget* caption, GtkWidget* control, const char* text) {
   AtkObject* controlAccessible = gtk_widget_get_accessible(control);
   AtkObject* captionAccessible = gtk_widget_get_accessible(caption);
   if (!GTK_IS_LABEL(control)) {
@@ -22,7 +20,22 @@ void TieCaption(GtkWidget* caption, GtkWidget* control, const char* text) {
   atk_object_add_relationship(captionAccessible, ATK_RELATION_LABEL_FOR, controlAccessible);
 }
 
-}  // namespace
+// The pages place their widgets in pixels, sized for a narrow 8-point interface font; with a
+// larger theme font, or the theme's roomy buttons, captions would be cut off or run under the
+// controls beside them.
+void TrvUsePixelLayoutStyle() {
+  static bool parsed = false;
+  if (parsed) return;
+  parsed = true;
+  gtk_rc_parse_string(
+      "style \"tarvik-pixel-layout\" {\n"
+      "  font_name = \"Sans Condensed 8\"\n"
+      "  GtkWidget::focus-padding = 0\n"
+      "  GtkButton::inner-border = { 0, 0, 0, 0 }\n"
+      "}\n"
+      "widget \"window1.*.notebook2.*\" style \"tarvik-pixel-layout\"\n"
+      "widget \"Aboutwindow1.*\" style \"tarvik-pixel-layout\"\n");
+}
 
 std::string TrvCaptionName(const std::string& controlName) {
   return "lbl_" + controlName;
@@ -47,7 +60,7 @@ GtkWidget* TrvWidgetBuilder::Caption(GtkWidget* fixed, GtkWidget* control, const
   const std::string captionName =
       name != nullptr ? name : TrvCaptionName(gtk_widget_get_name(control));
   GtkWidget* caption = Label(fixed, captionName.c_str(), text, x, y, width, height);
-  TieCaption(caption, control, text);
+  TrvTieCaption(caption, control, text);
   return caption;
 }
 
@@ -155,7 +168,7 @@ void TrvWidgetBuilder::Fraction(GtkWidget* fixed, const char* numeratorName, con
   GtkWidget* denominator = Put(fixed, denominatorName, gtk_label_new("label"), x, y + 16, 160, 16);
   GtkWidget* captionLabel =
       Caption(fixed, numerator, caption, captionX, captionY, captionWidth, captionHeight);
-  TieCaption(captionLabel, denominator, caption);
+  TrvTieCaption(captionLabel, denominator, caption);
   Label(fixed, ("lblHs_" + std::string(numeratorName)).c_str(), _("H(s) = "), hsX, hsY);
 }
 

@@ -17,6 +17,10 @@ TestProgram::TestProgram(const std::vector<std::string>& args, const std::string
   for (std::string& text : argumentTexts_) arguments_.push_back(text.data());
   arguments_.push_back(nullptr);
   if (!HoldXDisplay()) return;
+  // File choosers note recent files under the user's data folder: keep them in the build.
+  const std::string data = std::string(TARVIK_BINARY_DIR) + "/tests/gui/xdg-data";
+  g_mkdir_with_parents(data.c_str(), 0755);
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
   program.State().messages.show = [this](TrvMessageDialogs::Kind, const std::string& text) {
     messages.shown.push_back(text);
   };
@@ -37,6 +41,15 @@ TestProgram::~TestProgram() {
 void ProcessPendingEvents() {
   gdk_flush();
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int tries = 0; tries < 200; ++tries) {
+    ProcessPendingEvents();
+    if (done()) return true;
+    g_usleep(10000);
+  }
+  return false;
 }
 
 int CountWindowsTitled(const std::string& title) {

@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class TestProgram {
 
 // Lets GTK handle every pending event (drawing, allocation) before the test looks.
 void ProcessPendingEvents();
+
+// Lets GTK run until done() holds (true) or two seconds have passed (false): the file chooser
+// loads folders and checks files in the background.
+bool WaitUntil(const std::function<bool()>& done);
 
 // The visible top-level windows titled title.
 int CountWindowsTitled(const std::string& title);

@@ -1,0 +1,104 @@
+// Start-up of the program: the experiment exists before the window, the paths come from the
+// installation directory, the screen size is this machine's, and a file named on the command
+// line is opened with the same messages as Open.
+#include "gui/startup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/experiment_controller.h"
+#include "experiment/experiment_settings.h"
+#include "gui/pixmaps.h"
+#include "gui/support/gui_program.h"
+#include "gui/widget_lookup.h"
+
+namespace {
+
+TrvExperimentSettings& ExperimentOf(TestProgram& program) {
+  return *program.program.Controller()->GetExperiment();
+}
+
+// The size of the test display's first monitor.
+GdkRectangle Monitor() {
+  GdkRectangle area;
+  gdk_screen_get_monitor_geometry(gdk_screen_get_default(), 0, &area);
+  return area;
+}
+
+std::string ScratchFile(const std::string& name) {
+  return std::string(TARVIK_BINARY_DIR) + "/tests/gui/" + name;
+}
+
+TEST(Startup, PathsHangUnderTheInstallationDirectory) {
+  TrvGuiProgram program("/opt/some where/tarvik");
+  EXPECT_EQ(program.ShareDirectory(), "/opt/some where/tarvik/share");
+  EXPECT_EQ(program.LocaleDirectory(), "/opt/some where/tarvik/lib/locale");
+  EXPECT_EQ(program.PixmapDirectory(), "/opt/some where/tarvik/share/tarvik/pixmaps");
+  // The test runs from <build>/tests/gui/, so its installation is <build>/tests.
+  EXPECT_EQ(TrvRunningInstallationDirectory(), std::string(TARVIK_BINARY_DIR) + "/tests");
+}
+
+TEST(Startup, ShowsTheWindowWithItsIconAndStoresThisScreen) {
+  TestProgram program;
+  ASSERT_TRUE(program.started);
+  EXPECT_TRUE(gtk_widget_get_visible(program.Window()));
+  EXPECT_NE(gtk_window_get_icon(GTK_WINDOW(program.Window())), nullptr);
+  EXPECT_EQ(TrvFindPixmapFile("tarvik.png"),
+            std::string(TARVIK_BINARY_DIR) + "/share/tarvik/pixmaps/tarvik.png");
+  const TrvGeneralSettings& general = *ExperimentOf(program).GetGeneralSettings();
+  EXPECT_EQ(general.GetScreenWidth(), Monitor().width);
+  EXPECT_EQ(general.GetScreenHeight(), Monitor().height);
+  EXPECT_TRUE(program.messages.shown.empty());
+}
+
+TEST(Startup, AFileNamedOnTheCommandLineIsOpenedWithThisMachinesScreen) {
+  const std::string path = ScratchFile("named.trv");
+  {
+    TrvExperimentSettings saved;
+    saved.GetGeneralSettings()->SetExperimentName("Named");
+    // Saved on another machine.
+    saved.GetGeneralSettings()->SetScreenWidth(640);
+    saved.GetGeneralSettings()->SetScreenHeight(480);
+    ASSERT_EQ(saved.SaveToFile(path), 1);
+  }
+  TestProgram program({path});
+  ASSERT_TRUE(program.started);
+  const TrvGeneralSettings& general = *ExperimentOf(program).GetGeneralSettings();
+  EXPECT_EQ(general.GetExperimentName(), "Named");
+  EXPECT_EQ(general.GetScreenWidth(), Monitor().width);
+  EXPECT_EQ(general.GetScreenHeight(), Monitor().height);
+  EXPECT_TRUE(program.messages.shown.empty());
+  std::remove(path.c_str());
+}
+
+TEST(Startup, AFileThatCannotBeLoadedSaysWhyAndLeavesTheDefaultExperiment) {
+  const std::string older = ScratchFile("older.trv");
+  const std::string empty = ScratchFile("empty.trv");
+  std::ofstream(older) << "TRACKING EXPERIMENT 1.0\n<GS>\n";
+  std::ofstream(empty).close();
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {older, "Could not load the experiment file: it was created with an older version of Tarvik"},
+      {empty, "Could not load the experiment file: it is missing or empty"},
+      {ScratchFile("missing.trv"), "Could not load the experiment file: it is missing or empty"},
+      {TARVIK_BINARY_DIR, "Could not load the experiment file: it is missing or empty"},
+  };
+  const std::string defaultName = TrvExperimentSettings().GetGeneralSettings()->GetExperimentName();
+  for (const auto& bad : cases) {
+    SCOPED_TRACE(bad.path);
+    TestProgram program({bad.path});
+    ASSERT_TRUE(program.started);
+    EXPECT_EQ(program.messages.shown, std::vector<std::string>{bad.message});
+    EXPECT_EQ(ExperimentOf(program).GetGeneralSettings()->GetExperimentName(), defaultName);
+    EXPECT_EQ(ExperimentOf(program).GetGeneralSettings()->GetScreenWidth(), Monitor().width);
+  }
+  std::remove(older.c_str());
+  std::remove(empty.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// Looking at the main window's pages as a user does: each page shown in turn, saved as a
+// picture, and its captions checked for being cut off or hidden under their controls.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Problems of the labels now shown inside page: text wider or taller than the space the label
+// got, or a caption running under the control it names. Empty when all is well.
+std::vector<std::string> ClippedCaptions(GtkWidget* window, GtkWidget* page);
+
+// Shows every page of the main window in turn (the results notebook's pages one by one) and
+// calls visit with a short name of the page and the page's content.
+void VisitPages(GtkWidget* window,
+                const std::function<void(const std::string& name, GtkWidget* page)>& visit);
+
+// Saves what window shows as build/screenshots/<name>.png; false when it could not.
+bool SaveWindowPicture(GtkWidget* window, const std::string& name);

@@ -1,0 +1,82 @@
+// The program under a German locale: captions come from the German catalogue of the build
+// tree and still fit their places, while every number is shown and read in the C form.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gui/support/gui_program.h"
+#include "gui/support/layout_check.h"
+#include "gui/widget_lookup.h"
+
+namespace {
+
+// The locale must be in the environment before the program first sets it.
+class GermanEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_CTYPE"}) unsetenv(name);
+    setenv("LANG", "de_DE.UTF-8", 1);
+    setenv("LANGUAGE", "de", 1);
+  }
+};
+const auto* const kGerman = ::testing::AddGlobalTestEnvironment(new GermanEnvironment);
+
+class German : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(program.started); }
+  GtkWidget* Find(const char* name) { return lookup_widget(program.Window(), name); }
+  TestProgram program;
+};
+
+TEST_F(German, NumbersStayInTheCLocaleWhileMessagesAreGerman) {
+  ASSERT_EQ(std::string(setlocale(LC_MESSAGES, nullptr)).rfind("de_DE", 0), 0u)
+      << "the de_DE.UTF-8 locale is not installed";
+  EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+  char printed[32];
+  std::snprintf(printed, sizeof printed, "%f", 0.5);
+  EXPECT_STREQ(printed, "0.500000");
+
+  GtkSpinButton* target = GTK_SPIN_BUTTON(Find("sbTargetSize"));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(target)), "0.005");
+  // A typed number reads as the user wrote it, not cut at the point.
+  GtkSpinButton* distance = GTK_SPIN_BUTTON(Find("sbStepMinDist"));
+  gtk_entry_set_text(GTK_ENTRY(distance), "0.55");
+  gtk_spin_button_update(distance);
+  EXPECT_DOUBLE_EQ(gtk_spin_button_get_value(distance), 0.55);
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(distance)), "0.55");
+}
+
+TEST_F(German, CaptionsComeFromTheBuildTreeCatalogue) {
+  EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(Find("menuitem4"))), "_Datei");
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(Find("lbl_tbExperimentName"))), "Experimentname");
+  GtkNotebook* pages = GTK_NOTEBOOK(Find("notebook2"));
+  EXPECT_STREQ(gtk_notebook_get_tab_label_text(pages, gtk_notebook_get_nth_page(pages, 0)),
+               "Allgemein");
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(Find("cbSysType"))), "Folgeaufgabe");
+  // Lists offer translated entries in the same order, so an index keeps its meaning.
+  GtkTreeModel* tasks = gtk_combo_box_get_model(GTK_COMBO_BOX(Find("cbSysType")));
+  GtkTreeIter last;
+  ASSERT_TRUE(gtk_tree_model_iter_nth_child(tasks, &last, nullptr, 3));
+  gchar* text = nullptr;
+  gtk_tree_model_get(tasks, &last, 0, &text, -1);
+  EXPECT_STREQ(text, "Sprungantwort");
+  g_free(text);
+
+  gtk_menu_item_activate(GTK_MENU_ITEM(Find("about1")));
+  ProcessPendingEvents();
+  EXPECT_EQ(CountWindowsTitled("Tarvik: Über"), 1);
+}
+
+TEST_F(German, GermanCaptionsFitTheirPlaces) {
+  VisitPages(program.Window(), [&](const std::string& name, GtkWidget* page) {
+    SCOPED_TRACE(name);
+    SaveWindowPicture(program.Window(), "de-" + name);
+    EXPECT_EQ(ClippedCaptions(program.Window(), page), std::vector<std::string>());
+  });
+}
+
+}  // namespace
