@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build build-asan test run install pot screenshots bench fuzz fuzz-short clean
+.PHONY: all deps build build-asan test check-format run install pot screenshots bench fuzz fuzz-short clean
 
 all: build
 
@@ -23,8 +23,13 @@ build-asan: deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
+# The format check runs first, the tests in any case, so the summary line stays the last one.
 test: build build-asan
-	bash scripts/run-tests $(BUILD_DIR) $(ASAN_DIR)
+	@status=0; bash scripts/check-format || status=1; \
+	bash scripts/run-tests $(BUILD_DIR) $(ASAN_DIR) || status=1; exit $$status
+
+check-format: deps
+	bash scripts/check-format
 
 run: build
 	bash scripts/run-program $(BUILD_DIR)

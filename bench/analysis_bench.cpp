@@ -13,6 +13,8 @@
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
@@ -43,10 +45,10 @@ struct LongRun {
     TrvGeneralSettings* general = experiment.GetGeneralSettings();
     general->SetSampleTime(0.005);
     general->SetExperimentTime(700.0);
-    general->SetDimension(3);
+    general->SetDimension(TrvDimension::kBoth);
     experiment.GetForcingFunctionSettings()->RegenerateAll(general->GetMeasurementTime());
     const int n = general->GetSampleCount();
-    TrvMatrix run(n, TrvOutputSettings::kRawDataColumns);
+    TrvMatrix run(n, TrvFrameColumn::kCount);
     run.SetZero();
     unsigned state = 12345u;
     for (int axis = 0; axis < 2; ++axis) {
@@ -59,11 +61,11 @@ struct LongRun {
         }
         state = state * 1664525u + 1013904223u;
         const double noise = (state >> 8) * (1.0 / 16777216.0) - 0.5;
-        run.At(r, 0) = t;
-        run.At(r, 7 + axis) = f;
-        run.At(r, 5 + axis) = 0.4 * f + 0.01 * noise;
-        run.At(r, 1 + axis) = 0.8 * f + 0.02 * noise;
-        run.At(r, 3 + axis) = 0.6 * f;
+        run.At(r, TrvFrameColumn::kTime) = t;
+        run.At(r, TrvFrameColumn::kForcingX + axis) = f;
+        run.At(r, TrvFrameColumn::kErrorX + axis) = 0.4 * f + 0.01 * noise;
+        run.At(r, TrvFrameColumn::kInputX + axis) = 0.8 * f + 0.02 * noise;
+        run.At(r, TrvFrameColumn::kOutputX + axis) = 0.6 * f;
       }
     }
     experiment.GetOutputSettings()->SetRawData(&run);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ constexpr int kRows = 131072;
 void FillLongestRun(TrvExperimentSettings& e) {
   e.GetGeneralSettings()->SetSampleTime(0.01);
   e.GetGeneralSettings()->SetExperimentTime(1400);
-  TrvMatrix raw(kRows, TrvOutputSettings::kRawDataColumns);
+  TrvMatrix raw(kRows, TrvFrameColumn::kCount);
   for (int r = 0; r < kRows; ++r) {
-    raw.At(r, 0) = r * 0.01;
-    for (int c = 1; c < TrvOutputSettings::kRawDataColumns; ++c) {
+    raw.At(r, TrvFrameColumn::kTime) = r * 0.01;
+    for (int c = 1; c < TrvFrameColumn::kCount; ++c) {
       raw.At(r, c) = 0.3 * std::sin(0.001 * r * c) + 1e-4 * c;
     }
   }

@@ -10,6 +10,8 @@
 #include "analysis/analysis_engine.h"
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
+#include "experiment/setting_codes.h"
 #include "experiment/step_result.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
@@ -26,8 +28,8 @@ constexpr int kHeight = 600;
 struct LongRun {
   LongRun() {
     TrvGeneralSettings* general = experiment.GetGeneralSettings();
-    general->SetDimension(3);
-    general->SetTaskType(4);  // step pages too
+    general->SetDimension(TrvDimension::kBoth);
+    general->SetTaskType(TrvTask::kStep);  // step pages too
     general->SetSampleTime(0.001);
     general->SetExperimentTime(131.1);  // 131072 samples recorded and analysed
     experiment.GetForcingFunctionSettings()->RegenerateAll(general->GetMeasurementTime());
@@ -45,15 +47,16 @@ struct LongRun {
         const double e = f - output;
         noise = noise * 1664525u + 1013904223u;
         const int delayed = k - 200;
-        const double u = (delayed >= 0 ? 2.0 * raw.At(delayed, 5 + axis) : 0.0) +
-                         ((noise >> 8) / 16777216.0 - 0.5) * 0.02;
-        raw.At(k, 0) = k * dt;
-        raw.At(k, 1 + axis) = u;
-        raw.At(k, 3 + axis) = output;
-        raw.At(k, 5 + axis) = e;
-        raw.At(k, 7 + axis) = f;
-        raw.At(k, 9 + axis) = (u - previous) / dt;
-        raw.At(k, 11 + axis) = u;
+        const double u =
+            (delayed >= 0 ? 2.0 * raw.At(delayed, TrvFrameColumn::kErrorX + axis) : 0.0) +
+            ((noise >> 8) / 16777216.0 - 0.5) * 0.02;
+        raw.At(k, TrvFrameColumn::kTime) = k * dt;
+        raw.At(k, TrvFrameColumn::kInputX + axis) = u;
+        raw.At(k, TrvFrameColumn::kOutputX + axis) = output;
+        raw.At(k, TrvFrameColumn::kErrorX + axis) = e;
+        raw.At(k, TrvFrameColumn::kForcingX + axis) = f;
+        raw.At(k, TrvFrameColumn::kInputVelocityX + axis) = (u - previous) / dt;
+        raw.At(k, TrvFrameColumn::kOutputVelocityX + axis) = u;
         output += dt * u;
         previous = u;
       }

@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "realtime/gl_drawing.h"
 #include "realtime/graphics_engine.h"
@@ -128,8 +130,8 @@ void BM_RealTimeTiming(benchmark::State& st) {
     general->SetSampleTime(kSamplePeriod);
     general->SetExperimentTime(kRunTime);
     general->SetFrameTime(kFramePeriod);
-    general->SetDimension(3);
-    general->SetInputDevice(1);
+    general->SetDimension(TrvDimension::kBoth);
+    general->SetInputDevice(TrvInputDevice::kMouse);
     TrvRealTimeEngine engine;
     engine.SetExperiment(&experiment);
     if (!OpenWindow(engine)) {
@@ -160,7 +162,8 @@ void BM_RealTimeTiming(benchmark::State& st) {
 
     std::vector<double> intervals;
     for (int r = 1; r < frame->Rows(); ++r) {
-      intervals.push_back(frame->At(r, 0) - frame->At(r - 1, 0));
+      intervals.push_back(frame->At(r, TrvFrameColumn::kTime) -
+                          frame->At(r - 1, TrvFrameColumn::kTime));
     }
     double sum = 0;
     for (double d : intervals) sum += d;

@@ -2,11 +2,11 @@
 // controlled elements (three outputs each), a 0.1 s input delay and the default mouse filter.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
+#include "numerics/message_channel.h"
 #include "simulation/data_engine.h"
 #include "simulation/runtime_state.h"
 #include "simulation/system_dynamics_engine.h"
@@ -16,11 +16,11 @@ namespace {
 struct BenchRun {
   explicit BenchRun(double seconds) {
     TrvGeneralSettings& general = *experiment.GetGeneralSettings();
-    general.SetTaskType(1);
-    general.SetDimension(3);
+    general.SetTaskType(TrvTask::kPursuit);
+    general.SetDimension(TrvDimension::kBoth);
     general.SetSampleTime(0.01);
     general.SetExperimentTime(seconds);
-    general.SetInputDevice(1);
+    general.SetInputDevice(TrvInputDevice::kMouse);
     experiment.GetSystemSettings()->SetHorizontalSystem(new TrvMatrix("1 0 0; 0 0 1;"));
     experiment.GetSystemSettings()->SetVerticalSystem(new TrvMatrix("1 0 0; 0 0 1;"));
     experiment.GetInputSettings()->SetInputDelay(0.1);
@@ -29,20 +29,15 @@ struct BenchRun {
   }
 
   ~BenchRun() {
-    std::ostringstream discard;
-    std::streambuf* console = std::cout.rdbuf(discard.rdbuf());
+    const TrvMessageGuard quiet{TrvMessageSink()};
     dynamics.reset();  // its disposal line
-    std::cout.rdbuf(console);
   }
 
   // Everything the real-time engine does before its first sample, minus the window.
   bool Start() {
     // The set-up dumps the state-space systems; keep the benchmark table readable.
-    std::ostringstream discard;
-    std::streambuf* console = std::cout.rdbuf(discard.rdbuf());
-    const bool started = StartQuietly();
-    std::cout.rdbuf(console);
-    return started;
+    const TrvMessageGuard quiet{TrvMessageSink()};
+    return StartQuietly();
   }
 
   bool StartQuietly() {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #if TARVIK_HAVE_APP
 #include "app/experiment_controller.h"
+#include "experiment/frame_columns.h"
 #endif
 
 namespace {
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
   TrvExperimentSettings experiment;
   Write(corpus / "experiment_file_fuzz" / "default.trv", experiment.ToString());
   // With a short logged run, so the data blocks are exercised too.
-  TrvMatrix raw(40, 13);
+  TrvMatrix raw(40, TrvFrameColumn::kCount);
   for (int row = 0; row < raw.Rows(); ++row) {
     for (int col = 0; col < raw.Cols(); ++col) raw.At(row, col) = 0.02 * row + 0.001 * col;
   }
@@ -90,11 +92,11 @@ int main(int argc, char** argv) {
   Write(corpus / "experiment_file_fuzz" / "with_data.trv", experiment.ToString());
 
   // Short runs of every task on both axes, with a delay and an element of second order.
-  for (int task = 1; task <= 4; ++task) {
+  for (int task = TrvTask::kPursuit; task <= TrvTask::kStep; ++task) {
     TrvExperimentSettings run;
     TrvGeneralSettings& general = *run.GetGeneralSettings();
     general.SetTaskType(task);
-    general.SetDimension(3);
+    general.SetDimension(TrvDimension::kBoth);
     general.SetExperimentTime(2.0);
     run.GetSystemSettings()->SetVerticalSystem(new TrvMatrix("4 0 0; 4 1.6 1;"));
     run.GetInputSettings()->SetInputDelay(0.1);

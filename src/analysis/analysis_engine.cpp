@@ -7,11 +7,11 @@
 #include "analysis/analysis_results.h"
 #include "analysis/tf_estimator.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 
 namespace {
-
-constexpr int kRawColumns = 13;
 
 // Row count stored in the run-end table, truncated; false for values that are no row count
 // at all (NaN, infinite, beyond int), which a damaged file could hold.
@@ -29,8 +29,8 @@ bool RowCountOf(const TrvMatrix& table, int run, int& rows) {
 TrvAnalysisEngine::TrvAnalysisEngine()
     : horizontalResults_(new TrvAnalysisResults()),
       verticalResults_(new TrvAnalysisResults()),
-      runData_(TrvMatrix::Zero(1, kRawColumns)),
-      noData_(TrvMatrix::Zero(1, kRawColumns)) {}
+      runData_(TrvMatrix::Zero(1, TrvFrameColumn::kCount)),
+      noData_(TrvMatrix::Zero(1, TrvFrameColumn::kCount)) {}
 
 TrvAnalysisEngine::~TrvAnalysisEngine() {
   delete horizontalResults_;
@@ -42,13 +42,13 @@ TrvAnalysisEngine::~TrvAnalysisEngine() {
 void TrvAnalysisEngine::Analyse(TrvExperimentSettings* experiment) {
   if (experiment == nullptr || experiment->GetGeneralSettings() == nullptr) return;
   switch (experiment->GetGeneralSettings()->GetDimension()) {
-    case 1:
+    case TrvDimension::kHorizontal:
       AnalyseAxis(experiment, 0, 1);
       break;
-    case 2:
+    case TrvDimension::kVertical:
       AnalyseAxis(experiment, 0, 2);
       break;
-    case 3:
+    case TrvDimension::kBoth:
       AnalyseAxis(experiment, 0, 1);
       AnalyseAxis(experiment, 0, 2);
       break;
@@ -127,13 +127,13 @@ void TrvAnalysisEngine::CalcScore(TrvExperimentSettings* experiment, int axis,
                                   double& score) const {
   TrvOutputSettings* output = experiment != nullptr ? experiment->GetOutputSettings() : nullptr;
   const TrvMatrix* raw = output != nullptr ? output->GetRawData() : nullptr;
-  if (raw == nullptr || raw->Cols() != kRawColumns) return;
+  if (raw == nullptr || raw->Cols() != TrvFrameColumn::kCount) return;
   if (axis != 1 && axis != 2) {
     score = 0.0;
     return;
   }
-  const int errorColumn = axis == 1 ? 5 : 6;
-  const int forcingColumn = axis == 1 ? 7 : 8;
+  const int errorColumn = axis == 1 ? TrvFrameColumn::kErrorX : TrvFrameColumn::kErrorY;
+  const int forcingColumn = axis == 1 ? TrvFrameColumn::kForcingX : TrvFrameColumn::kForcingY;
   const double errorStd = raw->ColumnStd(errorColumn);
   score = 100.0 * errorStd * errorStd / raw->ColumnVariance(forcingColumn);
 }
@@ -154,11 +154,11 @@ TrvMatrix* TrvAnalysisEngine::Statistics(int xColumn, int yColumn) const {
 }
 
 TrvMatrix* TrvAnalysisEngine::getErrorStatistics() const {
-  return Statistics(5, 6);
+  return Statistics(TrvFrameColumn::kErrorX, TrvFrameColumn::kErrorY);
 }
 TrvMatrix* TrvAnalysisEngine::getInputVelocityStatistics() const {
-  return Statistics(9, 10);
+  return Statistics(TrvFrameColumn::kInputVelocityX, TrvFrameColumn::kInputVelocityY);
 }
 TrvMatrix* TrvAnalysisEngine::getInputStatistics() const {
-  return Statistics(1, 2);
+  return Statistics(TrvFrameColumn::kInputX, TrvFrameColumn::kInputY);
 }

@@ -1,7 +1,6 @@
 #include "analysis/analysis_results.h"
 
 #include <cmath>
-#include <iostream>
 #include <new>
 #include <sstream>
 
@@ -9,6 +8,7 @@
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/spectral.h"
 
 namespace {
@@ -147,9 +147,9 @@ void TrvAnalysisResults::CalcMagAndAngle(const TrvList& list, TrvArray*& magnitu
     delete phases;
     magnitudes = nullptr;
     phases = nullptr;
-    std::cout << "ERROR: Could not create magnitude and/or phase arrays "
-                 "[in TrvAnalysisResults::CalcMagAndAngle()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Could not create magnitude and/or phase arrays "
+                    "[in TrvAnalysisResults::CalcMagAndAngle()]"
+                 << std::endl;
     return;
   }
   for (int i = 0; i < count; ++i) {
@@ -233,5 +233,5 @@ std::string TrvAnalysisResults::ToString() const {
 }
 
 void TrvAnalysisResults::Print() const {
-  std::cout << ToString() << std::endl;
+  TrvMessage() << ToString() << std::endl;
 }

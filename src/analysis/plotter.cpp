@@ -12,6 +12,7 @@
 #include "analysis/plot_scaling.h"
 #include "analysis/plot_series.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "signals/function_sine_sum.h"
@@ -102,8 +103,8 @@ TrvPlotDataSet* TrvPlotter::TimeHistories(int axis, const int* columns, const ch
   const int points = (firstPlot && axis == 1) ? std::min(area.width, rowCount) : area.width;
   const std::vector<int> rows = DecimatedRows(rowCount, points);
   std::unique_ptr<TrvPlotDataSet> plot(new TrvPlotDataSet());
-  TrvArray* time = Column(*raw, 0, rows);
-  if (firstPlot && axis == 2) time->At(points - 1) = raw->At(rowCount - 1, 0);
+  TrvArray* time = Column(*raw, TrvFrameColumn::kTime, rows);
+  if (firstPlot && axis == 2) time->At(points - 1) = raw->At(rowCount - 1, TrvFrameColumn::kTime);
   for (int s = 0; s < count; ++s) {
     std::unique_ptr<TrvPlotSeries> series = NewSeries(names[s], colours + 3 * s);
     series->SetXValues(s == 0 ? time : time->Copy());
@@ -118,7 +119,9 @@ TrvPlotDataSet* TrvPlotter::TimeHistories(int axis, const int* columns, const ch
 
 TrvPlotDataSet* TrvPlotter::TimeHistories1(int axis, int left, int top, int width,
                                            int height) const {
-  static const int kColumns[2][3] = {{7, 5, 3}, {8, 6, 4}};
+  using C = TrvFrameColumn::Index;
+  static const int kColumns[2][3] = {{C::kForcingX, C::kErrorX, C::kOutputX},
+                                     {C::kForcingY, C::kErrorY, C::kOutputY}};
   static const char* const kNames[] = {"Forcing Function", "Error", "Output"};
   static const int kColours[] = {0, 0, 65535, 65535, 0, 0, 0, 65535, 0};
   if (axis != 1 && axis != 2) return nullptr;
@@ -132,7 +135,8 @@ TrvPlotDataSet* TrvPlotter::TimeHistories1(int axis, int left, int top, int widt
 
 TrvPlotDataSet* TrvPlotter::TimeHistories2(int axis, int left, int top, int width,
                                            int height) const {
-  static const int kColumns[2][2] = {{5, 1}, {6, 2}};
+  using C = TrvFrameColumn::Index;
+  static const int kColumns[2][2] = {{C::kErrorX, C::kInputX}, {C::kErrorY, C::kInputY}};
   static const char* const kNames[] = {"Error", "Input"};
   static const int kColours[] = {65535, 0, 0, 0, 65535, 0};
   if (axis != 1 && axis != 2) return nullptr;
@@ -209,8 +213,9 @@ TrvPlotDataSet* TrvPlotter::BothForcingFunctions(int left, int top, int width, i
 
 TrvPlotDataSet* TrvPlotter::StepPhase(int axis, int left, int top, int width, int height) const {
   if ((axis != 1 && axis != 2) || width < 1) return nullptr;
-  const int xColumn = axis == 1 ? 3 : 4;
-  const int yColumn = axis == 1 ? 11 : 12;
+  const int xColumn = axis == 1 ? TrvFrameColumn::kOutputX : TrvFrameColumn::kOutputY;
+  const int yColumn =
+      axis == 1 ? TrvFrameColumn::kOutputVelocityX : TrvFrameColumn::kOutputVelocityY;
   const TrvMatrix* raw = UsableRawData(experiment_, yColumn);
   if (raw == nullptr) return nullptr;
   const TrvPlotArea area = Area(left, top, width, height);

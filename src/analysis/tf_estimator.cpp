@@ -1,7 +1,6 @@
 #include "analysis/tf_estimator.h"
 
 #include <cmath>
-#include <iostream>
 #include <memory>
 #include <new>
 #include <typeinfo>
@@ -10,10 +9,12 @@
 
 #include "analysis/analysis_results.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
 #include "numerics/array.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/spectral.h"
 #include "signals/function_tf.h"
 
@@ -27,8 +28,9 @@ struct Columns {
 
 // Logged columns of the forcing function, system output, subject input and error per axis.
 Columns ColumnsOf(int axis) {
-  if (axis == 1) return {7, 3, 1, 5};
-  return {8, 4, 2, 6};
+  using C = TrvFrameColumn::Index;
+  if (axis == 1) return {C::kForcingX, C::kOutputX, C::kInputX, C::kErrorX};
+  return {C::kForcingY, C::kOutputY, C::kInputY, C::kErrorY};
 }
 
 // The axis's controlled element, forcing sine table and frequency multiples.
@@ -138,8 +140,8 @@ bool PairedSpectra(const TrvMatrix& run, int columnX, int columnY, const TrvArra
                    std::unique_ptr<TrvList>& pairX, std::unique_ptr<TrvList>& pairY) {
   for (int column : {columnX, columnY}) {
     if (column < 0 || column >= run.Cols()) {
-      std::cout << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
-                << std::endl;
+      TrvMessage() << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
+                   << std::endl;
       return false;
     }
   }
@@ -215,8 +217,8 @@ TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
   if (count > sines || (count > 0 && sineTable.Cols() < 2)) return results.release();
   for (int i = 0; i < count; ++i) {
     if (BinOf(multiples.Get(i), n) < 1) {
-      std::cout << "ERROR: Frequency multiples must lie between 1 and " << n - 1
-                << " [in TrvTFEstimator::Estimate()]" << std::endl;
+      TrvMessage() << "ERROR: Frequency multiples must lie between 1 and " << n - 1
+                   << " [in TrvTFEstimator::Estimate()]" << std::endl;
       return results.release();
     }
   }
@@ -302,17 +304,17 @@ TrvList* TrvTFEstimator::ToFrequencyDomain(TrvExperimentSettings* /*experiment*/
                                            const TrvMatrix& runData, int column,
                                            const TrvArray& multiples, int stages) const {
   if (column < 0 || column >= runData.Cols()) {
-    std::cout << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
-              << std::endl;
+    TrvMessage() << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
+                 << std::endl;
     return nullptr;
   }
   const int n = runData.Rows();
   if (n < 1 || stages < 0 || stages > 30 || (1 << stages) != n) return nullptr;
   for (int i = 0; i < multiples.Count(); ++i) {
     if (BinOf(multiples.Get(i), n) < 0) {
-      std::cout << "ERROR: Frequency multiple outside the spectrum "
-                   "[in TrvTFEstimator::ToFrequencyDomain()]"
-                << std::endl;
+      TrvMessage() << "ERROR: Frequency multiple outside the spectrum "
+                      "[in TrvTFEstimator::ToFrequencyDomain()]"
+                   << std::endl;
       return nullptr;
     }
   }

@@ -7,6 +7,7 @@
 #include "analysis/plotter.h"
 #include "app/step_difficulty.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "realtime/real_time_engine.h"
 #include "simulation/runtime_state.h"
@@ -55,7 +56,7 @@ bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runS
     return false;
   }
   FoldFrame(*frame);
-  if (experiment_->GetGeneralSettings()->GetTaskType() == 4) AddStepResult(runSeconds);
+  if (experiment_->GetGeneralSettings()->GetTaskType() == TrvTask::kStep) AddStepResult(runSeconds);
   analysisEngine_->Analyse(experiment_);
   HandOverResults();
   return true;

@@ -1,7 +1,6 @@
 // The Matlab writers of TrvExperimentController: each block is built in memory and written in
 // one piece, so a failure never leaves half a block behind in an append target.
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <new>
 #include <sstream>
@@ -11,7 +10,9 @@
 #include "app/experiment_controller.h"
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "numerics/text.h"
 #include "signals/function_tf.h"
@@ -46,11 +47,11 @@ std::string DateLine() {
 
 std::string DimensionWord(int dimension) {
   switch (dimension) {
-    case 1:
+    case TrvDimension::kHorizontal:
       return "Horizontal ";
-    case 2:
+    case TrvDimension::kVertical:
       return "Vertical ";
-    case 3:
+    case TrvDimension::kBoth:
       return "Horizontal and vertical ";
     default:
       return "";
@@ -59,13 +60,13 @@ std::string DimensionWord(int dimension) {
 
 std::string TaskWord(int taskType) {
   switch (taskType) {
-    case 1:
+    case TrvTask::kPursuit:
       return "pursuit";
-    case 2:
+    case TrvTask::kCompensatory:
       return "compensatory";
-    case 3:
+    case TrvTask::kDisturbance:
       return "compensatory disturbance";
-    case 4:
+    case TrvTask::kStep:
       return "step response";
     default:
       return "";
@@ -221,8 +222,9 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
   const std::string nr = std::to_string(n);
   const TrvGeneralSettings* general = experiment_->GetGeneralSettings();
   const int dimension = general->GetDimension();
-  const bool horizontal = dimension == 1 || dimension == 3;
-  const bool vertical = dimension == 2 || dimension == 3;
+  const bool horizontal =
+      dimension == TrvDimension::kHorizontal || dimension == TrvDimension::kBoth;
+  const bool vertical = dimension == TrvDimension::kVertical || dimension == TrvDimension::kBoth;
   const std::string task = TaskWord(general->GetTaskType());
 
   std::string text = kSeparator;
@@ -287,8 +289,8 @@ bool TrvExperimentController::WriteMatlabText(const std::string& path, bool appe
     out.close();
   }
   if (!out) {
-    std::cout << "ERROR: Could not write the Matlab file '" << path << "' [in "
-              << "TrvExperimentController::" << place << "()]" << std::endl;
+    TrvMessage() << "ERROR: Could not write the Matlab file '" << path << "' [in "
+                 << "TrvExperimentController::" << place << "()]" << std::endl;
     return false;
   }
   return true;
@@ -302,9 +304,9 @@ bool TrvExperimentController::WriteRawDataMatlab(const std::string& path, bool a
     text += RawDataBlock(n);
     return WriteMatlabText(path, append, text, "WriteRawDataMatlab");
   } catch (...) {
-    std::cout << "ERROR: Could not build the Matlab raw data [in "
-                 "TrvExperimentController::WriteRawDataMatlab()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Could not build the Matlab raw data [in "
+                    "TrvExperimentController::WriteRawDataMatlab()]"
+                 << std::endl;
     return false;
   }
 }
@@ -317,9 +319,9 @@ bool TrvExperimentController::WriteEstimatedDataMatlab(const std::string& path, 
     text += EstimatedDataBlock(n);
     return WriteMatlabText(path, append, text, "WriteEstimatedDataMatlab");
   } catch (...) {
-    std::cout << "ERROR: Could not build the Matlab estimated data [in "
-                 "TrvExperimentController::WriteEstimatedDataMatlab()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Could not build the Matlab estimated data [in "
+                    "TrvExperimentController::WriteEstimatedDataMatlab()]"
+                 << std::endl;
     return false;
   }
 }

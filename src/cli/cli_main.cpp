@@ -1,10 +1,10 @@
-#include <iostream>
 #include <map>
 #include <sstream>
 
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/plot_command.h"
+#include "numerics/message_channel.h"
 
 namespace {
 
@@ -26,29 +26,6 @@ const char kHelpTail[] =
     "2 wrong usage (the problem and the usage on standard error).\n";
 
 const char* const kCommands[] = {"new", "info", "simulate", "run", "analyse", "export", "plot"};
-
-// While a command runs, the engines' lines on standard output go to `target` (or nowhere),
-// so that results on out (a table for a pipe) stay clean.
-class ConsoleRedirect {
- public:
-  explicit ConsoleRedirect(std::streambuf* target) : saved_(std::cout.rdbuf(target)) {}
-  ~ConsoleRedirect() {
-    std::cout.flush();
-    std::cout.rdbuf(saved_);
-  }
-  ConsoleRedirect(const ConsoleRedirect&) = delete;
-  ConsoleRedirect& operator=(const ConsoleRedirect&) = delete;
-
- private:
-  std::streambuf* saved_;
-};
-
-// Swallows everything written to it.
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 }  // namespace
 
@@ -95,8 +72,11 @@ int TrvCliMain(const std::vector<std::string>& allArgs, std::ostream& out, std::
   }
   // The plot command writes its own lines to the standard streams.
   if (command == "plot") return TrvCliPlotCommand(rest);
-  NullBuffer nowhere;
-  ConsoleRedirect redirect(verbose ? err.rdbuf() : &nowhere);
+  // The engines' lines go to err with --verbose and nowhere otherwise, so that results on out
+  // (a table for a pipe) stay clean.
+  const TrvMessageGuard messages(
+      verbose ? TrvMessageSink([&err](const std::string& text) { err << text; })
+              : TrvMessageSink());
   try {
     return found->second(rest, out, err);
   } catch (...) {

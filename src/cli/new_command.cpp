@@ -5,6 +5,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -43,21 +44,23 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   TrvGeneralSettings* general = experiment.GetGeneralSettings();
   if (a.values.count("--task")) {
     const char* const names[] = {"pursuit", "compensatory", "disturbance", "step"};
-    const int codes[] = {1, 2, 3, 4};
+    const int codes[] = {TrvTask::kPursuit, TrvTask::kCompensatory, TrvTask::kDisturbance,
+                         TrvTask::kStep};
     const int task = Choice(a.values["--task"], names, codes, 4);
     if (task == 0) return TrvCliUsage(kName, "unknown task " + a.values["--task"], err);
     general->SetTaskType(task);
   }
   if (a.values.count("--axes")) {
     const char* const names[] = {"h", "v", "hv"};
-    const int codes[] = {1, 2, 3};
+    const int codes[] = {TrvDimension::kHorizontal, TrvDimension::kVertical, TrvDimension::kBoth};
     const int axes = Choice(a.values["--axes"], names, codes, 3);
     if (axes == 0) return TrvCliUsage(kName, "axes must be h, v or hv", err);
     general->SetDimension(axes);
   }
   if (a.values.count("--device")) {
     const char* const names[] = {"mouse", "joystick", "keyboard"};
-    const int codes[] = {1, 2, 4};
+    const int codes[] = {TrvInputDevice::kMouse, TrvInputDevice::kJoystick,
+                         TrvInputDevice::kKeyboard};
     const int device = Choice(a.values["--device"], names, codes, 3);
     if (device == 0) return TrvCliUsage(kName, "unknown device " + a.values["--device"], err);
     general->SetInputDevice(device);

@@ -7,6 +7,7 @@
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
@@ -28,13 +29,13 @@ std::string Number(double value) {
 
 const char* TaskName(int task) {
   switch (task) {
-    case 1:
+    case TrvTask::kPursuit:
       return "pursuit following";
-    case 2:
+    case TrvTask::kCompensatory:
       return "compensatory following";
-    case 3:
+    case TrvTask::kDisturbance:
       return "compensatory disturbance";
-    case 4:
+    case TrvTask::kStep:
       return "step response";
     default:
       return "unknown";
@@ -43,11 +44,11 @@ const char* TaskName(int task) {
 
 const char* DeviceName(int device) {
   switch (device) {
-    case 1:
+    case TrvInputDevice::kMouse:
       return "mouse";
-    case 2:
+    case TrvInputDevice::kJoystick:
       return "joystick";
-    case 4:
+    case TrvInputDevice::kKeyboard:
       return "keyboard";
     default:
       return "unknown";
@@ -128,11 +129,11 @@ void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& ou
 
 std::vector<int> TrvCliAnalysedAxes(const TrvExperimentSettings& experiment) {
   switch (experiment.GetGeneralSettings()->GetDimension()) {
-    case 1:
+    case TrvDimension::kHorizontal:
       return {1};
-    case 2:
+    case TrvDimension::kVertical:
       return {2};
-    case 3:
+    case TrvDimension::kBoth:
       return {1, 2};
     default:
       return {};
@@ -151,25 +152,29 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   Setting(out, "task", std::to_string(g->GetTaskType()) + " (" + TaskName(g->GetTaskType()) + ")");
   const int dimension = g->GetDimension();
   Setting(out, "axes",
-          dimension == 1   ? "horizontal"
-          : dimension == 2 ? "vertical"
-          : dimension == 3 ? "horizontal and vertical"
-                           : std::to_string(dimension));
+          dimension == TrvDimension::kHorizontal ? "horizontal"
+          : dimension == TrvDimension::kVertical ? "vertical"
+          : dimension == TrvDimension::kBoth     ? "horizontal and vertical"
+                                                 : std::to_string(dimension));
   Setting(out, "experiment time", Number(g->GetExperimentTime()) + " s");
   const double dt = g->GetSampleTime();
   Setting(out, "system frequency", Number(1.0 / dt) + " Hz (sample time " + Number(dt) + " s)");
   Setting(
       out, "measurement",
       std::to_string(g->GetSampleCount()) + " samples, " + Number(g->GetMeasurementTime()) + " s");
-  if (dimension & 1) Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
-  if (dimension & 2) Setting(out, "vertical system", Coefficients(s->GetVerticalSystem()));
+  if (dimension & TrvDimension::kHorizontal) {
+    Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
+  }
+  if (dimension & TrvDimension::kVertical) {
+    Setting(out, "vertical system", Coefficients(s->GetVerticalSystem()));
+  }
   const int device = g->GetInputDevice();
-  const TrvMatrix* filter = device == 2   ? in->GetJoystickFilter()
-                            : device == 4 ? in->GetKeyboardFilter()
-                                          : in->GetMouseFilter();
-  const double gain = device == 2   ? in->GetJoystickGain()
-                      : device == 4 ? in->GetKeyboardGain()
-                                    : in->GetMouseGain();
+  const TrvMatrix* filter = device == TrvInputDevice::kJoystick   ? in->GetJoystickFilter()
+                            : device == TrvInputDevice::kKeyboard ? in->GetKeyboardFilter()
+                                                                  : in->GetMouseFilter();
+  const double gain = device == TrvInputDevice::kJoystick   ? in->GetJoystickGain()
+                      : device == TrvInputDevice::kKeyboard ? in->GetKeyboardGain()
+                                                            : in->GetMouseGain();
   Setting(out, "input device",
           std::string(DeviceName(device)) + ", gain " + Number(gain) + ", filter " +
               Coefficients(filter));
@@ -189,7 +194,7 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
               std::to_string(g->GetRunCount()));
   const TrvMatrix* raw = o->GetRawData();
   Setting(out, "logged data", raw == nullptr ? "none" : std::to_string(raw->Rows()) + " rows");
-  if (g->GetTaskType() == 4) {
+  if (g->GetTaskType() == TrvTask::kStep) {
     Setting(out, "step runs",
             std::to_string(s->GetCurrentStep()) + " of " + std::to_string(s->GetStepRepeats()) +
                 ", " + std::to_string(o->GetStepResultCount()) + " results");

@@ -10,10 +10,9 @@
 #include "cli/experiment_loading.h"
 #include "cli/report.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 
 namespace {
-
-const int kStepTask = 4;
 
 bool HaveDisplay() {
   const char* display = std::getenv("DISPLAY");
@@ -48,7 +47,7 @@ int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
         err);
   }
   TrvSystemSettings* system = experiment->GetSystemSettings();
-  const bool stepTask = experiment->GetGeneralSettings()->GetTaskType() == kStepTask;
+  const bool stepTask = experiment->GetGeneralSettings()->GetTaskType() == TrvTask::kStep;
   // Successive runs of a step task continue the series saved in the file; a finished series
   // (or none) starts a new one.
   if (stepTask &&

@@ -7,13 +7,13 @@
 #include "cli/experiment_loading.h"
 #include "cli/report.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/number_format.h"
 #include "simulation/simulated_subject.h"
 
 namespace {
 
 const long long kMostRuns = 1000;
-const int kStepTask = 4;
 
 }  // namespace
 
@@ -67,7 +67,7 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
   TrvExperimentSettings* experiment = controller.GetExperiment();
   if (!TrvCliLoadExperiment(input, *experiment, problem)) return TrvCliFail(problem, err);
   TrvGeneralSettings* general = experiment->GetGeneralSettings();
-  const bool stepTask = general->GetTaskType() == kStepTask;
+  const bool stepTask = general->GetTaskType() == TrvTask::kStep;
   const bool averageSetting = general->GetAverageRuns();
   TrvSystemSettings* system = experiment->GetSystemSettings();
   if (stepTask) {

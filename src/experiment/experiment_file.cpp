@@ -1,13 +1,13 @@
 // The experiment file: the five section texts between their tags, after a version header.
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <system_error>
 
 #include "experiment/experiment_settings.h"
 #include "experiment/replace_file.h"
 #include "experiment/section_text.h"
+#include "numerics/message_channel.h"
 
 std::string TrvExperimentSettings::ToString() const {
   std::string text = "VERSION\n1\n0.21\n";
@@ -28,7 +28,7 @@ int TrvExperimentSettings::SaveToFile(const std::string& path) const {
     written = false;
   }
   if (written) return 1;
-  std::cout << "ERROR: Could not write Experiment Settings to Hard Drive\n";
+  TrvMessage() << "ERROR: Could not write Experiment Settings to Hard Drive\n";
   return -1;
 }
 
@@ -43,10 +43,10 @@ int TrvExperimentSettings::LoadFromFile(const std::string& path) {
       in.seekg(0, std::ios::end);
       length = static_cast<long long>(in.tellg());
     }
-    std::cout << "length of file: " << std::to_string(length) << "\n";
+    TrvMessage() << "length of file: " << std::to_string(length) << "\n";
     if (length <= 0) {
-      std::cout << "Could not create TrvExperimentSettings object from data in file " << path
-                << "\n";
+      TrvMessage() << "Could not create TrvExperimentSettings object from data in file " << path
+                   << "\n";
       return kEmpty;
     }
     std::string text(static_cast<std::size_t>(length), '\0');

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "experiment/setting_codes.h"
 #include "numerics/number_format.h"
 #include "signals/function_poly.h"
 #include "signals/function_tf.h"
@@ -47,27 +48,27 @@ std::string TrvExperimentSettings::Summary() const {
   const TrvSystemSettings& s = systemSettings;
   std::string text;
   switch (g.GetDimension()) {
-    case 1:
+    case TrvDimension::kHorizontal:
       text += "Horizontal ";
       break;
-    case 2:
+    case TrvDimension::kVertical:
       text += "Vertical ";
       break;
-    case 3:
+    case TrvDimension::kBoth:
       text += "Horizontal&Vertical ";
       break;
   }
   switch (g.GetTaskType()) {
-    case 1:
+    case TrvTask::kPursuit:
       text += "Pursuit Following tracking task ";
       break;
-    case 2:
+    case TrvTask::kCompensatory:
       text += "Compensatory Following tracking task ";
       break;
-    case 3:
+    case TrvTask::kDisturbance:
       text += "Compensatory Disturbance tracking task ";
       break;
-    case 4:
+    case TrvTask::kStep:
       text += "Step Response tracking task [run " +
               std::to_string(static_cast<long long>(s.GetCurrentStep()) + 1) + " of " +
               std::to_string(s.GetStepRepeats()) + "] ";
@@ -76,13 +77,13 @@ std::string TrvExperimentSettings::Summary() const {
   text += "@" + RateText(g.GetSampleTime()) + "Hz;" + TrvFormatDouble(g.GetExperimentTime()) +
           " seconds;";
   switch (g.GetInputDevice()) {
-    case 1:
+    case TrvInputDevice::kMouse:
       text += "Mouse Input;";
       break;
-    case 2:
+    case TrvInputDevice::kJoystick:
       text += "Joystick Input;";
       break;
-    case 4:
+    case TrvInputDevice::kKeyboard:
       text += "Keyboard Input;";
       break;
   }

@@ -9,6 +9,13 @@
 #include "signals/function_sine_sum.h"
 #include "signals/random_generator.h"
 
+static_assert(static_cast<int>(TrvFilter::kFirstOrderLowPass) ==
+                      TrvFoFuGenerator::kFirstOrderLowPass &&
+                  static_cast<int>(TrvFilter::kSecondOrderLowPass) ==
+                      TrvFoFuGenerator::kSecondOrderLowPass &&
+                  static_cast<int>(TrvFilter::kSquareSpectrum) == TrvFoFuGenerator::kSquareSpectrum,
+              "the stored filter types are the generator's");
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "experiment/owned_table.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/object.h"
@@ -18,7 +19,7 @@ class TrvForcingFunctionSettings : public TrvObject {
   static constexpr int kAxes = 3;
   // Program-wide defaults, also used by the "Default" buttons.
   static constexpr int kDefaultSineCount = 10;
-  static constexpr int kDefaultFilterType = 2;
+  static constexpr int kDefaultFilterType = TrvFilter::kSecondOrderLowPass;
   static constexpr double kDefaultBreakFrequency = 1.0;  // rad/s
   static int DefaultSeed(int axis);                      // 100, 200, 300
 
@@ -37,7 +38,7 @@ class TrvForcingFunctionSettings : public TrvObject {
   void FromString(const std::string& sectionText);
 
   // Axis arguments outside 0..2 read as defaults (or none) and are ignored by setters.
-  int GetFilterType(int axis) const;  // 1 first-order, 2 second-order low pass, 3 square
+  int GetFilterType(int axis) const;  // TrvFilter
   void SetFilterType(int axis, int type);
   int GetSineCount(int axis) const;
   void SetSineCount(int axis, int count);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "experiment/setting_codes.h"
 #include "numerics/object.h"
 
 class TrvGeneralSettings : public TrvObject {
@@ -42,11 +43,11 @@ class TrvGeneralSettings : public TrvObject {
   double GetReservedB() const { return reservedB; }
   void SetReservedB(double value) { reservedB = value; }
 
-  int GetTaskType() const { return taskType; }  // 1 pursuit, 2 compensatory, 3 disturbance, 4 step
+  int GetTaskType() const { return taskType; }  // TrvTask
   void SetTaskType(int type) { taskType = type; }
-  int GetDimension() const { return dimension; }  // 1 horizontal, 2 vertical, 3 both; bit 4 depth
+  int GetDimension() const { return dimension; }  // TrvDimension mask
   void SetDimension(int mask) { dimension = mask; }
-  int GetInputDevice() const { return inputDevice; }  // 1 mouse, 2 joystick, 4 keyboard
+  int GetInputDevice() const { return inputDevice; }  // TrvInputDevice
   void SetInputDevice(int device) { inputDevice = device; }
   double GetFrameTime() const { return frameTime; }  // s
   void SetFrameTime(double seconds) { frameTime = seconds; }
@@ -84,9 +85,9 @@ class TrvGeneralSettings : public TrvObject {
   double reservedB = 5.0;
   double measurementTime = 0.0;
   int sampleCount = 0;
-  int taskType = 1;
-  int dimension = 1;
-  int inputDevice = 1;
+  int taskType = TrvTask::kPursuit;
+  int dimension = TrvDimension::kHorizontal;
+  int inputDevice = TrvInputDevice::kMouse;
   double frameTime = 0.035;
   double auxiliaryPeriod = 0.05;
   int windowWidth = 640;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/frame_columns.h"
 #include "experiment/owned_table.h"
 #include "experiment/step_result.h"
 #include "numerics/matrix.h"
@@ -12,9 +13,8 @@
 
 class TrvOutputSettings : public TrvObject {
  public:
-  // Columns of a raw-data frame: time, input x/y, output x/y, error x/y, forcing x/y,
-  // input velocity x/y, output velocity x/y.
-  static constexpr int kRawDataColumns = 13;
+  // Columns of the stored raw data, those of a logged frame.
+  static constexpr int kRawDataColumns = TrvFrameColumn::kCount;
 
   TrvOutputSettings() = default;
   TrvOutputSettings(TrvOutputSettings&&) = default;

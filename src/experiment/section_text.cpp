@@ -1,8 +1,8 @@
 #include "experiment/section_text.h"
 
 #include <climits>
-#include <iostream>
 
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -175,9 +175,9 @@ TrvMatrix* TrvTableFromBlock(const std::string& block) {
   const long long cols = HeaderNumber(text, pos);
   const long long room = static_cast<long long>(block.size() / 2);
   if (rows > 0 && cols > 0 && (rows > room || cols > room || rows * cols > room)) {
-    std::cout << "ERROR: a table of " << std::to_string(rows) << " x " << std::to_string(cols)
-              << " elements does not fit in its block of " << std::to_string(block.size())
-              << " bytes [in TrvExperimentSettings::LoadFromFile()]\n";
+    TrvMessage() << "ERROR: a table of " << std::to_string(rows) << " x " << std::to_string(cols)
+                 << " elements does not fit in its block of " << std::to_string(block.size())
+                 << " bytes [in TrvExperimentSettings::LoadFromFile()]\n";
     return nullptr;
   }
   // The byte-form reader refuses buffers of 20 bytes or less, which a whole 1 x 1 table

@@ -1,8 +1,8 @@
 #include "numerics/array.h"
 
 #include <cmath>
-#include <iostream>
 
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 TrvArray::TrvArray(int count) : values_(count > 0 ? static_cast<std::size_t>(count) : 0, 0.0) {}
@@ -64,5 +64,5 @@ std::string TrvArray::ToString() const {
 }
 
 void TrvArray::Print() const {
-  std::cout << ToString();
+  TrvMessage() << ToString();
 }

@@ -1,8 +1,8 @@
 #include "numerics/complex.h"
 
 #include <cmath>
-#include <iostream>
 
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -90,5 +90,5 @@ std::string TrvComplex::ToString() const {
 }
 
 void TrvComplex::Print() const {
-  std::cout << ToString();
+  TrvMessage() << ToString();
 }

@@ -1,8 +1,9 @@
 #include "numerics/list.h"
 
 #include <climits>
-#include <iostream>
 #include <new>
+
+#include "numerics/message_channel.h"
 
 TrvList::TrvList() {
   Reset(10);
@@ -65,9 +66,9 @@ std::string TrvList::ToString() const {
 }
 
 void TrvList::Print() const {
-  std::cout << "TrvList(" << TrvAddressText(this) << ")\n"
-            << "Element Count: " << std::to_string(Count()) << "\n"
-            << "\n"
-            << "Elements:\n"
-            << ToString() << "\n";
+  TrvMessage() << "TrvList(" << TrvAddressText(this) << ")\n"
+               << "Element Count: " << std::to_string(Count()) << "\n"
+               << "\n"
+               << "Elements:\n"
+               << ToString() << "\n";
 }

@@ -2,8 +2,9 @@
 #include "numerics/matrix.h"
 
 #include <climits>
-#include <iostream>
 #include <new>
+
+#include "numerics/message_channel.h"
 
 const long long TrvMatrix::kMaxElements = 16LL * 1024 * 1024;
 
@@ -63,7 +64,7 @@ bool TrvMatrix::Init(int rows, int cols) {
   if (rows <= 0 || cols <= 0) return false;
   // count is a 32-bit value, so a size whose product does not fit cannot be represented.
   if (static_cast<long long>(rows) * cols > INT_MAX) {
-    std::cout << "Initialisation Failed [in Init()]" << std::endl;
+    TrvMessage() << "Initialisation Failed [in Init()]" << std::endl;
     return false;
   }
   if (!BuildArray(rows, cols)) return false;
@@ -91,7 +92,7 @@ bool TrvMatrix::BuildArray(int rows, int cols) {
     rowPtr_.swap(rowA);
     scratchRowPtr_.swap(rowB);
   } catch (const std::exception&) {
-    std::cout << "Array Creation Failed! [in BuildArray()]" << std::endl;
+    TrvMessage() << "Array Creation Failed! [in BuildArray()]" << std::endl;
     return false;
   }
   return true;
@@ -154,7 +155,7 @@ TrvMatrix* SharedErrorMatrix() {
 }  // namespace
 
 TrvMatrix* TrvMatrix::ErrorMatrix(const std::string& message) {
-  std::cout << "\n" << message << std::endl;
+  TrvMessage() << "\n" << message << std::endl;
   TrvMatrix* m = SharedErrorMatrix();
   m->valid_ = false;
   m->error_ = message;

@@ -2,10 +2,10 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <new>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 std::string TrvMatrix::ToByteString() const {
@@ -37,8 +37,8 @@ char* TrvMatrix::ToBytes(int& length) const {
     length = static_cast<int>(size);
     return buffer;
   } catch (const std::exception&) {
-    std::cout << "ERROR occurred while trying to convert TrvMatrix " << TrvAddressText(this)
-              << " to a Byte array. [in TrvMatrix::ToBytes()]" << std::endl;
+    TrvMessage() << "ERROR occurred while trying to convert TrvMatrix " << TrvAddressText(this)
+                 << " to a Byte array. [in TrvMatrix::ToBytes()]" << std::endl;
     return nullptr;
   }
 }
@@ -125,8 +125,8 @@ int TrvMatrix::ToFile(const std::string& path) const {
   const bool written = !file.fail();
   delete[] buffer;
   if (!written) {
-    std::cout << "ERROR: Could not write matrix to file '" << path << "'. [in TrvMatrix::ToFile()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Could not write matrix to file '" << path
+                 << "'. [in TrvMatrix::ToFile()]" << std::endl;
     return -1;
   }
   return 1;
@@ -140,7 +140,7 @@ TrvMatrix* TrvMatrix::FromFile(const std::string& path) {
     length = static_cast<long long>(file.tellg());
     file.seekg(0, std::ios::beg);
   }
-  std::cout << "length of file: " << std::to_string(length) << std::endl;
+  TrvMessage() << "length of file: " << std::to_string(length) << std::endl;
   if (length > 0) {
     try {
       std::vector<char> contents(static_cast<std::size_t>(length));

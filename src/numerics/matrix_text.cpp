@@ -1,8 +1,8 @@
 // The text forms of TrvMatrix: display, Matlab and the parser of typed matrices.
 #include <functional>
-#include <iostream>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "numerics/text.h"
 
@@ -19,7 +19,7 @@ std::string TrvMatrix::ToString() const {
 }
 
 void TrvMatrix::Print() const {
-  std::cout << ToString();
+  TrvMessage() << ToString();
 }
 
 std::string TrvMatrix::ToMatlabString() const {
@@ -80,8 +80,8 @@ bool TrvMatrix::FromString(const std::string& text) {
     if (r == 0) cols = pieces;
   }
   if (static_cast<long long>(rows.size()) * cols > kMaxElements) {
-    std::cout << "ERROR: Matrix text holds more than " << std::to_string(kMaxElements)
-              << " elements [in TrvMatrix::FromString()]" << std::endl;
+    TrvMessage() << "ERROR: Matrix text holds more than " << std::to_string(kMaxElements)
+                 << " elements [in TrvMatrix::FromString()]" << std::endl;
     return false;
   }
   if (!Init(static_cast<int>(rows.size()), static_cast<int>(cols))) return false;

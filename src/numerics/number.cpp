@@ -1,7 +1,6 @@
 #include "numerics/number.h"
 
-#include <iostream>
-
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 std::string TrvNumber::ToString() const {
@@ -9,5 +8,5 @@ std::string TrvNumber::ToString() const {
 }
 
 void TrvNumber::Print() const {
-  std::cout << ToString();
+  TrvMessage() << ToString();
 }

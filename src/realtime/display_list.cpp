@@ -1,7 +1,6 @@
 #include "realtime/display_list.h"
 
-#include <iostream>
-
+#include "numerics/message_channel.h"
 #include "realtime/display_item.h"
 
 TrvDisplayItem* TrvDisplayList::Item(int index) const {
@@ -18,7 +17,7 @@ int TrvDisplayList::DrawAll(TrvRuntimeState& state, TrvDrawing& drawing) {
     }
     return 1;
   } catch (...) {
-    std::cout << "Error while drawing Graphics List" << std::endl;
+    TrvMessage() << "Error while drawing Graphics List" << std::endl;
     return -1;
   }
 }

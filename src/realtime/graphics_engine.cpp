@@ -1,8 +1,8 @@
 #include "realtime/graphics_engine.h"
 
 #include <cmath>
-#include <iostream>
 
+#include "numerics/message_channel.h"
 #include "realtime/display_item.h"
 #include "realtime/gl_drawing.h"
 #include "simulation/runtime_state.h"
@@ -17,7 +17,8 @@ TrvGraphicsEngine::TrvGraphicsEngine(std::unique_ptr<TrvDisplayDrawing> drawing)
 
 TrvGraphicsEngine::~TrvGraphicsEngine() {
   items_.Clear();
-  std::cout << "TrvGraphicsEngine " << static_cast<const void*>(this) << " disposed." << std::endl;
+  TrvMessage() << "TrvGraphicsEngine " << static_cast<const void*>(this) << " disposed."
+               << std::endl;
 }
 
 void TrvGraphicsEngine::Run(TrvRuntimeState& state) {
@@ -32,9 +33,9 @@ void TrvGraphicsEngine::Run(TrvRuntimeState& state) {
     }
     drawing_->EndFrame();
   } catch (...) {
-    std::cout << "ERROR: Unknown error occurred while drawing the OpenGL GUI "
-                 "[in TrvGraphicsEngine.Run()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Unknown error occurred while drawing the OpenGL GUI "
+                    "[in TrvGraphicsEngine.Run()]"
+                 << std::endl;
   }
 }
 

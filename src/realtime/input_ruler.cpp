@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "experiment/setting_codes.h"
 #include "simulation/drawing.h"
 #include "simulation/runtime_state.h"
 
@@ -16,11 +17,11 @@ void TrvInputRuler::SetHorizontal(bool horizontal) {
 
 int TrvInputRuler::ActiveDevice(const TrvRuntimeState& state) {
   switch (state.GetDeviceMask()) {
-    case 1:
+    case TrvInputDevice::kMouse:
       return kTrvMouse;
-    case 2:
+    case TrvInputDevice::kJoystick:
       return kTrvJoystick;
-    case 4:
+    case TrvInputDevice::kKeyboard:
       return kTrvKeyboard;
     default:
       return -1;
@@ -48,7 +49,9 @@ int TrvInputRuler::Init(TrvRuntimeState& state) {
 
 int TrvInputRuler::Draw(TrvRuntimeState& state, TrvDrawing& drawing) {
   const int mask = state.GetDimensionMask();
-  const bool shown = mask == 3 || (mask == 1 && horizontal_) || (mask == 2 && !horizontal_);
+  const bool shown = mask == TrvDimension::kBoth ||
+                     (mask == TrvDimension::kHorizontal && horizontal_) ||
+                     (mask == TrvDimension::kVertical && !horizontal_);
   if (!shown) return 1;
 
   const int device = ActiveDevice(state);

@@ -1,9 +1,9 @@
 #include "realtime/real_time_engine.h"
 
-#include <iostream>
-
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "realtime/graphics_engine.h"
 #include "simulation/data_engine.h"
 #include "simulation/runtime_state.h"
@@ -32,7 +32,8 @@ TrvRealTimeEngine::~TrvRealTimeEngine() {
   dynamics_.reset();
   data_.reset();
   state_.reset();
-  std::cout << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed." << std::endl;
+  TrvMessage() << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed."
+               << std::endl;
 }
 
 void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
@@ -51,7 +52,8 @@ void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
 }
 
 bool TrvRealTimeEngine::UsesMouse() const {
-  return experiment_ == nullptr || experiment_->GetGeneralSettings()->GetInputDevice() == 1;
+  return experiment_ == nullptr ||
+         experiment_->GetGeneralSettings()->GetInputDevice() == TrvInputDevice::kMouse;
 }
 
 int TrvRealTimeEngine::Init() {
@@ -71,7 +73,7 @@ int TrvRealTimeEngine::Init() {
     }
     return -1;
   } catch (...) {
-    std::cout << "Error occurred while initializing the real time engine!" << std::endl;
+    TrvMessage() << "Error occurred while initializing the real time engine!" << std::endl;
     return -1;
   }
 }
@@ -85,10 +87,10 @@ TrvMatrix* TrvRealTimeEngine::Run() {
   try {
     if (!initialised_) {
       if (Init() != 1) {
-        std::cout << "Something went wrong while trying to initialize the real time engine!"
-                  << std::endl
-                  << std::endl
-                  << kInitFailed << std::endl;
+        TrvMessage() << "Something went wrong while trying to initialize the real time engine!"
+                     << std::endl
+                     << std::endl
+                     << kInitFailed << std::endl;
         // A window that did open must not keep the pointer grabbed after a failed start.
         Shutdown();
         return TrvMatrix::ErrorMatrix(kInitFailed);
@@ -118,7 +120,7 @@ TrvMatrix* TrvRealTimeEngine::Run() {
     }
 
     if (pauseRequested_) {
-      std::cout << "RealTimeEngine is paused..." << std::endl;
+      TrvMessage() << "RealTimeEngine is paused..." << std::endl;
       // A resumed run finishes inside the nested Run, which has already trimmed the frame.
       TrvMatrix* resumed = Pause();
       if (resumed != nullptr) return resumed;
@@ -127,7 +129,7 @@ TrvMatrix* TrvRealTimeEngine::Run() {
     }
 
     if (!data_) {
-      std::cout << std::endl << kNoDataEngine << std::endl;
+      TrvMessage() << std::endl << kNoDataEngine << std::endl;
       return TrvMatrix::ErrorMatrix(kNoDataEngine);
     }
     data_->TrimFrame();
@@ -136,27 +138,27 @@ TrvMatrix* TrvRealTimeEngine::Run() {
     }
     return data_->GetFrame();
   } catch (...) {
-    std::cout << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
-              << std::endl;
+    TrvMessage() << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
+                 << std::endl;
     try {
       graphics_->ClearItems();
     } catch (...) {
-      std::cout << "FATAL ERROR 2: Could not cleanup the OpenGL GUI [in TrvRealTimeEngine.Run()]"
-                << std::endl;
+      TrvMessage() << "FATAL ERROR 2: Could not cleanup the OpenGL GUI [in TrvRealTimeEngine.Run()]"
+                   << std::endl;
     }
     try {
       Shutdown();
     } catch (...) {
-      std::cout << "FATAL ERROR 2: Could not exit SDL, you may have to reboot your system for "
-                   "SDL to run correctly [in TrvRealTimeEngine.Run()]"
-                << std::endl;
+      TrvMessage() << "FATAL ERROR 2: Could not exit SDL, you may have to reboot your system for "
+                      "SDL to run correctly [in TrvRealTimeEngine.Run()]"
+                   << std::endl;
     }
     return TrvMatrix::ErrorMatrix(kFatal);
   }
 }
 
 void TrvRealTimeEngine::EndLoop() {
-  std::cout << "main loop ended!" << std::endl;
+  TrvMessage() << "main loop ended!" << std::endl;
   Finish();
 }
 
@@ -191,7 +193,7 @@ TrvMatrix* TrvRealTimeEngine::Pause() {
 }
 
 void TrvRealTimeEngine::ResizeInterface(int width, int height) {
-  std::cout << "in ResizeInterface()" << std::endl;
+  TrvMessage() << "in ResizeInterface()" << std::endl;
   currentWidth_ = width;
   currentHeight_ = height;
   graphics_->Resize(static_cast<float>(width), static_cast<float>(height));

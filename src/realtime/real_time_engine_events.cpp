@@ -2,9 +2,9 @@
 // poll (pause and resume, Escape, the window mode, the joystick, window resizing).
 #include <SDL/SDL.h>
 
-#include <iostream>
-
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
+#include "numerics/message_channel.h"
 #include "realtime/real_time_engine.h"
 #include "simulation/runtime_state.h"
 
@@ -77,7 +77,7 @@ void TrvRealTimeEngine::HandleEvents() {
           if (down) ToggleWindowMode();
           break;
         case SDLK_MODE:
-          if (down) std::cout << "Mode shift" << std::endl;
+          if (down) TrvMessage() << "Mode shift" << std::endl;
           break;
         default:
           break;
@@ -91,7 +91,7 @@ void TrvRealTimeEngine::HandleEvents() {
       }
       break;
     case SDL_JOYBUTTONDOWN:
-      if (event.jbutton.button == 0) state_->SetDeviceMask(2);
+      if (event.jbutton.button == 0) state_->SetDeviceMask(TrvInputDevice::kJoystick);
       break;
     case SDL_VIDEORESIZE:
       if (event.resize.w != currentWidth_ || event.resize.h != currentHeight_) {

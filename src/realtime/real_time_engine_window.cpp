@@ -3,10 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <new>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
+#include "numerics/message_channel.h"
 #include "realtime/count_down_display.h"
 #include "realtime/elapsed_time_bar.h"
 #include "realtime/gl_drawing.h"
@@ -25,7 +26,7 @@ int TrvRealTimeEngine::InitSDL() {
       windowHeight_ = general->GetWindowHeight();
       fullScreenWidth_ = general->GetScreenWidth();
       fullScreenHeight_ = general->GetScreenHeight();
-      withJoystick = general->GetInputDevice() == 2;
+      withJoystick = general->GetInputDevice() == TrvInputDevice::kJoystick;
     }
 
     // Only the X11 driver gives this SDL an OpenGL context; left to choose, SDL would fall
@@ -45,8 +46,8 @@ int TrvRealTimeEngine::InitSDL() {
 
     currentWidth_ = windowed_ ? windowWidth_ : fullScreenWidth_;
     currentHeight_ = windowed_ ? windowHeight_ : fullScreenHeight_;
-    std::cout << "Window width:  " << currentWidth_ << std::endl;
-    std::cout << "Window height: " << currentHeight_ << std::endl;
+    TrvMessage() << "Window width:  " << currentWidth_ << std::endl;
+    TrvMessage() << "Window height: " << currentHeight_ << std::endl;
 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
@@ -71,31 +72,32 @@ int TrvRealTimeEngine::InitSDL() {
       SDL_ShowCursor(SDL_DISABLE);
     }
     // Grabbed, the pointer stays in the window and relative motion has no bounds.
-    if (experiment_ != nullptr && experiment_->GetGeneralSettings()->GetInputDevice() == 1) {
+    if (experiment_ != nullptr &&
+        experiment_->GetGeneralSettings()->GetInputDevice() == TrvInputDevice::kMouse) {
       SDL_WM_GrabInput(SDL_GRAB_ON);
     }
 
     if (SDL_NumJoysticks() > 0) {
       if (joystick_ == nullptr) joystick_ = SDL_JoystickOpen(0);
       if (joystick_ != nullptr) {
-        std::printf("Opened Joystick 0\n");
-        std::printf("Name: %s\n", SDL_JoystickName(0));
-        std::printf("Number of Axes: %d\n", SDL_JoystickNumAxes(joystick_));
-        std::printf("Number of Buttons: %d\n", SDL_JoystickNumButtons(joystick_));
-        std::printf("Number of Balls: %d\n", SDL_JoystickNumBalls(joystick_));
-        std::fflush(stdout);
+        // The C library wrote a missing name as "(null)"; a stream must not be given null.
+        const char* name = SDL_JoystickName(0);
+        TrvMessage() << "Opened Joystick 0\n"
+                     << "Name: " << (name != nullptr ? name : "(null)") << "\n"
+                     << "Number of Axes: " << SDL_JoystickNumAxes(joystick_) << "\n"
+                     << "Number of Buttons: " << SDL_JoystickNumButtons(joystick_) << "\n"
+                     << "Number of Balls: " << SDL_JoystickNumBalls(joystick_) << "\n";
         SDL_JoystickEventState(SDL_ENABLE);
       } else {
-        std::printf("Couldn't open Joystick 0\n");
-        std::fflush(stdout);
+        TrvMessage() << "Couldn't open Joystick 0\n";
       }
     }
-    std::cout << "SDL initialization complete" << std::endl;
+    TrvMessage() << "SDL initialization complete" << std::endl;
     return 1;
   } catch (...) {
-    std::cout << "ERROR: Error occurred while initializing the SDL subsystem. "
-                 "[in TrvRealTimeEngine::InitSDL()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Error occurred while initializing the SDL subsystem. "
+                    "[in TrvRealTimeEngine::InitSDL()]"
+                 << std::endl;
     return -1;
   }
 }
@@ -158,20 +160,20 @@ void TrvRealTimeEngine::ToggleWindowMode() {
   windowed_ = !windowed_;
   if (experiment_ != nullptr) experiment_->GetGeneralSettings()->SetWindowed(windowed_);
   const char* target = windowed_ ? "windowed" : "fullscreen";
-  std::cout << (windowed_ ? "Setting window mode to windowed"
-                          : "Setting window mode to full screen")
-            << std::endl;
+  TrvMessage() << (windowed_ ? "Setting window mode to windowed"
+                             : "Setting window mode to full screen")
+               << std::endl;
   graphics_->ClearItems();
   // Let the key's release (or whatever comes next) arrive before the window is rebuilt.
   SDL_Event event;
   while (SDL_PollEvent(&event) == 0) {
   }
   if (InitSDL() != 1) {
-    std::cout << "ERROR occurred while setting window mode to " << target
-              << ": SDL could not be initialized" << std::endl;
+    TrvMessage() << "ERROR occurred while setting window mode to " << target
+                 << ": SDL could not be initialized" << std::endl;
   }
   if (CreateGUI() != 1) {
-    std::cout << "ERROR occurred while setting window mode to " << target
-              << ": Could not create openGL GUI" << std::endl;
+    TrvMessage() << "ERROR occurred while setting window mode to " << target
+                 << ": Could not create openGL GUI" << std::endl;
   }
 }

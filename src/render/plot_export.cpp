@@ -6,6 +6,7 @@
 
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, i
   const TrvExperimentSettings* experiment = plotter.GetExperiment();
   if (experiment == nullptr) return 0;
   const std::string& name = experiment->GetGeneralSettings()->GetExperimentName();
-  const bool stepTask = experiment->GetGeneralSettings()->GetTaskType() == 4;
+  const bool stepTask = experiment->GetGeneralSettings()->GetTaskType() == TrvTask::kStep;
 
   std::vector<TrvPlotPage> pages;
   for (int axis = 1; axis <= 2; ++axis) {

@@ -5,6 +5,7 @@
 #include "analysis/plot_data_set.h"
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "render/plot_renderer.h"
 
 namespace {
@@ -96,8 +97,8 @@ TrvPlotDataSet* TrvBuildPlotPage(const TrvPlotter& plotter, const TrvPlotPage& p
       if (experiment == nullptr) return nullptr;
       // Only an axis the experiment tracks has step difficulties.
       const int dimension = experiment->GetGeneralSettings()->GetDimension();
-      const bool tracked =
-          (axis == 1 && (dimension & 1) != 0) || (axis == 2 && (dimension & 2) != 0);
+      const bool tracked = (axis == 1 && (dimension & TrvDimension::kHorizontal) != 0) ||
+                           (axis == 2 && (dimension & TrvDimension::kVertical) != 0);
       return tracked ? plotter.StepDifficulty(axis, 0, 0, width, height) : nullptr;
     }
     default:

@@ -1,9 +1,9 @@
 #include "signals/fofu_generator.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/spectral.h"
 #include "signals/random_generator.h"
 
@@ -13,8 +13,8 @@ const double kTwoPi = 6.283185307179586;
 const double kTopFrequency = 20.0;  // rad/s, upper end of the forcing band
 
 void Refuse(const std::string& why) {
-  std::cout << "ERROR: Could not generate FoFu, " << why << " [in TrvFoFuGenerator::GenerateFoFu()]"
-            << std::endl;
+  TrvMessage() << "ERROR: Could not generate FoFu, " << why
+               << " [in TrvFoFuGenerator::GenerateFoFu()]" << std::endl;
 }
 
 }  // namespace
@@ -80,9 +80,9 @@ TrvFunctionSineSum* TrvFoFuGenerator::GenerateFoFu(double T, int count, int seed
   auto* sum = new TrvFunctionSineSum();
   multiples_ = std::make_unique<TrvArray>(0);
   if (count == 0) {
-    std::cout << "WARNING: No sines were requested, the forcing function is empty. [in "
-                 "TrvFoFuGenerator::GenerateFoFu()]"
-              << std::endl;
+    TrvMessage() << "WARNING: No sines were requested, the forcing function is empty. [in "
+                    "TrvFoFuGenerator::GenerateFoFu()]"
+                 << std::endl;
     return sum;
   }
   if (count < 0 || count > kMaxSines) {

@@ -1,6 +1,6 @@
 #include "signals/function_poly.h"
 
-#include <iostream>
+#include "numerics/message_channel.h"
 
 TrvFunctionPoly::TrvFunctionPoly() = default;
 
@@ -32,9 +32,10 @@ int TrvFunctionPoly::SetPolynomialFromRow(const TrvMatrix& m, int row) {
   order_ = m.Cols() - 1;
   while (order_ >= 0 && m.At(row, order_) == 0.0) --order_;
   if (order_ < 0) {
-    std::cout << "The order of the polynomial was found to be " << order_
-              << ", did you pass a zero matrix as argument? [in TrvFunctionPoly::setPolynomial()]"
-              << std::endl;
+    TrvMessage()
+        << "The order of the polynomial was found to be " << order_
+        << ", did you pass a zero matrix as argument? [in TrvFunctionPoly::setPolynomial()]"
+        << std::endl;
     return 0;
   }
   coefficients_ = new TrvMatrix(1, order_ + 1);
@@ -80,9 +81,9 @@ bool TrvFunctionPoly::AddTerm(TrvFunctionPower* term) {
 
 TrvFunctionPoly* TrvFunctionPoly::Mult(TrvFunctionPoly& p) {
   if (order_ < 0 || p.order_ < 0) {
-    std::cout << "Polynomials could not be multiplied, as one or both had an order of less than "
-                 "zero! [in TrvFunctionPoly.Mult()]"
-              << std::endl;
+    TrvMessage() << "Polynomials could not be multiplied, as one or both had an order of less than "
+                    "zero! [in TrvFunctionPoly.Mult()]"
+                 << std::endl;
     return new TrvFunctionPoly();
   }
   const TrvMatrix& P = *GetCoefficients();
@@ -110,7 +111,7 @@ std::string TrvFunctionPoly::ToString() const {
 
 void TrvFunctionPoly::Print() const {
   for (int i = 0; i < TermCount(); ++i) {
-    if (i > 0) std::cout << " + ";
+    if (i > 0) TrvMessage() << " + ";
     Term(i)->Print();
   }
 }

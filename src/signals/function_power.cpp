@@ -1,8 +1,8 @@
 #include "signals/function_power.h"
 
 #include <cmath>
-#include <iostream>
 
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 TrvFunctionPower::TrvFunctionPower(double coefficient, int32_t exponent) : exponent_(exponent) {
@@ -26,7 +26,7 @@ std::string TrvFunctionPower::ToString() const {
 }
 
 void TrvFunctionPower::Print() const {
-  std::cout << TrvFormatDouble(coefficient_) << "*" << variable_ << "^" << exponent_;
+  TrvMessage() << TrvFormatDouble(coefficient_) << "*" << variable_ << "^" << exponent_;
 }
 
 TrvComplex& TrvFunctionPower::EvaluateComplex(TrvComplex& z) const {

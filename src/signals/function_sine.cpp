@@ -1,8 +1,8 @@
 #include "signals/function_sine.h"
 
 #include <cmath>
-#include <iostream>
 
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 TrvFunctionSine::TrvFunctionSine(double amplitude, double frequency, double phase)
@@ -15,6 +15,6 @@ double TrvFunctionSine::Evaluate(double t) const {
 }
 
 void TrvFunctionSine::Print() const {
-  std::cout << TrvFormatDouble(coefficient_) << "sin(" << TrvFormatDouble(frequency_) << "t + "
-            << TrvFormatDouble(phase_) << ")";
+  TrvMessage() << TrvFormatDouble(coefficient_) << "sin(" << TrvFormatDouble(frequency_) << "t + "
+               << TrvFormatDouble(phase_) << ")";
 }

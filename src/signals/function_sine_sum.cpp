@@ -1,6 +1,6 @@
 #include "signals/function_sine_sum.h"
 
-#include <iostream>
+#include "numerics/message_channel.h"
 
 void TrvFunctionSineSum::SetFromMatrix(const TrvMatrix& table) {
   if (!table.IsValid() || table.Cols() != 3) return;
@@ -39,7 +39,7 @@ double TrvFunctionSineSum::Evaluate(double t) const {
 
 void TrvFunctionSineSum::Print() const {
   for (int i = 0; i < TermCount(); ++i) {
-    if (i > 0) std::cout << " + ";
+    if (i > 0) TrvMessage() << " + ";
     GetSine(i)->Print();
   }
 }

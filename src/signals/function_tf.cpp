@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <string>
+
+#include "numerics/message_channel.h"
 
 TrvFunctionTF::TrvFunctionTF() = default;
 
@@ -149,11 +150,11 @@ void TrvFunctionTF::Print() const {
   const int longest = numeratorLonger ? ln : ld;
   const std::string pad(static_cast<size_t>(std::abs(ln - ld) / 2 * 6), ' ');
   const std::string bar(static_cast<size_t>(std::max(longest * 8 - 3, 0)), '-');
-  std::cout << std::endl;
-  if (!numeratorLonger) std::cout << pad;
+  TrvMessage() << std::endl;
+  if (!numeratorLonger) TrvMessage() << pad;
   numerator_->Print();
-  std::cout << std::endl << bar << std::endl;
-  if (numeratorLonger) std::cout << pad;
+  TrvMessage() << std::endl << bar << std::endl;
+  if (numeratorLonger) TrvMessage() << pad;
   denominator_->Print();
-  std::cout << std::endl;
+  TrvMessage() << std::endl;
 }

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
+
+#include "numerics/message_channel.h"
 
 TrvRandomGenerator::TrvRandomGenerator(int seed1, int seed2) {
   Init(seed1, seed2);
@@ -11,8 +12,9 @@ TrvRandomGenerator::TrvRandomGenerator(int seed1, int seed2) {
 
 bool TrvRandomGenerator::Init(int seed1, int seed2) {
   if (seed1 < 0 || seed1 > 31328 || seed2 < 0 || seed2 > 30081) {
-    std::cout << "The first random number seed must have a value between 0 and 31328." << std::endl;
-    std::cout << "The second seed must have a value between 0 and 30081." << std::endl;
+    TrvMessage() << "The first random number seed must have a value between 0 and 31328."
+                 << std::endl;
+    TrvMessage() << "The second seed must have a value between 0 and 30081." << std::endl;
     return false;
   }
   int i = (seed1 / 177) % 177 + 2;
@@ -57,7 +59,7 @@ double TrvRandomGenerator::Next() {
 
 void TrvRandomGenerator::Generate(TrvArray& values) {
   if (!initialised_) {
-    std::cout << "Call the Init() routine before calling Generate()." << std::endl;
+    TrvMessage() << "Call the Init() routine before calling Generate()." << std::endl;
     return;
   }
   for (int i = 0; i < values.Count(); ++i) values.At(i) = Next();

@@ -1,6 +1,6 @@
 #include "signals/state_space.h"
 
-#include <iostream>
+#include "numerics/message_channel.h"
 
 namespace {
 
@@ -63,21 +63,21 @@ int TrvStateSpace::FromTransferFunction(TrvFunctionTF& tf, int outputs) {
   const int nn = tf.GetNumerator()->GetOrder();
   const int nd = tf.GetDenominator()->GetOrder();
   if (outputs < 1) {
-    std::cout << "ERROR: A state-space system needs at least one output, " << outputs
-              << " were asked for. [in TrvStateSpace::FromTransferFunction()]" << std::endl;
+    TrvMessage() << "ERROR: A state-space system needs at least one output, " << outputs
+                 << " were asked for. [in TrvStateSpace::FromTransferFunction()]" << std::endl;
     return -1;
   }
   if (nd < nn) {
-    std::cout << "WARNING: The transfer function is improper, numerator order is larger than "
-                 "denominator order. [in TrvStateSpace::FromTransferFunction()]"
-              << std::endl;
+    TrvMessage() << "WARNING: The transfer function is improper, numerator order is larger than "
+                    "denominator order. [in TrvStateSpace::FromTransferFunction()]"
+                 << std::endl;
     return 1;
   }
   if (nd - nn < outputs - 1) {
     const int possible = nd - nn + 1;
-    std::cout << "WARNING: The wanted number of outputs could not be generated: " << outputs
-              << " > " << possible << ". The number of outputs will be made equal to " << possible
-              << " [in TrvStateSpace::FromTransferFunction()]" << std::endl;
+    TrvMessage() << "WARNING: The wanted number of outputs could not be generated: " << outputs
+                 << " > " << possible << ". The number of outputs will be made equal to "
+                 << possible << " [in TrvStateSpace::FromTransferFunction()]" << std::endl;
     outputs = possible;
   }
   const TrvMatrix* P = tf.getTransferFunction();
@@ -90,8 +90,8 @@ int TrvStateSpace::FromTransferFunction(TrvFunctionTF& tf, int outputs) {
 int TrvStateSpace::FromTFMatrix(const TrvMatrix& P, int outputs) {
   if (!P.IsValid() || P.Rows() != 2 || P.Cols() < 1) return 2;
   if (outputs < 1) {
-    std::cout << "ERROR: A state-space system needs at least one output, " << outputs
-              << " were asked for. [in TrvStateSpace::FromTFMatrix()]" << std::endl;
+    TrvMessage() << "ERROR: A state-space system needs at least one output, " << outputs
+                 << " were asked for. [in TrvStateSpace::FromTFMatrix()]" << std::endl;
     return -1;
   }
   DiscardMatrices();
@@ -103,24 +103,24 @@ int TrvStateSpace::Realise(const TrvMatrix& P, int p, const char* place) {
   const double an = P.At(1, n);
   if (an == 0.0) {
     // Every coefficient of the realisation is divided by it.
-    std::cout << "ERROR: The leading denominator coefficient is zero, the transfer function "
-                 "cannot be converted. "
-              << place << std::endl;
+    TrvMessage() << "ERROR: The leading denominator coefficient is zero, the transfer function "
+                    "cannot be converted. "
+                 << place << std::endl;
     MakeZeroSystem();
     return -1;
   }
   if (n > kMaxOrder) {
-    std::cout << "ERROR: The transfer function has order " << n << ", above the highest order "
-              << kMaxOrder << " that can be simulated. " << place << std::endl;
+    TrvMessage() << "ERROR: The transfer function has order " << n << ", above the highest order "
+                 << kMaxOrder << " that can be simulated. " << place << std::endl;
     MakeZeroSystem();
     return -1;
   }
   if (n == 0) {
     if (p > 1) {
-      std::cout << "To many outputs: " << p
-                << ". Position system can only have 1 output [in "
-                   "TrvStateSpace.FromTransferFunction()]"
-                << std::endl;
+      TrvMessage() << "To many outputs: " << p
+                   << ". Position system can only have 1 output [in "
+                      "TrvStateSpace.FromTransferFunction()]"
+                   << std::endl;
       MakeZeroSystem();
       return -1;
     }
@@ -190,7 +190,7 @@ int TrvStateSpace::Realise(const TrvMatrix& P, int p, const char* place) {
   }
 
   if (CheckTemps() != "ok") {
-    std::cout << kCheckTempsError << std::endl;
+    TrvMessage() << kCheckTempsError << std::endl;
     MakeZeroSystem();
     return -1;
   }
@@ -207,8 +207,8 @@ const TrvMatrix* TrvStateSpace::Step(TrvMatrix& x, double u) {
   const int n = Phi_->Rows();
   const int p = C_->Rows();
   if (!x.IsValid() || x.Rows() != n || x.Cols() < 1 || next_.size() != static_cast<size_t>(n)) {
-    std::cout << "ERROR: The state vector does not fit the system. [in TrvStateSpace::Step()]"
-              << std::endl;
+    TrvMessage() << "ERROR: The state vector does not fit the system. [in TrvStateSpace::Step()]"
+                 << std::endl;
     return y_.get();
   }
   // The output belongs to the state before the update: y(k) = C x(k) + D u(k).
@@ -230,7 +230,7 @@ const TrvMatrix* TrvStateSpace::Step(TrvMatrix& x, double u) {
 }
 
 void TrvStateSpace::Print() const {
-  std::cout << "Matrices of TrvStateSpace" << std::endl;
+  TrvMessage() << "Matrices of TrvStateSpace" << std::endl;
   const struct {
     const char* label;
     const TrvMatrix* matrix;
@@ -240,7 +240,7 @@ void TrvStateSpace::Print() const {
                {"State vector:", x_.get()}, {"Output vector:", y_.get()}};
   for (const auto& item : items) {
     if (item.matrix == nullptr) continue;
-    std::cout << item.label << std::endl;
+    TrvMessage() << item.label << std::endl;
     item.matrix->Print();
   }
 }

@@ -1,15 +1,10 @@
 #include "simulation/data_engine.h"
 
-#include <iostream>
-
+#include "experiment/frame_columns.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "simulation/runtime_state.h"
-
-namespace {
-
-const int kDisturbanceTask = 3;
-
-}  // namespace
 
 TrvDataEngine::TrvDataEngine() = default;
 
@@ -22,37 +17,38 @@ int TrvDataEngine::Init(TrvRuntimeState*, int rows) {
   initialised_ = false;
   try {
     // A damaged experiment can ask for any row count; refuse what the matrix would refuse.
-    if (rows <= 0 || static_cast<long long>(rows) * kColumns > TrvMatrix::kMaxElements) {
-      std::cout << "Failed to create databuffer with row count: " << rows
-                << " [in TrvDataEngine.Init()]" << std::endl;
+    if (rows <= 0 ||
+        static_cast<long long>(rows) * TrvFrameColumn::kCount > TrvMatrix::kMaxElements) {
+      TrvMessage() << "Failed to create databuffer with row count: " << rows
+                   << " [in TrvDataEngine.Init()]" << std::endl;
       return -1;
     }
-    std::unique_ptr<TrvMatrix> frame(new TrvMatrix(rows, kColumns));
+    std::unique_ptr<TrvMatrix> frame(new TrvMatrix(rows, TrvFrameColumn::kCount));
     if (!frame->IsValid()) return -1;
     frame_ = std::move(frame);
     capacity_ = rows;
     initialised_ = true;
-    std::cout << "Created databuffer with row count: " << rows << std::endl;
+    TrvMessage() << "Created databuffer with row count: " << rows << std::endl;
     return 1;
   } catch (...) {
-    std::cout << "Failed to create databuffer with row count: " << rows
-              << " [in TrvDataEngine.Init()]" << std::endl;
+    TrvMessage() << "Failed to create databuffer with row count: " << rows
+                 << " [in TrvDataEngine.Init()]" << std::endl;
     return -1;
   }
 }
 
 int TrvDataEngine::Add(TrvRuntimeState* state) {
   if (!initialised_ || !frame_) {
-    std::cout << "Please intialize the DataEngine with Init(long) before adding data [in "
-                 "TrvDataEngine::Add()]"
-              << std::endl;
+    TrvMessage() << "Please intialize the DataEngine with Init(long) before adding data [in "
+                    "TrvDataEngine::Add()]"
+                 << std::endl;
     return -1;
   }
   // A trimmed frame is shorter than the capacity: never write past what is there.
   if (rowCount_ >= capacity_ || rowCount_ >= frame_->Rows()) return 1;
-  if (state == nullptr || frame_->Cols() < kColumns) {
-    std::cout << "Something went wrong while trying to add data to frame " << rowCount_ << " of "
-              << capacity_ << std::endl;
+  if (state == nullptr || frame_->Cols() < TrvFrameColumn::kCount) {
+    TrvMessage() << "Something went wrong while trying to add data to frame " << rowCount_ << " of "
+                 << capacity_ << std::endl;
     return -1;
   }
   const TrvMatrix& outX = state->ControlledElementOutput(0);
@@ -66,22 +62,22 @@ int TrvDataEngine::Add(TrvRuntimeState* state) {
   const double forcingY = forcing.At(0, 1);
   // In the disturbance task the target is the fixed centre: the error the subject sees, and
   // the one the task scores, is 0 - output, not forcing value - output.
-  const bool centreTarget = state->GetTaskType() == kDisturbanceTask;
+  const bool centreTarget = state->GetTaskType() == TrvTask::kDisturbance;
 
   double* row = frame_->RowData(rowCount_);
-  row[0] = state->ElapsedRunTime();
-  row[1] = input.At(0, 0);
-  row[2] = input.At(0, 1);
-  row[3] = outputX;
-  row[4] = outputY;
-  row[5] = (centreTarget ? 0.0 : forcingX) - outputX;
-  row[6] = (centreTarget ? 0.0 : forcingY) - outputY;
-  row[7] = forcingX;
-  row[8] = forcingY;
-  row[9] = inputVelocity.At(0, 0);
-  row[10] = inputVelocity.At(0, 1);
-  row[11] = outX.Rows() >= 2 ? outX.At(1, 0) : 0.0;
-  row[12] = outY.Rows() >= 2 ? outY.At(1, 0) : 0.0;
+  row[TrvFrameColumn::kTime] = state->ElapsedRunTime();
+  row[TrvFrameColumn::kInputX] = input.At(0, 0);
+  row[TrvFrameColumn::kInputY] = input.At(0, 1);
+  row[TrvFrameColumn::kOutputX] = outputX;
+  row[TrvFrameColumn::kOutputY] = outputY;
+  row[TrvFrameColumn::kErrorX] = (centreTarget ? 0.0 : forcingX) - outputX;
+  row[TrvFrameColumn::kErrorY] = (centreTarget ? 0.0 : forcingY) - outputY;
+  row[TrvFrameColumn::kForcingX] = forcingX;
+  row[TrvFrameColumn::kForcingY] = forcingY;
+  row[TrvFrameColumn::kInputVelocityX] = inputVelocity.At(0, 0);
+  row[TrvFrameColumn::kInputVelocityY] = inputVelocity.At(0, 1);
+  row[TrvFrameColumn::kOutputVelocityX] = outX.Rows() >= 2 ? outX.At(1, 0) : 0.0;
+  row[TrvFrameColumn::kOutputVelocityY] = outY.Rows() >= 2 ? outY.At(1, 0) : 0.0;
   ++rowCount_;
   return 1;
 }
@@ -91,9 +87,9 @@ int TrvDataEngine::TrimFrame() {
   try {
     std::unique_ptr<TrvMatrix> trimmed;
     if (rowCount_ <= 0) {
-      trimmed.reset(new TrvMatrix(1, kColumns));
+      trimmed.reset(new TrvMatrix(1, TrvFrameColumn::kCount));
     } else {
-      trimmed.reset(new TrvMatrix(rowCount_, kColumns));
+      trimmed.reset(new TrvMatrix(rowCount_, TrvFrameColumn::kCount));
       if (trimmed->IsValid() && frame_) trimmed->CopyElements(*frame_);
     }
     if (!trimmed->IsValid()) return -1;

@@ -1,13 +1,9 @@
 // Records one row per simulation sample of a run into a table reserved once per run, the
 // raw-data frame that the controller stores, averages, analyses and exports.
 //
-// Frame columns (13 doubles per row, simulation units, time in seconds):
-//   0 time (elapsed run time)   1 input x     2 input y     3 output x     4 output y
-//   5 error x                   6 error y     7 forcing x   8 forcing y
-//   9 input velocity x         10 input velocity y
-//  11 output velocity x        12 output velocity y (0 when the output has a single row)
-// The error is forcing value - output, except in the compensatory disturbance task, where
-// the target is the fixed centre and the error the subject sees is 0 - output.
+// The 13 frame columns are TrvFrameColumn's. The error is forcing value - output, except in
+// the compensatory disturbance task, where the target is the fixed centre and the error the
+// subject sees is 0 - output.
 #pragma once
 
 #include <memory>
@@ -19,8 +15,6 @@ class TrvRuntimeState;
 
 class TrvDataEngine : public TrvObject {
  public:
-  static const int kColumns = 13;
-
   TrvDataEngine();
   ~TrvDataEngine() override;
   TrvDataEngine(const TrvDataEngine&) = delete;

@@ -33,9 +33,9 @@ void TrvRuntimeState::RestoreDefaults() {
   inputTimeDelay_ = 0.0;
   timeOnTarget_ = 0.0;
   runDone_ = false;
-  dimensionMask_ = 1;
-  deviceMask_ = 1;
-  taskType_ = 1;
+  dimensionMask_ = TrvDimension::kHorizontal;
+  deviceMask_ = TrvInputDevice::kMouse;
+  taskType_ = TrvTask::kPursuit;
   predictorOrder_ = 1;
 
   FillRow(forcingValues_, 0.0);

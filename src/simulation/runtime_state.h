@@ -7,6 +7,7 @@
 // matrices are owned by the state and handed out by reference; users change them in place.
 #pragma once
 
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 
 class TrvExperimentSettings;
@@ -16,7 +17,7 @@ enum TrvAxis { kTrvAxisX = 0, kTrvAxisY = 1, kTrvAxisZ = 2 };
 
 // Index of an input device in the per-device values; its bit in the device mask is
 // 1 << index (1 mouse, 2 joystick, 4 keyboard).
-enum TrvInputDevice { kTrvMouse = 0, kTrvJoystick = 1, kTrvKeyboard = 2 };
+enum TrvDeviceIndex { kTrvMouse = 0, kTrvJoystick = 1, kTrvKeyboard = 2 };
 
 class TrvRuntimeState {
  public:
@@ -68,8 +69,7 @@ class TrvRuntimeState {
   // Devices read: bit 0 mouse, bit 1 joystick, bit 2 keyboard.
   int GetDeviceMask() const { return deviceMask_; }
   void SetDeviceMask(int mask) { deviceMask_ = mask; }
-  // Task type of the run's system (1 pursuit following, 2 compensatory following,
-  // 3 compensatory disturbance, 4 step response); it decides what the logged error is.
+  // Task type (TrvTask) of the run's system; it decides what the logged error is.
   int GetTaskType() const { return taskType_; }
   void SetTaskType(int type) { taskType_ = type; }
 
@@ -142,9 +142,9 @@ class TrvRuntimeState {
   double inputTimeDelay_ = 0.0;
   double timeOnTarget_ = 0.0;
   bool runDone_ = false;
-  int dimensionMask_ = 1;
-  int deviceMask_ = 1;
-  int taskType_ = 1;
+  int dimensionMask_ = TrvDimension::kHorizontal;
+  int deviceMask_ = TrvInputDevice::kMouse;
+  int taskType_ = TrvTask::kPursuit;
   int predictorOrder_ = 1;
 
   TrvMatrix forcingValues_{1, 3};

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "signals/random_generator.h"
 #include "simulation/data_engine.h"
@@ -16,20 +17,19 @@
 namespace {
 
 const char kPlace[] = " [in TrvSimulatedSubject::Run()]";
-const int kDisturbanceTask = 3;
 const double kTwoPi = 6.283185307179586;
 // A delay or run time typed as a multiple of the sample period comes out a hair off the
 // integer when divided by it; within this many samples it counts as the integer.
 const double kSampleTolerance = 1e-9;
 
-// Index of the device an inputDevice code names (1 mouse, 2 joystick, 4 keyboard), or -1.
+// Index of the device an inputDevice code names, or -1.
 int DeviceIndex(int inputDevice) {
   switch (inputDevice) {
-    case 1:
+    case TrvInputDevice::kMouse:
       return kTrvMouse;
-    case 2:
+    case TrvInputDevice::kJoystick:
       return kTrvJoystick;
-    case 4:
+    case TrvInputDevice::kKeyboard:
       return kTrvKeyboard;
     default:
       return -1;
@@ -127,7 +127,7 @@ double TrvSimulatedSubject::Respond(int axis, double error) {
 
 const TrvMatrix* TrvSimulatedSubject::Fail(const std::string& message) {
   error_ = message;
-  std::cout << "ERROR: " << message << kPlace << std::endl;
+  TrvMessage() << "ERROR: " << message << kPlace << std::endl;
   return nullptr;
 }
 
@@ -173,7 +173,7 @@ const TrvMatrix* TrvSimulatedSubject::Run(TrvExperimentSettings* experiment) {
   state_->SetStartTime(0.0);
   state_->SetClockTime(0.0);
   const int axes = state_->GetDimensionMask();
-  const bool centreTarget = state_->GetTaskType() == kDisturbanceTask;
+  const bool centreTarget = state_->GetTaskType() == TrvTask::kDisturbance;
   TrvMatrix& raw = state_->RawInput(device);
   const TrvMatrix& limits = state_->DeviceLimits(device);
   const TrvMatrix& forcing = state_->ForcingValues();

@@ -2,10 +2,11 @@
 #include "simulation/system_dynamics_engine.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
+#include "numerics/message_channel.h"
 #include "signals/function_sine_sum.h"
 #include "signals/function_tf.h"
 #include "signals/random_generator.h"
@@ -22,13 +23,13 @@ const double kMaxForcingSamples = 16.0 * 1024.0 * 1024.0;
 
 TrvSystem* CreateSystem(int taskType) {
   switch (taskType) {
-    case 1:
+    case TrvTask::kPursuit:
       return new TrvPursuitFollowingSystem();
-    case 2:
+    case TrvTask::kCompensatory:
       return new TrvCompensatoryFollowingSystem();
-    case 3:
+    case TrvTask::kDisturbance:
       return new TrvCompensatoryDisturbanceSystem();
-    case 4:
+    case TrvTask::kStep:
       return new TrvStepResponseSystem();
     default:
       return nullptr;
@@ -65,7 +66,7 @@ TrvSystemDynamicsEngine::~TrvSystemDynamicsEngine() {
   for (auto& filter : filters_) filter.reset();
   delayBuffer_.reset();
   for (auto& samples : forcingSamples_) samples.reset();
-  std::cout << "TrvSystemDynamicsEngine " << TrvAddressText(this) << " disposed." << std::endl;
+  TrvMessage() << "TrvSystemDynamicsEngine " << TrvAddressText(this) << " disposed." << std::endl;
 }
 
 TrvStateSpace* TrvSystemDynamicsEngine::GetFilter(int device) const {
@@ -79,7 +80,7 @@ const TrvArray* TrvSystemDynamicsEngine::GetForcingSamples(int axis) const {
 bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experiment) {
   system_.reset();
   if (experiment == nullptr) {
-    std::cout << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
+    TrvMessage() << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
     return false;
   }
   try {
@@ -91,7 +92,8 @@ bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experimen
     const int taskType = general.GetTaskType();
     system_.reset(CreateSystem(taskType));
     if (!system_) {
-      std::cout << "ERROR: Could not create a system of type" << kSetPlace << taskType << std::endl;
+      TrvMessage() << "ERROR: Could not create a system of type" << kSetPlace << taskType
+                   << std::endl;
       return false;
     }
     system_->SetDescription(experiment->Summary());
@@ -100,7 +102,7 @@ bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experimen
     const double ratio = general.GetExperimentTime() / dt;
     if (!(ratio <= kMaxForcingSamples)) {
       system_.reset();
-      std::cout << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
+      TrvMessage() << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
       return false;
     }
     const int count = ratio > 0.0 ? static_cast<int>(ratio) : 0;
@@ -124,7 +126,7 @@ bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experimen
     const double targetSize = settings.GetTargetSize();
     system_->SetTargetSize(targetSize, targetSize);
 
-    if (taskType == 4) {
+    if (taskType == TrvTask::kStep) {
       std::unique_ptr<TrvRandomGenerator> random(TrvRandomGenerator::CreateTimeSeeded());
       TrvArray signs(3);
       random->Generate(signs);
@@ -156,7 +158,7 @@ bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experimen
     return true;
   } catch (...) {
     system_.reset();
-    std::cout << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
+    TrvMessage() << "ERROR: Could not set the system dynamics objects" << kSetPlace << std::endl;
     return false;
   }
 }

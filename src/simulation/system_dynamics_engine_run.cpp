@@ -1,10 +1,11 @@
 // The per-run initialisation and the sample path of the dynamics engine.
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "signals/function_tf.h"
 #include "signals/state_space.h"
 #include "simulation/runtime_state.h"
@@ -30,13 +31,13 @@ TrvStateSpace* MakeDefault(const char* table, double dt, const char* tfError, co
   TrvMatrix coefficients(table);
   TrvFunctionTF tf;
   if (!coefficients.IsValid() || tf.SetFromMatrix(coefficients) != 1) {
-    std::cout << tfError << kInitPlace << std::endl;
+    TrvMessage() << tfError << kInitPlace << std::endl;
     return nullptr;
   }
   auto* system = new TrvStateSpace(dt);
   if (system->FromTransferFunction(tf, 2) != 1) {
     delete system;
-    std::cout << ssError << kInitPlace << std::endl;
+    TrvMessage() << ssError << kInitPlace << std::endl;
     return nullptr;
   }
   return system;
@@ -58,9 +59,9 @@ const char* DynamicsTitle(int axis) {
 bool TrvSystemDynamicsEngine::Init(TrvRuntimeState* state) {
   initialised_ = false;
   if (state == nullptr) {
-    std::cout << "ERROR: The initial/runtime state was NULL! Initialize it first before "
-                 "initializing the SystemDynamicsEngine."
-              << kInitPlace << std::endl;
+    TrvMessage() << "ERROR: The initial/runtime state was NULL! Initialize it first before "
+                    "initializing the SystemDynamicsEngine."
+                 << kInitPlace << std::endl;
     return false;
   }
   try {
@@ -70,10 +71,10 @@ bool TrvSystemDynamicsEngine::Init(TrvRuntimeState* state) {
 
     if (timeDelay_ > 0.0 && timeDelay_ > samplePeriod_) {
       if (timeDelay_ >= state->GetRunDuration()) {
-        std::cout << "ERROR: The time delay is larger than or equal to the total experiment "
-                     "time, please decrease the time delay or increase experiment time. [in "
-                     "TrvSystemDynamicsEngine.Init()]"
-                  << std::endl;
+        TrvMessage() << "ERROR: The time delay is larger than or equal to the total experiment "
+                        "time, please decrease the time delay or increase experiment time. [in "
+                        "TrvSystemDynamicsEngine.Init()]"
+                     << std::endl;
         return false;
       }
       const double rows = std::floor(timeDelay_ / samplePeriod_ + kRowTolerance);
@@ -92,8 +93,8 @@ bool TrvSystemDynamicsEngine::Init(TrvRuntimeState* state) {
     if (!InitSystem(*state)) return false;
 
     if (!system_->Init(state)) {
-      std::cout << "ERROR: Error occurred while initializing the TrvSystem object." << kInitPlace
-                << std::endl;
+      TrvMessage() << "ERROR: Error occurred while initializing the TrvSystem object." << kInitPlace
+                   << std::endl;
       return false;
     }
     // The logged error depends on the task actually simulated (the default system included).
@@ -102,9 +103,9 @@ bool TrvSystemDynamicsEngine::Init(TrvRuntimeState* state) {
     return true;
   } catch (...) {
     initialised_ = false;
-    std::cout << "ERROR: Unknown Error occurred while trying to initialize the "
-                 "SystemDynamicsEngine"
-              << kInitPlace << std::endl;
+    TrvMessage() << "ERROR: Unknown Error occurred while trying to initialize the "
+                    "SystemDynamicsEngine"
+                 << kInitPlace << std::endl;
     return false;
   }
 }
@@ -148,7 +149,7 @@ bool TrvSystemDynamicsEngine::InitSystem(TrvRuntimeState& state) {
     fallback->SetDynamics(kTrvAxisX, element);
     state.ControlledElementState(kTrvAxisX) = *element->GetState();
     state.ControlledElementOutput(kTrvAxisX) = *element->GetOutput();
-    state.SetDimensionMask(1);
+    state.SetDimensionMask(TrvDimension::kHorizontal);
     system_ = std::move(fallback);
     return true;
   }
@@ -161,9 +162,9 @@ bool TrvSystemDynamicsEngine::InitSystem(TrvRuntimeState& state) {
     state.ControlledElementState(axis).SetZero();
     state.ControlledElementOutput(axis) = *dynamics->GetOutput();
     state.ControlledElementOutput(axis).SetZero();
-    std::cout << kLine << "\n" << DynamicsTitle(axis) << "\n" << std::endl;
+    TrvMessage() << kLine << "\n" << DynamicsTitle(axis) << "\n" << std::endl;
     dynamics->Print();
-    std::cout << kLine << std::endl;
+    TrvMessage() << kLine << std::endl;
     mask += 1 << axis;
   }
   state.SetDimensionMask(mask);
@@ -173,8 +174,8 @@ bool TrvSystemDynamicsEngine::InitSystem(TrvRuntimeState& state) {
 void TrvSystemDynamicsEngine::Run(TrvRuntimeState* state) {
   try {
     if (!initialised_ && !Init(state)) {
-      std::cout << "ERROR: System could not be initialized. [in TrvSystemDynamicsEngine::Run()]"
-                << std::endl;
+      TrvMessage() << "ERROR: System could not be initialized. [in TrvSystemDynamicsEngine::Run()]"
+                   << std::endl;
       return;
     }
     ProcessInputDevices(state);
@@ -192,9 +193,9 @@ void TrvSystemDynamicsEngine::Run(TrvRuntimeState* state) {
     ++sampleIndex_;
     system_->Update(state);
   } catch (...) {
-    std::cout << "ERROR: Unknown error occurred in the system dynamics engine [in "
-                 "TrvSystemDynamicsEngine.Run()]"
-              << std::endl;
+    TrvMessage() << "ERROR: Unknown error occurred in the system dynamics engine [in "
+                    "TrvSystemDynamicsEngine.Run()]"
+                 << std::endl;
   }
 }
 

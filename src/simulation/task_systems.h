@@ -1,42 +1,43 @@
-// The four tracking tasks (the experiment's task type 1..4): how the control input, the
+// The four tracking tasks (the experiment's task types): how the control input, the
 // forcing function and the controlled element combine each sample, when the subject is on
 // target, and which display the subject sees.
 #pragma once
 
+#include "experiment/setting_codes.h"
 #include "simulation/system.h"
 
-// Task type 1: the subject steers the output onto a target that moves with the forcing
+// Pursuit: the subject steers the output onto a target that moves with the forcing
 // function; the display shows both.
 class TrvPursuitFollowingSystem : public TrvSystem {
  public:
   int Update(TrvRuntimeState* state) override;
   int Draw(TrvRuntimeState& state, TrvDrawing& drawing) override;
-  int TaskType() const override { return 1; }
+  int TaskType() const override { return TrvTask::kPursuit; }
 };
 
-// Task type 2: the same task, but the display shows only the error: the target is fixed at
+// Compensatory: the same task, but the display shows only the error: the target is fixed at
 // the centre and the cursor sits at output - forcing value.
 class TrvCompensatoryFollowingSystem : public TrvPursuitFollowingSystem {
  public:
   int Draw(TrvRuntimeState& state, TrvDrawing& drawing) override;
-  int TaskType() const override { return 2; }
+  int TaskType() const override { return TrvTask::kCompensatory; }
 };
 
-// Task type 3: the forcing function disturbs the controlled element's input; the subject
+// Disturbance: the forcing function disturbs the controlled element's input; the subject
 // keeps the output at the fixed centre target.
 class TrvCompensatoryDisturbanceSystem : public TrvSystem {
  public:
   int Update(TrvRuntimeState* state) override;
   int Draw(TrvRuntimeState& state, TrvDrawing& drawing) override;
-  int TaskType() const override { return 3; }
+  int TaskType() const override { return TrvTask::kDisturbance; }
 };
 
-// Task type 4: the subject moves the output onto a fixed step target; the run ends once the
+// Step response: the subject moves the output onto a fixed step target; the run ends once the
 // time on target (not necessarily in one stretch) reaches the required time.
 class TrvStepResponseSystem : public TrvPursuitFollowingSystem {
  public:
   int Update(TrvRuntimeState* state) override;
-  int TaskType() const override { return 4; }
+  int TaskType() const override { return TrvTask::kStep; }
 
   // Step target per axis, units (0.5 each).
   void SetStepTargets(double x, double y, double z);

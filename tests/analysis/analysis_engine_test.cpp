@@ -10,6 +10,8 @@
 #include "analysis/analysis_results.h"
 #include "analysis/support/sine_run.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
+#include "experiment/setting_codes.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
@@ -46,13 +48,16 @@ class AnalysisEngineTest : public ::testing::Test {
 
   // A run of `samples` rows in which both axes track: error = forcing / 2, input = error.
   std::unique_ptr<TrvMatrix> Run(int samples = kSamples) {
-    std::unique_ptr<TrvMatrix> run(TrvMatrix::Zero(samples, sine_run::kRawColumns));
-    for (int column : {5, 6, 1, 2}) sine_run::AddSines(*run, column, kForcing);
-    for (int column : {7, 8}) {
+    std::unique_ptr<TrvMatrix> run(TrvMatrix::Zero(samples, TrvFrameColumn::kCount));
+    using C = TrvFrameColumn::Index;
+    for (int column : {C::kErrorX, C::kErrorY, C::kInputX, C::kInputY}) {
+      sine_run::AddSines(*run, column, kForcing);
+    }
+    for (int column : {C::kForcingX, C::kForcingY}) {
       sine_run::AddSines(*run, column, kForcing);
       sine_run::AddSines(*run, column, kForcing);
     }
-    for (int r = 0; r < samples; ++r) run->At(r, 0) = r * sine_run::kSampleTime;
+    for (int r = 0; r < samples; ++r) run->At(r, C::kTime) = r * sine_run::kSampleTime;
     return run;
   }
 
@@ -71,7 +76,7 @@ class AnalysisEngineTest : public ::testing::Test {
 };
 
 TEST_F(AnalysisEngineTest, WithoutLoggedDataBothAxesGetEmptyResults) {
-  SetDimension(3);
+  SetDimension(TrvDimension::kBoth);
   engine_.Analyse(&experiment_);
   ASSERT_NE(engine_.getHorizontalResults(), nullptr);
   ASSERT_NE(engine_.getVerticalResults(), nullptr);
@@ -115,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Dimensions, AnalysisEngineDimensionTest,
 
 TEST_F(AnalysisEngineTest, ResultsOfTheSameRunMatchTheDescribingFunction) {
   Store(*Run());
-  SetDimension(3);
+  SetDimension(TrvDimension::kBoth);
   engine_.Analyse(&experiment_);
   ASSERT_TRUE(engine_.hasVerticalResults());
   const TrvList* pilot = engine_.getVerticalResults()->GetPilotResponse();
@@ -127,7 +132,7 @@ TEST_F(AnalysisEngineTest, ResultsOfTheSameRunMatchTheDescribingFunction) {
 
 TEST_F(AnalysisEngineTest, TooShortRunReplacesEarlierResultsWithEmptyOnes) {
   Store(*Run());
-  SetDimension(1);
+  SetDimension(TrvDimension::kHorizontal);
   engine_.Analyse(&experiment_);
   ASSERT_TRUE(engine_.hasHorizontalResults());
   Store(*Run(100));
@@ -165,7 +170,7 @@ TEST_P(AnalysisEngineRunEndTest, ExtractsTheRowsOfTheRunOrRefuses) {
   }
   ASSERT_FALSE(TrvMatrix::IsErrorMatrix(rows));
   ASSERT_EQ(rows->Rows(), c.rows);
-  EXPECT_EQ(rows->Cols(), sine_run::kRawColumns);
+  EXPECT_EQ(rows->Cols(), TrvFrameColumn::kCount);
   EXPECT_DOUBLE_EQ(rows->At(0, 0), c.firstRow * sine_run::kSampleTime);
 }
 
@@ -186,17 +191,17 @@ INSTANTIATE_TEST_SUITE_P(Tables, AnalysisEngineRunEndTest,
 
 TEST_F(AnalysisEngineTest, ScoreUsesEveryLoggedRowNotOnlyTheRun) {
   std::unique_ptr<TrvMatrix> run = Run();
-  for (int r = 0; r < 50; ++r) run->At(r, 5) += 3.0 * (r % 3);
+  for (int r = 0; r < 50; ++r) run->At(r, TrvFrameColumn::kErrorX) += 3.0 * (r % 3);
   Store(*run);
   SetRunEnds({128});
-  SetDimension(1);
+  SetDimension(TrvDimension::kHorizontal);
   engine_.Analyse(&experiment_);
   EXPECT_NEAR(engine_.getHorizontalScore(), 100.0 * Variance(*run, 5) / Variance(*run, 7), 1e-9);
 }
 
 TEST_F(AnalysisEngineTest, ScoreOfConstantForcingIsNotFiniteAndOtherAxesScoreZero) {
   std::unique_ptr<TrvMatrix> run = Run();
-  for (int r = 0; r < run->Rows(); ++r) run->At(r, 7) = 1.0;
+  for (int r = 0; r < run->Rows(); ++r) run->At(r, TrvFrameColumn::kForcingX) = 1.0;
   Store(*run);
   double score = 7.0;
   engine_.CalcScore(&experiment_, 1, score);
@@ -206,9 +211,9 @@ TEST_F(AnalysisEngineTest, ScoreOfConstantForcingIsNotFiniteAndOtherAxesScoreZer
 }
 
 TEST_F(AnalysisEngineTest, StatisticsTablesReadTheirColumnsOfTheLastRun) {
-  std::unique_ptr<TrvMatrix> run(TrvMatrix::Zero(4, sine_run::kRawColumns));
+  std::unique_ptr<TrvMatrix> run(TrvMatrix::Zero(4, TrvFrameColumn::kCount));
   for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < sine_run::kRawColumns; ++c) run->At(r, c) = (r + 1) * (c + 1);
+    for (int c = 0; c < TrvFrameColumn::kCount; ++c) run->At(r, c) = (r + 1) * (c + 1);
   }
   Store(*run);
   ASSERT_FALSE(TrvMatrix::IsErrorMatrix(engine_.getRawData(&experiment_, 0)));
@@ -241,7 +246,7 @@ TEST_F(AnalysisEngineTest, NonFiniteLoggedValuesDoNotStopTheAnalysis) {
   run->At(9, 2) = std::numeric_limits<double>::infinity();
   run->At(11, 8) = -std::numeric_limits<double>::infinity();
   Store(*run);
-  SetDimension(3);
+  SetDimension(TrvDimension::kBoth);
   engine_.Analyse(&experiment_);
   EXPECT_TRUE(engine_.hasHorizontalResults());
   EXPECT_TRUE(engine_.hasVerticalResults());
@@ -252,7 +257,7 @@ TEST_F(AnalysisEngineTest, NonFiniteLoggedValuesDoNotStopTheAnalysis) {
 // A loaded file may carry a table of another width: nothing is estimated, nothing fails.
 TEST_F(AnalysisEngineTest, LoggedTableOfAnotherWidthGivesNoResultsAndKeepsTheScore) {
   Store(*Run());
-  SetDimension(3);
+  SetDimension(TrvDimension::kBoth);
   engine_.Analyse(&experiment_);
   ASSERT_TRUE(engine_.hasHorizontalResults());
   ASSERT_TRUE(experiment_.GetOutputSettings()->AdoptRawData(TrvMatrix::Zero(kSamples, 5)));
@@ -280,13 +285,13 @@ class AnalysisEngineReanalysisTest : public AnalysisEngineTest,
 TEST_P(AnalysisEngineReanalysisTest, EqualsAFreshEngineOnTheNewRun) {
   const ReanalysisCase& c = GetParam();
   Store(*Run());
-  SetDimension(3);
+  SetDimension(TrvDimension::kBoth);
   engine_.Analyse(&experiment_);
   ASSERT_TRUE(engine_.hasHorizontalResults());
 
   sine_run::SetForcing(experiment_, 0, c.forcing, c.samples);
   sine_run::SetForcing(experiment_, 1, c.forcing, c.samples);
-  std::unique_ptr<TrvMatrix> next(TrvMatrix::Zero(c.samples, sine_run::kRawColumns));
+  std::unique_ptr<TrvMatrix> next(TrvMatrix::Zero(c.samples, TrvFrameColumn::kCount));
   for (int column = 1; column < 9; ++column) {
     sine_run::AddSines(*next, column, c.forcing);
     sine_run::AddSines(*next, column, {{c.forcing[0].bin + 1, 0.01 * column, 0.3}});

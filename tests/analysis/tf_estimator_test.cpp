@@ -11,6 +11,7 @@
 #include "analysis/analysis_results.h"
 #include "analysis/support/sine_run.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/frame_columns.h"
 #include "numerics/array.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
@@ -50,7 +51,7 @@ class EstimatorTest : public ::testing::Test {
   }
 
   TrvMatrix* NewRun(int samples = kSamples) {
-    run_.reset(TrvMatrix::Zero(samples, sine_run::kRawColumns));
+    run_.reset(TrvMatrix::Zero(samples, TrvFrameColumn::kCount));
     return run_.get();
   }
 
@@ -135,7 +136,7 @@ TEST_P(EstimatorAxisTest, StoredSpectraAreTheTransformsOfTheirOwnColumns) {
   TrvMatrix* run = NewRun(256);
   unsigned state = 7u;
   for (int r = 0; r < run->Rows(); ++r) {
-    for (int column = 0; column < sine_run::kRawColumns; ++column) {
+    for (int column = 0; column < TrvFrameColumn::kCount; ++column) {
       state = state * 1664525u + 1013904223u;
       run->At(r, column) = (state >> 8) * (1.0 / 16777216.0) - 0.5 + column;
     }
@@ -174,9 +175,9 @@ TEST_F(EstimatorTest, NoiseFloorOnNeighbourBinsGivesRemnantSignalToNoiseBiasAndV
       floor.push_back({error[i].bin + offset, noise[i], 0.5 * offset});
   }
   TrvMatrix* run = NewRun();
-  sine_run::AddSines(*run, 5, error);
-  sine_run::AddSines(*run, 5, floor);
-  sine_run::AddSines(*run, 1, sine_run::Through(error, h));
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX, error);
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX, floor);
+  sine_run::AddSines(*run, TrvFrameColumn::kInputX, sine_run::Through(error, h));
   sine_run::SetForcing(experiment_, 0, error, kSamples);
 
   auto results = Estimate(1);
@@ -218,11 +219,12 @@ class EstimatorNeighbourTest : public EstimatorTest,
 TEST_P(EstimatorNeighbourTest, RemnantUsesOnlyTheUnexcitedNeighbours) {
   const NeighbourCase& c = GetParam();
   TrvMatrix* run = NewRun();
-  sine_run::AddSines(*run, 5, c.excited);
-  sine_run::AddSines(*run, 5, c.floor);
-  sine_run::AddSines(*run, 5, c.ignored);
-  for (int r = 0; r < run->Rows(); ++r) run->At(r, 5) += 5.0;  // a DC offset on bin 0
-  sine_run::AddSines(*run, 1, c.excited);
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX, c.excited);
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX, c.floor);
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX, c.ignored);
+  for (int r = 0; r < run->Rows(); ++r)
+    run->At(r, TrvFrameColumn::kErrorX) += 5.0;  // a DC offset on bin 0
+  sine_run::AddSines(*run, TrvFrameColumn::kInputX, c.excited);
   sine_run::SetForcing(experiment_, 0, c.excited, kSamples);
 
   auto results = Estimate(1);
@@ -253,9 +255,10 @@ TEST_F(EstimatorTest, SineWithAllNeighboursExcitedGetsSentinelsOthersDoNot) {
   const std::vector<Sine> error = {
       {3, 1.0, 0.1}, {4, 1.0, 0.2}, {5, 1.0, 0.3}, {6, 1.0, 0.4}, {7, 1.0, 0.5}};
   TrvMatrix* run = NewRun();
-  sine_run::AddSines(*run, 5, error);
-  sine_run::AddSines(*run, 5, {{1, 0.1, 0.0}, {2, 0.1, 0.0}, {8, 0.1, 0.0}, {9, 0.1, 0.0}});
-  sine_run::AddSines(*run, 1, error);
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX, error);
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX,
+                     {{1, 0.1, 0.0}, {2, 0.1, 0.0}, {8, 0.1, 0.0}, {9, 0.1, 0.0}});
+  sine_run::AddSines(*run, TrvFrameColumn::kInputX, error);
   sine_run::SetForcing(experiment_, 0, error, kSamples);
 
   auto results = Estimate(1);
@@ -306,7 +309,7 @@ TEST_P(EstimatorUnsuitableTest, YieldsEmptyResultsOrNull) {
   sine_run::SetForcing(experiment_, 0, {{3, 1.0, 0.0}, {7, 1.0, 0.0}}, c.samples);
   sine_run::SetForcing(experiment_, 1, {{3, 1.0, 0.0}, {7, 1.0, 0.0}}, c.samples);
   TrvMatrix* run = NewRun(c.samples);
-  sine_run::AddSines(*run, 5, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
   auto results = Estimate(c.axis);
   if (c.null) {
     EXPECT_EQ(results, nullptr);
@@ -330,8 +333,8 @@ class EstimatorMultipleTest : public EstimatorTest, public ::testing::WithParamI
 
 TEST_P(EstimatorMultipleTest, MultipleOutsideTheSpectrumGivesEmptyResults) {
   TrvMatrix* run = NewRun();
-  sine_run::AddSines(*run, 5, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
-  sine_run::AddSines(*run, 1, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
+  sine_run::AddSines(*run, TrvFrameColumn::kInputX, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
   sine_run::SetForcing(experiment_, 0, {{3, 1.0, 0.0}, {7, 1.0, 0.0}}, kSamples);
   experiment_.GetForcingFunctionSettings()->GetMultiples(0)->At(1) = GetParam();
   auto results = Estimate(1);
@@ -346,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Bins, EstimatorMultipleTest,
 
 TEST_F(EstimatorTest, MoreMultiplesThanSineRowsGivesEmptyResults) {
   TrvMatrix* run = NewRun();
-  sine_run::AddSines(*run, 5, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX, {{3, 1.0, 0.0}, {7, 1.0, 0.0}});
   sine_run::SetForcing(experiment_, 0, {{3, 1.0, 0.0}, {7, 1.0, 0.0}}, kSamples);
   TrvArray* three = new TrvArray(3);
   three->At(0) = 3;
@@ -361,11 +364,11 @@ TEST_F(EstimatorTest, MoreMultiplesThanSineRowsGivesEmptyResults) {
 TEST_F(EstimatorTest, NonFiniteSamplesStillGiveAResultPerSineAndSpoilOnlyTheirOwnColumn) {
   const std::vector<Sine> error = {{3, 1.0, 0.1}, {11, 1.0, 0.2}};
   TrvMatrix* run = NewRun();
-  sine_run::AddSines(*run, 5, error);
-  sine_run::AddSines(*run, 1, error);
-  sine_run::AddSines(*run, 3, error);
-  run->At(17, 1) = std::numeric_limits<double>::quiet_NaN();
-  run->At(41, 7) = -std::numeric_limits<double>::infinity();
+  sine_run::AddSines(*run, TrvFrameColumn::kErrorX, error);
+  sine_run::AddSines(*run, TrvFrameColumn::kInputX, error);
+  sine_run::AddSines(*run, TrvFrameColumn::kOutputX, error);
+  run->At(17, TrvFrameColumn::kInputX) = std::numeric_limits<double>::quiet_NaN();
+  run->At(41, TrvFrameColumn::kForcingX) = -std::numeric_limits<double>::infinity();
   sine_run::SetForcing(experiment_, 0, error, kSamples);
   auto results = Estimate(1);
   ASSERT_NE(results, nullptr);
@@ -388,7 +391,7 @@ TEST_F(EstimatorTest, ColumnOutsideTheRunGivesNoSpectrum) {
   TrvMatrix* run = NewRun();
   TrvArray multiples(1);
   multiples.At(0) = 3;
-  for (int column : {-1, sine_run::kRawColumns}) {
+  for (int column : {-1, TrvFrameColumn::kCount}) {
     EXPECT_EQ(estimator_.ToFrequencyDomain(&experiment_, *run, column, multiples, 10), nullptr);
   }
   std::unique_ptr<TrvList> pair(

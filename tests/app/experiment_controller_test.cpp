@@ -7,6 +7,7 @@
 #include "analysis/plotter.h"
 #include "app/support/frames.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "realtime/real_time_engine.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_F(ControllerTest, InvalidFramesChangeNothing) {
 
 TEST_F(ControllerTest, StepRunsRecordFittsDifficultyOtherTasksDoNot) {
   TrvSystemSettings& system = *experiment().GetSystemSettings();
-  general().SetTaskType(4);
+  general().SetTaskType(TrvTask::kStep);
   system.SetStepTargetSize(0.1);
   system.SetStepHorizontalDistance(0.8);  // log2(16)
   system.SetStepVerticalDistance(-0.4);   // the sign of a distance does not matter: log2(8)
@@ -148,7 +149,7 @@ TEST_F(ControllerTest, StepRunsRecordFittsDifficultyOtherTasksDoNot) {
 }
 
 TEST_F(ControllerTest, PlotterHoldsTheCurrentResultsOrNone) {
-  general().SetDimension(3);
+  general().SetDimension(TrvDimension::kBoth);
   ASSERT_TRUE(Fold(TrackingFrame(experiment(), general().GetSampleCount(), 2.0)));
   TrvAnalysisEngine& engine = *controller.GetAnalysisEngine();
   ASSERT_TRUE(engine.hasHorizontalResults());

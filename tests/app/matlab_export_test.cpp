@@ -14,6 +14,7 @@
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -182,8 +183,8 @@ TEST_F(MatlabTest, HorizontalEstimatedDataLayout) {
 }
 
 TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
-  general().SetDimension(2);
-  general().SetTaskType(2);
+  general().SetDimension(TrvDimension::kVertical);
+  general().SetTaskType(TrvTask::kCompensatory);
   FoldTrackingRun();
   TrvAnalysisEngine& engine = *controller.GetAnalysisEngine();
   ASSERT_TRUE(engine.hasVerticalResults());
@@ -219,7 +220,7 @@ TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
 }
 
 TEST_F(MatlabTest, BothAxesWriteHorizontalBeforeVertical) {
-  general().SetDimension(3);
+  general().SetDimension(TrvDimension::kBoth);
   FoldTrackingRun();
   const std::string path = folder.Path("Est_data.m");
   ASSERT_TRUE(controller.WriteEstimatedDataMatlab(path, false));
@@ -270,7 +271,7 @@ TEST_F(MatlabTest, NonFiniteDataAreWritten) {
 }
 
 TEST_F(MatlabTest, NumbersAreWrittenInTheCLocale) {
-  general().SetDimension(3);
+  general().SetDimension(TrvDimension::kBoth);
   FoldTrackingRun();
   ASSERT_TRUE(controller.WriteEstimatedDataMatlab(folder.Path("c.m"), false));
   ASSERT_TRUE(controller.WriteRawDataMatlab(folder.Path("c_raw.m"), false));

@@ -13,6 +13,7 @@
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(OctaveReadsTheMatlabFiles, RawAndEstimatedDataOfATwoAxisRun) {
   TempFolder folder;
   TrvExperimentController controller;
   TrvExperimentSettings& experiment = *controller.GetExperiment();
-  experiment.GetGeneralSettings()->SetDimension(3);
+  experiment.GetGeneralSettings()->SetDimension(TrvDimension::kBoth);
   const int rows = experiment.GetGeneralSettings()->GetSampleCount();
   const TrvMatrix frame = TrackingFrame(experiment, rows, 2.0);
   ASSERT_TRUE(controller.FoldAndAnalyse(&frame, 20.48));

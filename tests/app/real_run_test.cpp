@@ -10,6 +10,7 @@
 #include "app/step_difficulty.h"
 #include "common/x_display.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "realtime/real_time_engine.h"
 
 namespace {
@@ -18,7 +19,7 @@ TEST(RealRun, StepRunIsFoldedWithItsDurationAndTheEngineReplaced) {
   ASSERT_TRUE(HoldXDisplay());
   TrvExperimentController controller;
   TrvExperimentSettings& experiment = *controller.GetExperiment();
-  experiment.GetGeneralSettings()->SetTaskType(4);
+  experiment.GetGeneralSettings()->SetTaskType(TrvTask::kStep);
   experiment.GetGeneralSettings()->SetExperimentTime(1.0);
   controller.ResetRealTimeEngine();  // as before every run: the engine loads the new time
 

@@ -14,6 +14,8 @@
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
+#include "numerics/message_channel.h"
 
 namespace {
 
@@ -79,16 +81,16 @@ TEST(AnalysisAndExportRobustness, RunsHoldingNaNOrInfinityAreAnalysedAndExported
     SCOPED_TRACE(c.stem);
     TrvExperimentController controller;
     TrvExperimentSettings& experiment = *controller.GetExperiment();
-    experiment.GetGeneralSettings()->SetDimension(3);
+    experiment.GetGeneralSettings()->SetDimension(TrvDimension::kBoth);
     const int rows = experiment.GetGeneralSettings()->GetSampleCount();
     TrvMatrix frame = TrackingFrame(experiment, rows, 2.0);
     for (int r = 0; r < rows; r += c.everyNth)
       for (int column : c.columns) frame.At(r, column) = c.value;
 
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_TRUE(controller.FoldAndAnalyse(&frame, 20.48));
     ExportAll(controller, folder, c.stem);
-    testing::internal::GetCapturedStdout();
+    messages.Take();
     stems.push_back(c.stem);
   }
   if (!HaveOctave()) GTEST_SKIP() << "octave-cli not installed";
@@ -107,7 +109,7 @@ TEST(AnalysisAndExportRobustness, LoadedRunEndEntriesBeyondAnyRowCountAreSurvive
     SCOPED_TRACE(stem);
     TrvExperimentController controller;
     TrvExperimentSettings& experiment = *controller.GetExperiment();
-    experiment.GetGeneralSettings()->SetDimension(3);
+    experiment.GetGeneralSettings()->SetDimension(TrvDimension::kBoth);
     const int rows = experiment.GetGeneralSettings()->GetSampleCount();
     const TrvMatrix frame = TrackingFrame(experiment, rows, 2.0);
     TrvOutputSettings& output = *experiment.GetOutputSettings();
@@ -117,11 +119,11 @@ TEST(AnalysisAndExportRobustness, LoadedRunEndEntriesBeyondAnyRowCountAreSurvive
     ASSERT_TRUE(output.SetRunEndTable(runEnd));
     // Stored and read back as a file would bring it.
     const std::string text = experiment.ToString();
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     ASSERT_EQ(experiment.LoadFromString(text), TrvExperimentSettings::kLoaded);
     EXPECT_TRUE(controller.AnalyseLoaded());
     ExportAll(controller, folder, stem);
-    testing::internal::GetCapturedStdout();
+    messages.Take();
     stems.push_back(stem);
   }
   if (!HaveOctave()) GTEST_SKIP() << "octave-cli not installed";

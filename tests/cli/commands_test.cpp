@@ -15,8 +15,10 @@
 #include "cli/cli.h"
 #include "cli/support/cli_fixture.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -53,6 +55,22 @@ TEST_F(CliCommands, HelpListsEveryCommandAndNoCommandIsAUsageError) {
   EXPECT_NE(none.err.find("usage"), std::string::npos);
 }
 
+TEST_F(CliCommands, VerboseShowsTheEngineLinesOnErrAndWithoutItTheyGoNowhere) {
+  ASSERT_EQ(RunCli({"new", Path("plain.trv")}).code, 0);
+  TrvMessageCapture console;  // what would reach standard output
+  const TrvCliOutcome quiet = RunCli({"simulate", Path("plain.trv"), "-o", Path("quiet.trv")});
+  const TrvCliOutcome verbose =
+      RunCli({"--verbose", "simulate", Path("plain.trv"), "-o", Path("quiet.trv")});
+  ASSERT_EQ(quiet.code, 0) << quiet.err;
+  ASSERT_EQ(verbose.code, 0) << verbose.err;
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_NE(verbose.err.find("\nCreated databuffer with row count: 1024\n"), std::string::npos)
+      << verbose.err;
+  EXPECT_NE(verbose.err.find(" disposed.\n"), std::string::npos) << verbose.err;
+  EXPECT_EQ(verbose.out, quiet.out);
+  EXPECT_EQ(console.Text(), "");
+}
+
 TEST_F(CliCommands, NewAppliesEveryOptionThenRegeneratesForTheMeasurementTime) {
   const TrvCliOutcome made = RunCli(
       {"new",      Path("x.trv"), "--task",  "disturbance", "--axes", "hv",        "--time",
@@ -61,12 +79,12 @@ TEST_F(CliCommands, NewAppliesEveryOptionThenRegeneratesForTheMeasurementTime) {
   ASSERT_EQ(made.code, 0) << made.err;
   std::unique_ptr<TrvExperimentSettings> e = Load("x.trv");
   const TrvGeneralSettings* g = e->GetGeneralSettings();
-  EXPECT_EQ(g->GetTaskType(), 3);
-  EXPECT_EQ(g->GetDimension(), 3);
+  EXPECT_EQ(g->GetTaskType(), TrvTask::kDisturbance);
+  EXPECT_EQ(g->GetDimension(), TrvDimension::kBoth);
   EXPECT_EQ(g->GetExperimentTime(), 60.0);
   EXPECT_EQ(g->GetSampleTime(), 0.01);
   EXPECT_EQ(g->GetSampleCount(), 4096);
-  EXPECT_EQ(g->GetInputDevice(), 4);
+  EXPECT_EQ(g->GetInputDevice(), TrvInputDevice::kKeyboard);
   EXPECT_EQ(g->GetExperimentName(), "Pilot 7");
   EXPECT_EQ(g->GetFileName(), "Pilot 7.trv");
   EXPECT_TRUE(g->GetAverageRuns());

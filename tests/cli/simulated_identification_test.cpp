@@ -14,6 +14,7 @@
 #include "app/experiment_controller.h"
 #include "app/step_difficulty.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "simulation/simulated_subject.h"
@@ -187,7 +188,7 @@ TEST(IdentificationWithRemnant, TheSameSeedGivesTheSameRunAndAnotherSeedAnother)
 TEST(StepSeries, ThreeSimulatedRunsRecordThreeStepResultsWithTheDifficultyOfEach) {
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
-  experiment->GetGeneralSettings()->SetTaskType(4);
+  experiment->GetGeneralSettings()->SetTaskType(TrvTask::kStep);
   const TrvSystemSettings* system = experiment->GetSystemSettings();
   const std::vector<TrvStepResult>& results = experiment->GetOutputSettings()->GetStepResults();
   for (int run = 0; run < 3; ++run) {

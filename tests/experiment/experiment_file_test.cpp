@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "experiment/support/experiment_samples.h"
+#include "numerics/message_channel.h"
 
 namespace {
 
@@ -326,7 +328,7 @@ TEST(ExperimentFile, DamagedTextsLoadWhatTheyCanOrReturnTheirCode) {
           const TrvGeneralSettings* g = e.GetGeneralSettings();
           EXPECT_EQ(g->GetExperimentTime(), 60);  // read before the damage
           EXPECT_EQ(g->GetSampleCount(), 4096);
-          EXPECT_EQ(g->GetDimension(), 1);  // defaults from the damage on
+          EXPECT_EQ(g->GetDimension(), TrvDimension::kHorizontal);  // defaults from the damage on
           EXPECT_EQ(g->GetExperimentName(), "New Experiment");
           EXPECT_EQ(g->GetRunCount(), 1);
         }}},
@@ -465,9 +467,9 @@ TEST(ExperimentFile, LoadFromFileReportsMissingAndEmptyFiles) {
   const TrvExperimentSettings defaults;
   for (const Case& c : cases) {
     TrvExperimentSettings e;
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(e.LoadFromFile(c.path), c.code) << c.path;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console) << c.path;
+    EXPECT_EQ(messages.Take(), c.console) << c.path;
     EXPECT_EQ(e.ToString(), defaults.ToString()) << c.path;
   }
 }
@@ -478,10 +480,9 @@ TEST(ExperimentFile, SaveThatCannotWriteReportsFailure) {
   e.GetGeneralSettings()->SetFileName("");
   const std::string cases[] = {folder.File("no/such/folder/x.trv"), folder.Path(), ""};
   for (const std::string& path : cases) {
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(e.SaveToFile(path), -1) << path;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR: Could not write Experiment Settings to Hard Drive\n")
+    EXPECT_EQ(messages.Take(), "ERROR: Could not write Experiment Settings to Hard Drive\n")
         << path;
   }
   EXPECT_EQ(folder.Listing(), "");  // no temporary file left behind
@@ -501,9 +502,9 @@ TEST(ExperimentFile, SaveThatFailsHalfWayKeepsThePreviousFile) {
   small.rlim_cur = 4096;
   void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   const int result = e.SaveToFile(path);
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string console = messages.Take();
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
 

@@ -10,6 +10,7 @@
 #include "experiment/experiment_settings.h"
 #include "experiment/support/experiment_samples.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -54,18 +55,18 @@ TEST(ExperimentRobustness, EveryNumberReplacedByAnExtremeValueLoadsAndSavesStabl
       damaged.replace(span.begin, span.length, value);
       SCOPED_TRACE(std::string(value) + " in place of '" + text.substr(span.begin, span.length) +
                    "' at byte " + std::to_string(span.begin));
-      testing::internal::CaptureStdout();
+      TrvMessageCapture messages;
       const int code = loaded.LoadFromString(damaged);
-      testing::internal::GetCapturedStdout();
+      messages.Take();
       ASSERT_EQ(code, TrvExperimentSettings::kLoaded);
       EXPECT_GE(loaded.GetGeneralSettings()->GetSampleCount(), 0);
       const std::string summary = loaded.Summary();
 
       // A second save must not lose what the first load kept.
       const std::string saved = loaded.ToString();
-      testing::internal::CaptureStdout();
+      messages.Take();
       ASSERT_EQ(reloaded.LoadFromString(saved), TrvExperimentSettings::kLoaded);
-      testing::internal::GetCapturedStdout();
+      messages.Take();
       EXPECT_EQ(reloaded.ToString(), saved);
       EXPECT_EQ(reloaded.Summary(), summary);
     }
@@ -99,18 +100,18 @@ TEST(ExperimentRobustness, HugeTableHeadersAreRefusedWithTheirMessage) {
     text.replace(at, raw.size(), std::string("<MAT>") + c.header);
 
     TrvExperimentSettings loaded;
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(loaded.LoadFromString(text), TrvExperimentSettings::kLoaded);
-    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string console = messages.Take();
     EXPECT_NE(console.find("ERROR"), std::string::npos) << console;
     EXPECT_EQ(loaded.GetOutputSettings()->GetRawData(), nullptr);
     EXPECT_EQ(loaded.GetOutputSettings()->GetStepResultCount(), 5);
 
     if (!c.aboveLimit) continue;
     std::string bytes = std::string(c.header) + "9.99e+99\n1\n2\n3\n";
-    testing::internal::CaptureStdout();
+    messages.Take();
     TrvMatrix* tf = TrvMatrix::FromBytes(bytes.data(), static_cast<long long>(bytes.size()));
-    const std::string message = testing::internal::GetCapturedStdout();
+    const std::string message = messages.Take();
     ASSERT_NE(tf, nullptr);
     EXPECT_FALSE(tf->IsValid());
     EXPECT_NE(message.find("[in TrvMatrix::FromBytes()]"), std::string::npos) << message;
@@ -154,25 +155,25 @@ TEST(ExperimentRobustness, FilesOfRandomBytesAreRefusedOrLoadTheirDefaults) {
     WriteWholeFile(path, bytes);
 
     TrvExperimentSettings loaded;
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(loaded.LoadFromFile(path), c.code);
-    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string console = messages.Take();
     EXPECT_NE(console.find("length of file: " + std::to_string(bytes.size())), std::string::npos);
     if (c.code != TrvExperimentSettings::kLoaded) {
       EXPECT_EQ(loaded.ToString(), defaults.ToString());
     }
     const std::string saved = loaded.ToString();
     TrvExperimentSettings reloaded;
-    testing::internal::CaptureStdout();
+    messages.Take();
     EXPECT_EQ(reloaded.LoadFromString(saved), TrvExperimentSettings::kLoaded);
-    testing::internal::GetCapturedStdout();
+    messages.Take();
     EXPECT_EQ(reloaded.ToString(), saved);
 
     const std::string tfPath = folder.File("random.tf");
     WriteWholeFile(tfPath, bytes);
-    testing::internal::CaptureStdout();
+    messages.Take();
     TrvMatrix* tf = TrvMatrix::FromFile(tfPath);
-    const std::string tfConsole = testing::internal::GetCapturedStdout();
+    const std::string tfConsole = messages.Take();
     ASSERT_NE(tf, nullptr);
     EXPECT_NE(tfConsole.find("length of file: " + std::to_string(bytes.size())), std::string::npos);
     TrvMatrix::Dispose(tf);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "signals/function_tf.h"
 #include "signals/random_generator.h"
 
@@ -91,14 +92,14 @@ TEST(ExperimentSettings, SummaryDescribesTheSetUp) {
        "Horizontal Pursuit Following tracking task @50Hz;30 seconds;Mouse Input;640x480 "
        "graphics;1st order predictor;"},
       {"step response before its first run",
-       [](TrvExperimentSettings& e) { e.GetGeneralSettings()->SetTaskType(4); },
+       [](TrvExperimentSettings& e) { e.GetGeneralSettings()->SetTaskType(TrvTask::kStep); },
        "Horizontal Step Response tracking task [run 1 of 3] @50Hz;30 seconds;Mouse Input;"
        "640x480 graphics;1st order predictor;"},
       {"vertical compensatory, joystick, full screen, 0th order",
        [](TrvExperimentSettings& e) {
-         e.GetGeneralSettings()->SetDimension(2);
-         e.GetGeneralSettings()->SetTaskType(2);
-         e.GetGeneralSettings()->SetInputDevice(2);
+         e.GetGeneralSettings()->SetDimension(TrvDimension::kVertical);
+         e.GetGeneralSettings()->SetTaskType(TrvTask::kCompensatory);
+         e.GetGeneralSettings()->SetInputDevice(TrvInputDevice::kJoystick);
          e.GetGeneralSettings()->SetWindowed(false);
          e.GetSystemSettings()->SetPredictorOrder(0);
        },
@@ -106,9 +107,9 @@ TEST(ExperimentSettings, SummaryDescribesTheSetUp) {
        "Fullscreen Graphics;0th order predictor;"},
       {"both axes, disturbance, keyboard, 100 Hz, 2nd order, 12.5 s",
        [](TrvExperimentSettings& e) {
-         e.GetGeneralSettings()->SetDimension(3);
-         e.GetGeneralSettings()->SetTaskType(3);
-         e.GetGeneralSettings()->SetInputDevice(4);
+         e.GetGeneralSettings()->SetDimension(TrvDimension::kBoth);
+         e.GetGeneralSettings()->SetTaskType(TrvTask::kDisturbance);
+         e.GetGeneralSettings()->SetInputDevice(TrvInputDevice::kKeyboard);
          e.GetGeneralSettings()->SetSampleTime(0.01);
          e.GetGeneralSettings()->SetExperimentTime(12.5);
          e.GetSystemSettings()->SetPredictorOrder(2);
@@ -129,7 +130,7 @@ TEST(ExperimentSettings, SummaryDescribesTheSetUp) {
        "graphics;"},
       {"step counts from a damaged file",
        [](TrvExperimentSettings& e) {
-         e.GetGeneralSettings()->SetTaskType(4);
+         e.GetGeneralSettings()->SetTaskType(TrvTask::kStep);
          e.GetSystemSettings()->SetCurrentStep(2147483647);
          e.GetSystemSettings()->SetPredictorOrder(3);
        },
@@ -277,7 +278,7 @@ TEST(ForcingFunctionSettings, RegenerationFollowsTheAxisSettings) {
   TrvExperimentSettings e;
   TrvForcingFunctionSettings* f = e.GetForcingFunctionSettings();
   f->SetSineCount(2, 4);
-  f->SetFilterType(2, 3);
+  f->SetFilterType(2, TrvFilter::kSquareSpectrum);
   f->RegenerateAll(40.0);
   const TrvMatrix* table = f->GetSineTable(2);
   ASSERT_NE(table, nullptr);

@@ -2,6 +2,7 @@
 
 #include "numerics/array.h"
 #include "numerics/list.h"
+#include "numerics/message_channel.h"
 #include "numerics/object.h"
 
 namespace {
@@ -81,9 +82,9 @@ TEST(TrvList, PrintDumpsHeaderAndElements) {
   int deleted = 0;
   TrvList list;
   list.Add(new Probe(7, &deleted));
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   list.Print();
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = messages.Take();
   const std::string head = "TrvList(";
   ASSERT_EQ(printed.compare(0, head.size(), head), 0) << printed;
   const std::string tail = ")\nElement Count: 1\n\nElements:\nprobe 7\n\n\n";

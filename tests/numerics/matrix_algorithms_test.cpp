@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ TEST(TrvMatrixSubMatrix, ChecksInOrder) {
       {0, 0, 1, -2, "ERROR: Could not create submatrix"},
   };
   for (const Case& c : cases) {
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     TrvMatrix* result = m.SubMatrix(c.row, c.col, c.nRows, c.nCols);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("\n") + c.message + "\n");
+    EXPECT_EQ(messages.Take(), std::string("\n") + c.message + "\n");
     EXPECT_TRUE(TrvMatrix::IsErrorMatrix(result));
   }
 }
@@ -165,9 +166,9 @@ TEST(TrvMatrixExp, TaylorSeries) {
   std::unique_ptr<TrvMatrix> shear(Make({{0, 3}, {0, 0}}).ExpSeries(1e-16));
   EXPECT_EQ(Values(*shear), Rows({{1, 3}, {0, 1}}));
 
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_TRUE(TrvMatrix::IsErrorMatrix(Make({{1, 2}}).ExpSeries(1e-16)));
-  testing::internal::GetCapturedStdout();
+  messages.Take();
 }
 
 TEST(TrvMatrixExp, Factorial) {

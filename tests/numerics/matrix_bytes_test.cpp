@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 
 namespace {
 
@@ -104,9 +105,9 @@ TEST(TrvMatrixBytes, RefusesShortBuffersAndDamagedHeaders) {
        "TrvMatrix::FromBytes()]"},
   };
   for (const Case& c : cases) {
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     TrvMatrix* m = FromText(c.text);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n" + c.error + "\n");
+    EXPECT_EQ(messages.Take(), "\n" + c.error + "\n");
     EXPECT_TRUE(TrvMatrix::IsErrorMatrix(m)) << c.text;
     EXPECT_EQ(m->GetError(), c.error);
   }
@@ -136,9 +137,9 @@ TEST(TrvMatrixBytes, FileRoundTrip) {
   ASSERT_EQ(m.ToFile(path), 1);
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   EXPECT_EQ(static_cast<long long>(file.tellg()), 2 * 2 * 10 + 28);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   std::unique_ptr<TrvMatrix> back(TrvMatrix::FromFile(path));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "length of file: 68\n");
+  EXPECT_EQ(messages.Take(), "length of file: 68\n");
   EXPECT_EQ(Values(*back), Rows({{40, 0}, {40, 1}}));
   std::remove(path.c_str());
 }
@@ -146,23 +147,22 @@ TEST(TrvMatrixBytes, FileRoundTrip) {
 TEST(TrvMatrixBytes, FileFailuresAreReported) {
   TrvMatrix m("1 2");
   const std::string unwritable = TempPath("no_such_dir/m.tf");
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_EQ(m.ToFile(unwritable), -1);
-  EXPECT_EQ(
-      testing::internal::GetCapturedStdout(),
-      "ERROR: Could not write matrix to file '" + unwritable + "'. [in TrvMatrix::ToFile()]\n");
+  EXPECT_EQ(messages.Take(), "ERROR: Could not write matrix to file '" + unwritable +
+                                 "'. [in TrvMatrix::ToFile()]\n");
 
-  testing::internal::CaptureStdout();
+  messages.Take();
   TrvMatrix* missing = TrvMatrix::FromFile(unwritable);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "length of file: -1\n\nCould not create matrix from file '" + unwritable + "'.\n");
   EXPECT_TRUE(TrvMatrix::IsErrorMatrix(missing));
 
   const std::string empty = TempPath("empty.tf");
   std::ofstream(empty).close();
-  testing::internal::CaptureStdout();
+  messages.Take();
   EXPECT_TRUE(TrvMatrix::IsErrorMatrix(TrvMatrix::FromFile(empty)));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "length of file: 0\n\nCould not create matrix from file '" + empty + "'.\n");
   std::remove(empty.c_str());
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "numerics/message_channel.h"
+
 namespace {
 
 using Rows = std::vector<std::vector<double>>;
@@ -32,9 +34,9 @@ TEST(TrvMatrix, ConstructionGivesZerosOrAnInvalidMatrix) {
 
   const int badSizes[][2] = {{0, 3}, {3, 0}, {-1, 2}, {65536, 65536}};
   for (const auto& size : badSizes) {
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     TrvMatrix bad(size[0], size[1]);
-    testing::internal::GetCapturedStdout();
+    messages.Take();
     EXPECT_FALSE(bad.IsValid()) << size[0] << "x" << size[1];
     EXPECT_EQ(bad.GetError(), "ERROR: Matrix Failed to Initialize");
   }
@@ -66,9 +68,9 @@ TEST(TrvMatrix, FactoriesAndCopies) {
   resized = a;
   EXPECT_EQ(Values(resized), Values(a));
 
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   TrvMatrix copyOfError(*TrvMatrix::ErrorMatrix("x"));
-  testing::internal::GetCapturedStdout();
+  messages.Take();
   EXPECT_TRUE(copyOfError.IsValid());
   EXPECT_EQ(Values(copyOfError), Rows({{0}}));
 }
@@ -82,10 +84,10 @@ TEST(TrvMatrix, CopyElementsCopiesTheOverlap) {
 }
 
 TEST(TrvMatrix, ErrorMatrixIsSharedAndCarriesTheMessage) {
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   TrvMatrix* first = TrvMatrix::ErrorMatrix("first");
   TrvMatrix* second = TrvMatrix::ErrorMatrix("second");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nfirst\n\nsecond\n");
+  EXPECT_EQ(messages.Take(), "\nfirst\n\nsecond\n");
   EXPECT_EQ(first, second);
   EXPECT_FALSE(second->IsValid());
   EXPECT_EQ(second->GetError(), "second");
@@ -141,9 +143,9 @@ TEST(TrvMatrix, FailedInPlaceOperationsLeaveTheMatrixUnchanged) {
   for (const Case& c : cases) {
     TrvMatrix a = Make(c.a);
     const TrvMatrix b = Make(c.b);
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     TrvMatrix& result = c.op == '*' ? (a *= b) : (a -= b);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n" + c.message + "\n");
+    EXPECT_EQ(messages.Take(), "\n" + c.message + "\n");
     EXPECT_TRUE(TrvMatrix::IsErrorMatrix(&result));
     EXPECT_EQ(result.GetError(), c.message);
     EXPECT_EQ(Values(a), c.a);
@@ -198,10 +200,10 @@ TEST(TrvMatrix, NewMatrixOperations) {
        "operator -]"},
   };
   for (const Case& c : failures) {
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     const TrvMatrix b = Make(c.b);
     TrvMatrix* r = c.op == '*' ? a * b : c.op == '+' ? a + b : a - b;
-    testing::internal::GetCapturedStdout();
+    messages.Take();
     EXPECT_TRUE(TrvMatrix::IsErrorMatrix(r)) << c.op;
     EXPECT_EQ(r->GetError(), c.message);
   }
@@ -223,9 +225,9 @@ TEST(TrvMatrix, TextForms) {
   EXPECT_EQ(row.ToMatlabString(), "[\n1.5 \t-2\n];\n");
   const TrvMatrix m = Make({{0.02, 1e6}, {1.0 / 3.0, -0.0001}});
   EXPECT_EQ(m.ToString(), "0.02, 1e+06\n0.333333, -0.0001\n\n");
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   m.Print();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), m.ToString());
+  EXPECT_EQ(messages.Take(), m.ToString());
 }
 
 }  // namespace

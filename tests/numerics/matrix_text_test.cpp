@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/text.h"
 
 namespace {
@@ -80,9 +81,9 @@ TEST(TrvMatrixFromString, RefusesMoreElementsThanTheLimit) {
   for (int c = 0; c < 4097; ++c) text += "1 ";
   for (int r = 1; r < 4097; ++r) text += "; 1";
   TrvMatrix m(0, 0);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_FALSE(m.FromString(text));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "ERROR: Matrix text holds more than 16777216 elements [in TrvMatrix::FromString()]\n");
   EXPECT_EQ(TrvMatrix::kMaxElements, 16777216);
 }

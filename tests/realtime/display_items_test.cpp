@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "experiment/setting_codes.h"
 #include "realtime/count_down_display.h"
 #include "realtime/elapsed_time_bar.h"
 #include "realtime/input_ruler.h"
@@ -126,7 +127,7 @@ TrvInputRuler HorizontalRuler(TrvRuntimeState& state) {
 
 TEST(InputRuler, MarksRawValueAndControlInputOnTheScale) {
   TrvRuntimeState state;  // mouse, limits -1..1: 160 pixels per unit
-  state.SetDimensionMask(1);
+  state.SetDimensionMask(TrvDimension::kHorizontal);
   state.MouseRaw().At(0, 0) = 0.5;
   state.SetInputPosition(-0.25, 0, 0);
   TrvInputRuler ruler = HorizontalRuler(state);
@@ -183,7 +184,7 @@ TEST(InputRuler, MarksRawValueAndControlInputOnTheScale) {
 
 TEST(InputRuler, VerticalRulerRunsUpwardLeftOfItsOrigin) {
   TrvRuntimeState state;
-  state.SetDimensionMask(2);
+  state.SetDimensionMask(TrvDimension::kVertical);
   state.MouseRaw().At(0, 1) = 1.0;
   TrvInputRuler ruler;
   ruler.SetHorizontal(false);
@@ -274,7 +275,7 @@ TEST(InputRuler, MarksTheRawValueOfTheSelectedDevice) {
     ruler.SetSize(320, 20);
     ruler.SetPosition(160, 10);
     // Same scale for every case, so only the marked value differs.
-    state.SetDeviceMask(1);
+    state.SetDeviceMask(TrvInputDevice::kMouse);
     ruler.Init(state);
     state.SetDeviceMask(c.mask);
     RecordingDrawing drawing;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "numerics/message_channel.h"
 #include "realtime/count_down_display.h"
 #include "realtime/display_list.h"
 #include "realtime/elapsed_time_bar.h"
@@ -79,9 +80,9 @@ TEST(DisplayList, StopsAtTheFirstItemThatDoesNotDraw) {
     }
     TrvRuntimeState state;
     RecordingDrawing drawing;
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(list.DrawAll(state, drawing), c.expected);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = messages.Take();
     EXPECT_EQ(drawing.shapes.size(), c.linesDrawn);
     EXPECT_EQ(out, c.failSecond ? "Error while drawing Graphics List\n" : "");
   }
@@ -161,7 +162,7 @@ void ExpectPlacement(const TrvDisplayItem* item, const Placement& p) {
 }
 
 TEST(GraphicsEngine, LayoutOfTheWindowAndItsReplacementAfterResize) {
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   {
     TrvRealTimeEngine engine;
     TrvGraphicsEngine& graphics = *engine.GetGraphicsEngine();
@@ -207,7 +208,7 @@ TEST(GraphicsEngine, LayoutOfTheWindowAndItsReplacementAfterResize) {
     ExpectPlacement(items.Item(1), {761, 180, 240, 20, 1});
     graphics.SetSystem(nullptr);
   }
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = messages.Take();
   EXPECT_NE(out.find("in ResizeInterface()\n"), std::string::npos);
   EXPECT_NE(out.find("TrvGraphicsEngine "), std::string::npos);
   EXPECT_NE(out.find("TrvRealTimeEngine "), std::string::npos);

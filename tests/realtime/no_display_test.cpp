@@ -5,6 +5,7 @@
 
 #include "experiment/experiment_settings.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "realtime/real_time_engine.h"
 
 namespace {
@@ -14,10 +15,10 @@ TEST(RunWithoutDisplay, ReturnsTheErrorMatrixWithTheFailureTexts) {
   TrvExperimentSettings experiment;
   TrvRealTimeEngine engine;
   engine.SetExperiment(&experiment);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   testing::internal::CaptureStderr();
   TrvMatrix* result = engine.Run();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = messages.Take();
   const std::string err = testing::internal::GetCapturedStderr();
 
   EXPECT_TRUE(TrvMatrix::IsErrorMatrix(result));

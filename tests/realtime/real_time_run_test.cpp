@@ -8,6 +8,7 @@
 
 #include "common/x_display.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "realtime/support/scripted_engine.h"
 #include "simulation/data_engine.h"
@@ -25,7 +26,7 @@ class RealTimeRun : public testing::Test {
     // Frames at 10 Hz: a software-rendered frame takes milliseconds and delays the samples
     // and polls due meanwhile; timing under load is the bench's business, not these tests'.
     general->SetFrameTime(0.1);
-    general->SetDimension(1);
+    general->SetDimension(TrvDimension::kHorizontal);
   }
 
   // Checks the frame's shape and time axis and returns the number of samples taken.
@@ -63,7 +64,7 @@ class RealTimeRun : public testing::Test {
 };
 
 TEST_F(RealTimeRun, KeyboardRunPausesResumesAndEndsOnTime) {
-  experiment.GetGeneralSettings()->SetInputDevice(4);
+  experiment.GetGeneralSettings()->SetInputDevice(TrvInputDevice::kKeyboard);
   experiment.GetGeneralSettings()->SetExperimentTime(1.5);
   engine.SetExperiment(&experiment);
   engine.AtRunTime(0.2, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_p); });
@@ -118,7 +119,7 @@ TEST_F(RealTimeRun, KeyboardRunPausesResumesAndEndsOnTime) {
 }
 
 TEST_F(RealTimeRun, MouseAndJoystickInputThenEscapeDuringPause) {
-  experiment.GetGeneralSettings()->SetInputDevice(1);
+  experiment.GetGeneralSettings()->SetInputDevice(TrvInputDevice::kMouse);
   experiment.GetGeneralSettings()->SetExperimentTime(2.0);
   engine.SetExperiment(&experiment);
   int xdotool = -1;
@@ -149,7 +150,7 @@ TEST_F(RealTimeRun, MouseAndJoystickInputThenEscapeDuringPause) {
   ASSERT_GE(mouseMoved, 0);
   EXPECT_NEAR(frame.At(mouseMoved, 1), 0.2, 0.01);
   // Button 0 made the joystick the input device; its raw 0.5 drives the input now.
-  EXPECT_EQ(engine.GetRuntimeState()->GetDeviceMask(), 2);
+  EXPECT_EQ(engine.GetRuntimeState()->GetDeviceMask(), TrvInputDevice::kJoystick);
   EXPECT_NEAR(frame.At(frame.Rows() - 1, 1), 0.5, 0.01);
 }
 

@@ -9,6 +9,8 @@
 
 #include "common/x_display.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
+#include "numerics/message_channel.h"
 #include "realtime/gl_drawing.h"
 #include "realtime/graphics_engine.h"
 #include "realtime/real_time_engine.h"
@@ -73,13 +75,13 @@ TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
   ASSERT_TRUE(HoldXDisplay()) << "no X display to open the tracking window on";
   TrvExperimentSettings experiment;
   TrvGeneralSettings* general = experiment.GetGeneralSettings();
-  general->SetTaskType(1);
-  general->SetDimension(3);
+  general->SetTaskType(TrvTask::kPursuit);
+  general->SetDimension(TrvDimension::kBoth);
   experiment.GetSystemSettings()->SetPredictorOn(false);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   TrvRealTimeEngine engine;
   engine.SetExperiment(&experiment);
-  ASSERT_EQ(engine.Init(), 1) << testing::internal::GetCapturedStdout();
+  ASSERT_EQ(engine.Init(), 1) << messages.Take();
 
   auto capture = std::make_unique<CapturingDrawing>();
   CapturingDrawing& frame = *capture;
@@ -91,7 +93,7 @@ TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
   state.ControlledElementOutput(1).At(0, 0) = -0.25;
   engine.GetGraphicsEngine()->Run(state);
   engine.Finish();
-  testing::internal::GetCapturedStdout();
+  messages.Take();
 
   ASSERT_EQ(frame.width, 640);
   ASSERT_EQ(frame.height, 480);

@@ -7,6 +7,7 @@
 
 #include "analysis/plot_data_set.h"
 #include "analysis/plot_series.h"
+#include "experiment/setting_codes.h"
 #include "numerics/array.h"
 #include "render/plot_page.h"
 #include "render/plot_renderer.h"
@@ -74,7 +75,7 @@ class PlotRenderTest : public ::testing::Test {
 SimulatedRun* PlotRenderTest::run_ = nullptr;
 
 TEST_F(PlotRenderTest, EveryPageOfASimulatedRunHasDataAndDraws) {
-  run_->experiment.GetGeneralSettings()->SetTaskType(4);
+  run_->experiment.GetGeneralSettings()->SetTaskType(TrvTask::kStep);
   struct Case {
     int page, resultsAxis, forcingAxis;
     const char* name;
@@ -111,7 +112,7 @@ TEST_F(PlotRenderTest, EveryPageOfASimulatedRunHasDataAndDraws) {
     }
     EXPECT_GT(coloured, 20) << c.name;
   }
-  run_->experiment.GetGeneralSettings()->SetTaskType(2);
+  run_->experiment.GetGeneralSettings()->SetTaskType(TrvTask::kCompensatory);
 }
 
 TEST_F(PlotRenderTest, FrameTickAndLegendBoxLieWhereTheDataSetPutsThem) {

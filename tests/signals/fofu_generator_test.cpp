@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/message_channel.h"
 #include "numerics/spectral.h"
 
 namespace {
@@ -111,9 +112,9 @@ TEST(FoFuGenerator, RefusedRequestsGiveAnEmptySumAndAMessage) {
   for (const Case& c : cases) {
     TrvFoFuGenerator generator(1.0);
     std::unique_ptr<TrvFunctionSineSum> first(generator.GenerateFoFu(20.48, 5, 1, 2));
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     std::unique_ptr<TrvFunctionSineSum> sum(generator.GenerateFoFu(c.period, c.count, 1, c.type));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = messages.Take();
     EXPECT_EQ(sum->SineCount(), 0) << c.period << " " << c.count << " " << c.type;
     EXPECT_EQ(out.rfind("ERROR: Could not generate FoFu, ", 0), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
@@ -127,9 +128,9 @@ TEST(FoFuGenerator, RefusedRequestsGiveAnEmptySumAndAMessage) {
 
 TEST(FoFuGenerator, NoSinesGiveAnEmptySum) {
   TrvFoFuGenerator generator(1.0);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   std::unique_ptr<TrvFunctionSineSum> sum(generator.GenerateFoFu(20.48, 0, 1, 2));
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = messages.Take();
   EXPECT_EQ(sum->SineCount(), 0);
   EXPECT_EQ(out.rfind("WARNING: ", 0), 0u) << out;
   EXPECT_TRUE(Multiples(generator).empty());
@@ -227,9 +228,9 @@ TEST(FoFuGenerator, BreakFrequencyAcceptsOnlyTheEditorRange) {
 
 TEST(FoFuGenerator, SeedAboveTheGeneratorRangeLeavesPhasesZero) {
   TrvFoFuGenerator generator(1.0);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   std::unique_ptr<TrvFunctionSineSum> sum(generator.GenerateFoFu(20.48, 4, 40000, 2));
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = messages.Take();
   EXPECT_EQ(out,
             "The first random number seed must have a value between 0 and 31328.\n"
             "The second seed must have a value between 0 and 30081.\n"

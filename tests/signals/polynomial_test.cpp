@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "signals/function_poly.h"
 #include "signals/function_power.h"
 
@@ -79,9 +80,9 @@ TEST(Polynomial, SetFromRowDropsTrailingZerosAndSkipsZeroTerms) {
   for (const Case& c : cases) {
     TrvFunctionPoly poly;
     TrvMatrix row = Row(c.row);
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(poly.setPolynomial(&row), c.result);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = messages.Take();
     EXPECT_EQ(poly.GetOrder(), c.order);
     EXPECT_EQ(poly.TermCount(), c.terms);
     EXPECT_EQ(RowValues(*poly.GetCoefficients()), c.coefficients);
@@ -177,9 +178,9 @@ TEST(Polynomial, MultConvolvesCoefficients) {
 TEST(Polynomial, MultWithEmptyFactorGivesEmptyPolynomialAndMessage) {
   TrvFunctionPoly a, empty;
   a.SetFromString("1 1");
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   TrvFunctionPoly* product = a.Mult(empty);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "Polynomials could not be multiplied, as one or both had an order of less than zero! "
             "[in TrvFunctionPoly.Mult()]\n");
   EXPECT_EQ(product->GetOrder(), -1);
@@ -190,9 +191,9 @@ TEST(Polynomial, MultWithEmptyFactorGivesEmptyPolynomialAndMessage) {
 TEST(Polynomial, PrintWritesTermsSeparatedByPlus) {
   TrvFunctionPoly poly;
   poly.SetFromString("40 0 -2.5");
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   poly.Print();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "40*s^0 + -2.5*s^2");
+  EXPECT_EQ(messages.Take(), "40*s^0 + -2.5*s^2");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "numerics/message_channel.h"
+
 namespace {
 
 TEST(RandomGenerator, ReproducesThePublishedCheckValues) {
@@ -39,12 +41,12 @@ TEST(RandomGenerator, SeedsOutsideTheirRangesLeaveItUninitialised) {
   } cases[] = {{31328, 30081, true}, {0, 0, true},      {31329, 0, false},
                {-1, 0, false},       {0, 30082, false}, {0, -1, false}};
   for (const Case& c : cases) {
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     TrvRandomGenerator random(c.seed1, c.seed2);
     TrvArray values(3);
     values.At(1) = 0.75;
     random.Generate(values);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = messages.Take();
     EXPECT_EQ(random.IsInitialised(), c.accepted) << c.seed1 << " " << c.seed2;
     if (c.accepted) {
       EXPECT_EQ(out, "");

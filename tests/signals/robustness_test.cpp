@@ -7,6 +7,7 @@
 #include <string>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "signals/function_tf.h"
 #include "signals/state_space.h"
 
@@ -38,16 +39,16 @@ TEST(StateSpaceRobustness, OrdersAboveTheLimitAreRefusedBothWays) {
                                 " that can be simulated. ";
 
     TrvStateSpace direct(0.01);
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(direct.FromTFMatrix(table, 1), c.expected);
-    const std::string directOut = testing::internal::GetCapturedStdout();
+    const std::string directOut = messages.Take();
 
     TrvFunctionTF tf;
     ASSERT_EQ(tf.SetFromMatrix(table), 1);
     TrvStateSpace throughTF(0.01);
-    testing::internal::CaptureStdout();
+    messages.Take();
     EXPECT_EQ(throughTF.FromTransferFunction(tf, 3), c.expected);
-    const std::string tfOut = testing::internal::GetCapturedStdout();
+    const std::string tfOut = messages.Take();
 
     for (TrvStateSpace* system : {&direct, &throughTF}) {
       ASSERT_EQ(system->CheckTemps(), "ok");

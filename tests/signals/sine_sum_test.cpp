@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "signals/function_sine_sum.h"
 #include "signals/function_tf.h"
 
@@ -48,9 +49,9 @@ TEST(SineSum, TableOfOtherWidthChangesNothing) {
 TEST(SineSum, PrintJoinsTheSines) {
   TrvFunctionSineSum sum;
   sum.SetFromMatrix(Table());
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   sum.Print();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "1sin(1t + 0) + 0.5sin(2t + 1.5708)");
+  EXPECT_EQ(messages.Take(), "1sin(1t + 0) + 0.5sin(2t + 1.5708)");
 }
 
 TEST(EvaluateRange, SamplesByRepeatedAdditionOfTheStep) {

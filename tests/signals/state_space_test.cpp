@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "signals/function_tf.h"
 #include "support/matrix_rows.h"
 
@@ -76,9 +77,9 @@ TEST(StateSpace, IntegratorLowersTheOutputCountWithAWarning) {
   TrvFunctionTF tf;
   tf.SetFromString("1 0; 0 1;");
   TrvStateSpace ss(0.02);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_EQ(ss.FromTransferFunction(tf, 3), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "WARNING: The wanted number of outputs could not be generated: 3 > 2. The number of "
             "outputs will be made equal to 2 [in TrvStateSpace::FromTransferFunction()]\n");
   EXPECT_EQ(RowsOf(ss.GetA()), (Matrix{{0}}));
@@ -142,9 +143,9 @@ TEST(StateSpace, ImproperFunctionKeepsThePreviousSystem) {
   TrvStateSpace ss(0.02, TrvMatrix("40 0; 40 1"), 1);
   TrvFunctionTF improper;
   improper.SetFromString("1 0 1; 1 1 0");
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_EQ(ss.FromTransferFunction(improper, 1), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "WARNING: The transfer function is improper, numerator order is larger than "
             "denominator order. [in TrvStateSpace::FromTransferFunction()]\n");
   EXPECT_EQ(RowsOf(ss.GetA()), (Matrix{{-40}}));
@@ -172,9 +173,9 @@ TEST(StateSpace, RefusedMatricesLeaveASteppableZeroSystem) {
   };
   for (const Case& c : cases) {
     TrvStateSpace ss(0.02, TrvMatrix("1 0 0; 0 0 1"), 3);
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_NE(ss.FromTFMatrix(c.P, c.outputs), 1) << c.message;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+    EXPECT_EQ(messages.Take(), c.message);
     for (const TrvMatrix* m : {ss.GetA(), ss.GetB(), ss.GetC(), ss.GetD(), ss.GetPhi(), ss.GetPsi(),
                                ss.GetState(), ss.GetOutput()}) {
       EXPECT_EQ(RowsOf(m), (Matrix{{0}})) << c.message;
@@ -198,18 +199,18 @@ TEST(StateSpace, WrongShapesAndOutputCountsAreRejectedUnchanged) {
   };
   for (const Case& c : cases) {
     TrvStateSpace ss(0.02, TrvMatrix("40 0; 40 1"), 2);
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     EXPECT_EQ(ss.FromTFMatrix(c.P, c.outputs), c.result);
-    testing::internal::GetCapturedStdout();
+    messages.Take();
     EXPECT_EQ(RowsOf(ss.GetA()), (Matrix{{-40}}));
     EXPECT_EQ(ss.GetOutputCount(), 2);
   }
   TrvFunctionTF tf;
   tf.SetFromString("40 0; 40 1");
   TrvStateSpace ss(0.02, tf, 2);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_EQ(ss.FromTransferFunction(tf, -1), -1);
-  EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+  EXPECT_NE(messages.Take(), "");
   EXPECT_EQ(ss.GetOutputCount(), 2);
 }
 
@@ -218,9 +219,9 @@ TEST(StateSpace, StateOfTheWrongSizeIsLeftAlone) {
   TrvMatrix x(3, 1);
   x.SetZero();
   x.At(2, 0) = 7.0;
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   ss.Step(x, 1.0);
-  EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+  EXPECT_NE(messages.Take(), "");
   EXPECT_EQ(x.At(2, 0), 7.0);
   EXPECT_EQ(x.At(0, 0), 0.0);
 }
@@ -228,9 +229,9 @@ TEST(StateSpace, StateOfTheWrongSizeIsLeftAlone) {
 TEST(StateSpace, CheckTempsAndPrintDescribeTheSystem) {
   TrvStateSpace ss(0.02, TrvMatrix("1 0; 0 1"), 1);
   EXPECT_EQ(ss.CheckTemps(), "ok");
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   ss.Print();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = messages.Take();
   EXPECT_EQ(out.rfind("Matrices of TrvStateSpace\nA matrix:\n", 0), 0u) << out;
   size_t at = 0;
   for (const char* label :

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "signals/function_tf.h"
 #include "support/matrix_rows.h"
 
@@ -28,9 +29,9 @@ TEST(TransferFunction, TextFormGivesPolynomialsAndPaddedMatrix) {
   };
   for (const Case& c : cases) {
     TrvFunctionTF tf;
-    testing::internal::CaptureStdout();  // the all-zero numerator writes its message
+    TrvMessageCapture messages;  // the all-zero numerator writes its message
     EXPECT_EQ(tf.SetFromString(c.text), 1);
-    testing::internal::GetCapturedStdout();
+    messages.Take();
     EXPECT_EQ(tf.GetNumerator()->ToString(), c.numerator) << c.text;
     EXPECT_EQ(tf.GetDenominator()->ToString(), c.denominator) << c.text;
     EXPECT_EQ(tf.ToString(), "");
@@ -68,9 +69,9 @@ TEST(TransferFunction, SettingAPolynomialInvalidatesTheMatrix) {
 
 TEST(TransferFunction, MissingPolynomialGivesErrorMatrix) {
   TrvFunctionTF tf;
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   TrvMatrix* m = tf.getTransferFunction();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "\nBoth the denominator and numerator should not be NULL [in "
             "TrvFunctionTF::getTransferFunction()]\n");
   EXPECT_TRUE(TrvMatrix::IsErrorMatrix(m));
@@ -140,14 +141,14 @@ TEST(TransferFunction, PrintCentresTheShorterPolynomialOverABar) {
   for (const Case& c : cases) {
     TrvFunctionTF tf;
     tf.SetFromString(c.text);
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     tf.Print();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.dump) << c.text;
+    EXPECT_EQ(messages.Take(), c.dump) << c.text;
   }
   TrvFunctionTF empty;
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   empty.Print();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(messages.Take(), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "simulation/runtime_state.h"
 
 namespace {
@@ -43,9 +44,9 @@ TEST(DataEngine, WritesTheThirteenColumnsOfASample) {
     TrvRuntimeState state;
     FillState(state, c.taskType, c.outputRows);
     TrvDataEngine engine;
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     ASSERT_EQ(engine.Init(&state, 4), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Created databuffer with row count: 4\n");
+    EXPECT_EQ(messages.Take(), "Created databuffer with row count: 4\n");
     ASSERT_EQ(engine.Add(&state), 1);
     const double expected[13] = {2.5, 0.1,  0.2, 0.25, -0.75,       c.errorX,   c.errorY,
                                  0.4, -0.6, 1.1, 1.2,  c.velocityX, c.velocityY};
@@ -60,19 +61,19 @@ TEST(DataEngine, DropsSamplesOnceFullAndTrimsToWhatWasWritten) {
   TrvRuntimeState state;
   FillState(state, 1, 3);
   TrvDataEngine engine;
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   engine.Init(&state, 4);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(engine.Add(&state), 1);
-  testing::internal::GetCapturedStdout();
+  messages.Take();
   EXPECT_EQ(engine.GetRowCount(), 4);
   EXPECT_EQ(engine.TrimFrame(), 1);
   EXPECT_EQ(engine.GetFrame()->Rows(), 4);
 
   // Stopped early: k rows; then the frame is trimmed, and a further sample must not be
   // written past its end.
-  testing::internal::CaptureStdout();
+  messages.Take();
   engine.Init(&state, 8);
-  testing::internal::GetCapturedStdout();
+  messages.Take();
   for (int k = 0; k < 3; ++k) {
     state.SetClockTime(10.0 + k);
     engine.Add(&state);
@@ -89,9 +90,9 @@ TEST(DataEngine, DropsSamplesOnceFullAndTrimsToWhatWasWritten) {
   EXPECT_EQ(engine.GetFrame()->Rows(), 3);
 
   // Stopped before the first sample: a single zero row.
-  testing::internal::CaptureStdout();
+  messages.Take();
   engine.Init(&state, 8);
-  testing::internal::GetCapturedStdout();
+  messages.Take();
   EXPECT_EQ(engine.TrimFrame(), 1);
   ASSERT_EQ(engine.GetFrame()->Rows(), 1);
   ASSERT_EQ(engine.GetFrame()->Cols(), 13);
@@ -101,28 +102,27 @@ TEST(DataEngine, DropsSamplesOnceFullAndTrimsToWhatWasWritten) {
 TEST(DataEngine, RefusesAddBeforeInitAndImpossibleFrames) {
   TrvRuntimeState state;
   TrvDataEngine engine;
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_EQ(engine.Add(&state), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(messages.Take(),
             "Please intialize the DataEngine with Init(long) before adding data [in "
             "TrvDataEngine::Add()]\n");
   EXPECT_EQ(engine.GetFrame(), nullptr);
 
   for (int rows : {0, -5, 1 << 30}) {
-    testing::internal::CaptureStdout();
+    messages.Take();
     EXPECT_EQ(engine.Init(&state, rows), -1) << rows;
-    EXPECT_THAT(testing::internal::GetCapturedStdout(),
-                HasSubstr("Failed to create databuffer with row count: " + std::to_string(rows) +
-                          " [in TrvDataEngine.Init()]"));
-    testing::internal::CaptureStdout();
+    EXPECT_THAT(messages.Take(), HasSubstr("Failed to create databuffer with row count: " +
+                                           std::to_string(rows) + " [in TrvDataEngine.Init()]"));
+    messages.Take();
     EXPECT_EQ(engine.Add(&state), -1) << "a failed Init leaves nothing to write into";
-    testing::internal::GetCapturedStdout();
+    messages.Take();
   }
 
-  testing::internal::CaptureStdout();
+  messages.Take();
   engine.Init(&state, 2);
   EXPECT_EQ(engine.Add(nullptr), -1);
-  EXPECT_THAT(testing::internal::GetCapturedStdout(),
+  EXPECT_THAT(messages.Take(),
               HasSubstr("Something went wrong while trying to add data to frame 0 of 2"));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "simulation/support/sample_path.h"
 
@@ -75,9 +76,9 @@ TEST(SamplePathRobustness, WildElementsAndFiltersRunToTheEnd) {
         setup.element = c.table.c_str();
       }
       TrvSamplePath path(setup);
-      testing::internal::CaptureStdout();
+      TrvMessageCapture messages;
       RunToTheEnd(path, samples);
-      testing::internal::GetCapturedStdout();
+      messages.Take();
     }
   }
 }
@@ -89,9 +90,9 @@ TEST(SamplePathRobustness, ExperimentWithAnExtremeNumberIsRefusedOrRuns) {
   setup.dimension = 3;
   setup.inputDelay = 0.05;
   TrvSamplePath recorded(setup);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   RunToTheEnd(recorded, 200);
-  testing::internal::GetCapturedStdout();
+  messages.Take();
   recorded.experiment.GetOutputSettings()->SetRawData(recorded.data.GetFrame());
   const std::string text = recorded.experiment.ToString();
 
@@ -122,22 +123,22 @@ TEST(SamplePathRobustness, ExperimentWithAnExtremeNumberIsRefusedOrRuns) {
       SCOPED_TRACE(std::string(value) + " in place of '" + text.substr(item.first, item.second) +
                    "' at byte " + std::to_string(item.first));
       TrvSamplePath path(setup);
-      testing::internal::CaptureStdout();
+      messages.Take();
       ASSERT_EQ(path.experiment.LoadFromString(damaged), TrvExperimentSettings::kLoaded);
       path.state.InitFrom(&path.experiment);
       path.state.SetCountDown(0.0);
       const bool started = path.dynamics->SetSystemDynamics(&path.experiment) &&
                            path.dynamics->Init(&path.state) &&
                            path.data.Init(&path.state, 300) == 1;
-      const std::string console = testing::internal::GetCapturedStdout();
+      const std::string console = messages.Take();
       if (!started) {
         EXPECT_NE(console.find("ERROR"), std::string::npos) << console;
         continue;
       }
-      testing::internal::CaptureStdout();
+      messages.Take();
       int taken = 0;
       for (; taken < 300 && !path.state.IsRunDone(); ++taken) path.Sample();
-      testing::internal::GetCapturedStdout();
+      messages.Take();
       EXPECT_EQ(path.data.GetRowCount(), taken);
     }
   }

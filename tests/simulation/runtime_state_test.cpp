@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 
 namespace {
 
@@ -11,8 +12,8 @@ TEST(RuntimeState, StartsWithItsDefaults) {
   EXPECT_EQ(state.GetCountDown(), 5.0);
   EXPECT_EQ(state.GetSamplePeriod(), 0.02);
   EXPECT_EQ(state.GetRunDuration(), 30.0);
-  EXPECT_EQ(state.GetDimensionMask(), 1);
-  EXPECT_EQ(state.GetDeviceMask(), 1);
+  EXPECT_EQ(state.GetDimensionMask(), TrvDimension::kHorizontal);
+  EXPECT_EQ(state.GetDeviceMask(), TrvInputDevice::kMouse);
   EXPECT_EQ(state.GetPredictorOrder(), 1);
   EXPECT_FALSE(state.IsRunDone());
   for (int axis = 0; axis < 3; ++axis) {
@@ -79,11 +80,11 @@ TEST(RuntimeState, ClampsMouseAndKeyboardDeltasButNotDepthOrJoystick) {
 TEST(RuntimeState, InitFromLoadsTheExperimentAndResetsTheRun) {
   TrvExperimentSettings experiment;
   TrvGeneralSettings& general = *experiment.GetGeneralSettings();
-  general.SetInputDevice(4);
+  general.SetInputDevice(TrvInputDevice::kKeyboard);
   general.SetSampleTime(0.01);
   general.SetExperimentTime(12.0);
-  general.SetDimension(3);
-  general.SetTaskType(3);
+  general.SetDimension(TrvDimension::kBoth);
+  general.SetTaskType(TrvTask::kDisturbance);
   TrvSystemSettings& system = *experiment.GetSystemSettings();
   system.SetPredictorOrder(2);
   system.SetPredictorPositionGain(0.5);
@@ -110,7 +111,7 @@ TEST(RuntimeState, InitFromLoadsTheExperimentAndResetsTheRun) {
   state.DeviceLimits(kTrvJoystick).At(0, 2) = -5.0;
 
   state.InitFrom(&experiment);
-  EXPECT_EQ(state.GetDeviceMask(), 4);
+  EXPECT_EQ(state.GetDeviceMask(), TrvInputDevice::kKeyboard);
   EXPECT_EQ(state.GetClockTime(), 0.0);
   EXPECT_EQ(state.GetStartTime(), 0.0);
   EXPECT_EQ(state.GetSamplePeriod(), 0.01);
@@ -119,8 +120,8 @@ TEST(RuntimeState, InitFromLoadsTheExperimentAndResetsTheRun) {
   EXPECT_EQ(state.GetInputTimeDelay(), 0.2);
   EXPECT_EQ(state.GetPredictorOrder(), 2);
   EXPECT_EQ(state.GetCountDown(), 5.0);
-  EXPECT_EQ(state.GetDimensionMask(), 3);
-  EXPECT_EQ(state.GetTaskType(), 3);
+  EXPECT_EQ(state.GetDimensionMask(), TrvDimension::kBoth);
+  EXPECT_EQ(state.GetTaskType(), TrvTask::kDisturbance);
   EXPECT_EQ(state.GetTimeOnTarget(), 0.0);
   EXPECT_FALSE(state.IsRunDone());
   EXPECT_EQ(state.ControlledElementState(kTrvAxisX).At(1, 0), 0.0);
@@ -143,7 +144,7 @@ TEST(RuntimeState, InitFromLoadsTheExperimentAndResetsTheRun) {
 
   state.InitFrom(nullptr);
   EXPECT_EQ(state.GetSamplePeriod(), 0.02);
-  EXPECT_EQ(state.GetDeviceMask(), 1);
+  EXPECT_EQ(state.GetDeviceMask(), TrvInputDevice::kMouse);
   EXPECT_EQ(state.GetPredictorOrder(), 1);
 }
 

@@ -6,7 +6,9 @@
 
 #include <cmath>
 
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "signals/state_space.h"
 #include "simulation/support/sample_path.h"
 #include "simulation/task_systems.h"
@@ -73,12 +75,12 @@ TEST(SystemDynamicsEngine, DelayAsLongAsTheRunFailsInitAndRunKeepsRetrying) {
   TrvSamplePath path(setup);
   path.state.InitFrom(&path.experiment);
   ASSERT_TRUE(path.dynamics->SetSystemDynamics(&path.experiment));
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_FALSE(path.dynamics->Init(&path.state));
   path.state.MouseRaw().At(0, 0) = 0.5;
   path.dynamics->Run(&path.state);
   path.dynamics->Run(&path.state);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = messages.Take();
   const std::string delayMessage =
       "ERROR: The time delay is larger than or equal to the total experiment time, please "
       "decrease the time delay or increase experiment time. [in TrvSystemDynamicsEngine.Init()]\n";
@@ -93,17 +95,17 @@ TEST(SystemDynamicsEngine, DelayAsLongAsTheRunFailsInitAndRunKeepsRetrying) {
 TEST(SystemDynamicsEngine, WithoutSystemRunsAHorizontalCompensatoryIntegrator) {
   TrvRuntimeState state;
   state.SetSamplePeriod(0.01);
-  state.SetDimensionMask(3);
-  state.SetTaskType(1);
+  state.SetDimensionMask(TrvDimension::kBoth);
+  state.SetTaskType(TrvTask::kPursuit);
   TrvSystemDynamicsEngine engine;
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   ASSERT_TRUE(engine.Init(&state));
-  testing::internal::GetCapturedStdout();
+  messages.Take();
   auto* system = dynamic_cast<TrvCompensatoryFollowingSystem*>(engine.GetSystem());
   ASSERT_NE(system, nullptr);
   EXPECT_EQ(system->TaskType(), 2);
-  EXPECT_EQ(state.GetTaskType(), 2);
-  EXPECT_EQ(state.GetDimensionMask(), 1);
+  EXPECT_EQ(state.GetTaskType(), TrvTask::kCompensatory);
+  EXPECT_EQ(state.GetDimensionMask(), TrvDimension::kHorizontal);
   ASSERT_TRUE(system->HasDynamics(kTrvAxisX));
   EXPECT_FALSE(system->HasDynamics(kTrvAxisY));
   EXPECT_EQ(system->GetDynamics(kTrvAxisX)->GetOutputCount(), 2);
@@ -127,14 +129,14 @@ TEST(SystemDynamicsEngine, InitSizesTheStateAndPrintsEachAxisDynamics) {
   TrvSamplePath path(setup);
   path.state.InitFrom(&path.experiment);
   ASSERT_TRUE(path.dynamics->SetSystemDynamics(&path.experiment));
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   ASSERT_TRUE(path.dynamics->Init(&path.state));
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = messages.Take();
   EXPECT_THAT(out, HasSubstr("-----------------------------\nHorizontal dynamics \n\n"));
   EXPECT_THAT(out, HasSubstr("-----------------------------\nVertical dynamics \n\n"));
   EXPECT_THAT(out, HasSubstr("Matrices of TrvStateSpace"));
   EXPECT_EQ(out.find("Depth dynamics"), std::string::npos);
-  EXPECT_EQ(path.state.GetDimensionMask(), 3);
+  EXPECT_EQ(path.state.GetDimensionMask(), TrvDimension::kBoth);
   for (int axis : {kTrvAxisX, kTrvAxisY}) {
     EXPECT_EQ(path.state.ControlledElementState(axis).Rows(), 2);
     EXPECT_EQ(path.state.ControlledElementOutput(axis).Rows(), 3);
@@ -152,9 +154,9 @@ TEST(SystemDynamicsEngine, BuildsTheSystemOfEachTaskType) {
     TrvSamplePathSetup setup;
     setup.taskType = c.taskType;
     TrvSamplePath path(setup);
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     const bool built = path.dynamics->SetSystemDynamics(&path.experiment);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = messages.Take();
     EXPECT_EQ(built, c.valid) << c.taskType;
     if (c.valid) {
       ASSERT_NE(path.dynamics->GetSystem(), nullptr);
@@ -169,10 +171,9 @@ TEST(SystemDynamicsEngine, BuildsTheSystemOfEachTaskType) {
     }
   }
   TrvSystemDynamicsEngine engine;
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_FALSE(engine.SetSystemDynamics(nullptr));
-  EXPECT_THAT(testing::internal::GetCapturedStdout(),
-              HasSubstr("ERROR: Could not set the system dynamics objects"));
+  EXPECT_THAT(messages.Take(), HasSubstr("ERROR: Could not set the system dynamics objects"));
 }
 
 TEST(SystemDynamicsEngine, TargetSizeComesFromTheExperiment) {
@@ -185,11 +186,11 @@ TEST(SystemDynamicsEngine, TargetSizeComesFromTheExperiment) {
 
 TEST(SystemDynamicsEngine, NullStateIsRefusedWithItsMessage) {
   TrvSystemDynamicsEngine engine;
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   EXPECT_FALSE(engine.Init(nullptr));
   engine.Run(nullptr);
   engine.ProcessInputDevices(nullptr);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = messages.Take();
   EXPECT_THAT(out, HasSubstr("ERROR: The initial/runtime state was NULL! Initialize it first "
                              "before initializing the SystemDynamicsEngine. [in "
                              "TrvSystemDynamicsEngine::Init()]\n"));
@@ -197,10 +198,9 @@ TEST(SystemDynamicsEngine, NullStateIsRefusedWithItsMessage) {
 }
 
 TEST(SystemDynamicsEngine, WritesItsDisposalLine) {
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   { TrvSystemDynamicsEngine engine; }
-  EXPECT_THAT(testing::internal::GetCapturedStdout(),
-              MatchesRegex("TrvSystemDynamicsEngine 0x[0-9a-f]+ disposed\\.\n"));
+  EXPECT_THAT(messages.Take(), MatchesRegex("TrvSystemDynamicsEngine 0x[0-9a-f]+ disposed\\.\n"));
 }
 
 }  // namespace
@@ -222,11 +222,11 @@ TEST(SystemDynamicsEngine, ASecondRunOnTheSameEngineStartsAtRest) {
   };
   const TrvMatrix first = runOnce();
   EXPECT_NE(first.At(31, 3), 0.0);
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   path.state.InitFrom(&path.experiment);
   ASSERT_TRUE(path.dynamics->Init(&path.state));
   ASSERT_EQ(path.data.Init(&path.state, 32), 1);
-  testing::internal::GetCapturedStdout();
+  messages.Take();
   const TrvMatrix second = runOnce();
   for (int k = 0; k < 32; ++k) {
     for (int col = 1; col < 13; ++col) EXPECT_EQ(second.At(k, col), first.At(k, col)) << k;
@@ -250,9 +250,9 @@ TEST(SystemDynamicsEngine, ImpossibleRunLengthsAreRefusedWithoutAllocating) {
     TrvSamplePathSetup setup;
     TrvSamplePath path(setup);
     path.experiment.GetGeneralSettings()->SetExperimentTime(c.experimentTime);
-    testing::internal::CaptureStdout();
+    TrvMessageCapture messages;
     const bool built = path.dynamics->SetSystemDynamics(&path.experiment);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = messages.Take();
     EXPECT_EQ(built, c.built) << c.experimentTime;
     if (!c.built) {
       EXPECT_THAT(out, HasSubstr("ERROR: Could not set the system dynamics objects [in "

@@ -13,7 +13,6 @@ namespace sine_run {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSampleTime = 0.02;  // s
-constexpr int kRawColumns = 13;
 
 struct Sine {
   int bin;

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "experiment/setting_codes.h"
+
 void FillWithNonDefaults(TrvExperimentSettings& experiment, int rawRows) {
   TrvGeneralSettings* g = experiment.GetGeneralSettings();
   g->SetSampleTime(0.01);
@@ -15,9 +17,9 @@ void FillWithNonDefaults(TrvExperimentSettings& experiment, int rawRows) {
   g->SetReservedB(7.5);
   g->SetReservedA(-1.25);
   g->SetExperimentTime(60);
-  g->SetDimension(3);
-  g->SetTaskType(4);
-  g->SetInputDevice(2);
+  g->SetDimension(TrvDimension::kBoth);
+  g->SetTaskType(TrvTask::kStep);
+  g->SetInputDevice(TrvInputDevice::kJoystick);
   g->SetExperimentName("Second Session A");
   g->SetFileName("Second Session A.trv");
   g->SetSubjectName("J. Doe");

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "simulation/runtime_state.h"
 
 namespace {
@@ -76,11 +77,11 @@ void ScriptedEngine::PushJoystickButton(int button) {
 
 RunRecord RunCaptured(TrvRealTimeEngine& engine) {
   RunRecord record;
-  testing::internal::CaptureStdout();
+  TrvMessageCapture messages;
   const double start = WallSeconds();
   record.frame = engine.Run();
   record.wallSeconds = WallSeconds() - start;
-  record.out = testing::internal::GetCapturedStdout();
+  record.out = messages.Take();
   return record;
 }
 

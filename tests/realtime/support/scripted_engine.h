@@ -38,7 +38,7 @@ class ScriptedEngine : public TrvRealTimeEngine {
   double previousWallTime_ = 0;
 };
 
-// The test experiment's run through the engine: stdout captured, wall seconds measured.
+// The test experiment's run through the engine: its messages captured, wall seconds measured.
 struct RunRecord {
   TrvMatrix* frame = nullptr;
   std::string out;

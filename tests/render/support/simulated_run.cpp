@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "experiment/frame_columns.h"
+#include "experiment/setting_codes.h"
 #include "experiment/step_result.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
@@ -27,14 +29,14 @@ SimulatedRun::SimulatedRun(int dimension, double sampleTime, double experimentTi
   TrvGeneralSettings* general = experiment.GetGeneralSettings();
   general->SetExperimentName("Sim");
   general->SetDimension(dimension);
-  general->SetTaskType(2);
+  general->SetTaskType(TrvTask::kCompensatory);
   general->SetSampleTime(sampleTime);
   general->SetExperimentTime(experimentTime);
   experiment.GetForcingFunctionSettings()->RegenerateAll(general->GetMeasurementTime());
 
   // The data engine records the first sampleCount samples of a run.
   const int rows = general->GetSampleCount();
-  TrvMatrix raw(rows, 13);
+  TrvMatrix raw(rows, TrvFrameColumn::kCount);
   const int delaySamples = static_cast<int>(std::lround(kDelay / sampleTime));
   uint32_t state = 12345u;
   for (int axis = 0; axis < 2; ++axis) {
@@ -52,13 +54,13 @@ SimulatedRun::SimulatedRun(int dimension, double sampleTime, double experimentTi
       const double delayed =
           k >= delaySamples ? error[static_cast<std::size_t>(k - delaySamples)] : 0;
       const double u = kGain * delayed + Noise(state);
-      raw.At(k, 0) = t;
-      raw.At(k, 1 + axis) = u;
-      raw.At(k, 3 + axis) = output;
-      raw.At(k, 5 + axis) = e;
-      raw.At(k, 7 + axis) = f;
-      raw.At(k, 9 + axis) = (u - previousInput) / sampleTime;
-      raw.At(k, 11 + axis) = u;
+      raw.At(k, TrvFrameColumn::kTime) = t;
+      raw.At(k, TrvFrameColumn::kInputX + axis) = u;
+      raw.At(k, TrvFrameColumn::kOutputX + axis) = output;
+      raw.At(k, TrvFrameColumn::kErrorX + axis) = e;
+      raw.At(k, TrvFrameColumn::kForcingX + axis) = f;
+      raw.At(k, TrvFrameColumn::kInputVelocityX + axis) = (u - previousInput) / sampleTime;
+      raw.At(k, TrvFrameColumn::kOutputVelocityX + axis) = u;
       output += sampleTime * u;
       previousInput = u;
     }

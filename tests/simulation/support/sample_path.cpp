@@ -1,12 +1,14 @@
 #include "simulation/support/sample_path.h"
 
+#include "experiment/setting_codes.h"
+
 TrvSamplePath::TrvSamplePath(const TrvSamplePathSetup& setup) {
   TrvGeneralSettings& general = *experiment.GetGeneralSettings();
   general.SetTaskType(setup.taskType);
   general.SetDimension(setup.dimension);
   general.SetSampleTime(setup.sampleTime);
   general.SetExperimentTime(setup.experimentTime);
-  general.SetInputDevice(1);
+  general.SetInputDevice(TrvInputDevice::kMouse);
   TrvSystemSettings& system = *experiment.GetSystemSettings();
   system.SetHorizontalSystem(new TrvMatrix(setup.element));
   system.SetVerticalSystem(new TrvMatrix(setup.element));

@@ -1,0 +1,50 @@
+#include "numerics/message_channel.h"
+
+#include <iostream>
+#include <locale>
+#include <utility>
+
+namespace {
+
+// The default sink: standard output, flushed after every message so that the lines keep
+// their place among those of standard error.
+void WriteToStandardOutput(const std::string& text) {
+  std::cout << text;
+  std::cout.flush();
+}
+
+// Never destroyed, so that objects released during static destruction can still report.
+TrvMessageSink& CurrentSink() {
+  static TrvMessageSink* sink = new TrvMessageSink(WriteToStandardOutput);
+  return *sink;
+}
+
+}  // namespace
+
+void TrvPostMessage(const std::string& text) {
+  const TrvMessageSink& sink = CurrentSink();
+  if (sink) sink(text);
+}
+
+TrvMessage::TrvMessage() {
+  text_.imbue(std::locale::classic());
+}
+
+TrvMessage::~TrvMessage() {
+  const std::string text = text_.str();
+  if (!text.empty()) TrvPostMessage(text);
+}
+
+TrvMessageGuard::TrvMessageGuard(TrvMessageSink sink)
+    : previous_(std::exchange(CurrentSink(), std::move(sink))) {}
+
+TrvMessageGuard::~TrvMessageGuard() {
+  CurrentSink() = std::move(previous_);
+}
+
+TrvMessageCapture::TrvMessageCapture()
+    : guard_([this](const std::string& text) { text_ += text; }) {}
+
+std::string TrvMessageCapture::Take() {
+  return std::exchange(text_, std::string());
+}

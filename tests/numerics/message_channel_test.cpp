@@ -1,0 +1,59 @@
+#include "numerics/message_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A locale whose numbers would read "1.234,5": messages must not pick it up.
+struct CommaDecimals : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+}  // namespace
+
+TEST(MessageChannel, GuardsNestAndEachRestoresTheSinkItReplaced) {
+  std::vector<std::string> outer, inner;
+  {
+    TrvMessageGuard first([&](const std::string& text) { outer.push_back(text); });
+    TrvMessage() << "a";
+    {
+      TrvMessageGuard second([&](const std::string& text) { inner.push_back(text); });
+      TrvMessage() << "b";
+      {
+        const TrvMessageGuard silent{TrvMessageSink()};
+        TrvMessage() << "dropped";
+      }
+      TrvMessage() << "c";
+    }
+    TrvMessage() << "d";
+    {
+      TrvMessageCapture capture;
+      TrvMessage() << "e";
+      EXPECT_EQ(capture.Take(), "e");
+      TrvMessage() << "f";
+      EXPECT_EQ(capture.Text(), "f");
+    }
+    TrvMessage() << "g";
+  }
+  EXPECT_EQ(outer, (std::vector<std::string>{"a", "d", "g"}));
+  EXPECT_EQ(inner, (std::vector<std::string>{"b", "c"}));
+}
+
+TEST(MessageChannel, OneStatementIsOneMessageWrittenAsStandardOutputWouldWriteIt) {
+  const std::locale saved = std::locale::global(std::locale(std::locale(), new CommaDecimals));
+  std::vector<std::string> posted;
+  {
+    TrvMessageGuard guard([&](const std::string& text) { posted.push_back(text); });
+    TrvMessage() << "rows: " << 12345 << ", dt " << 0.02 << ", " << 1e6 << std::endl;
+    TrvMessage();  // nothing written, nothing posted
+    TrvPostMessage("as is");
+  }
+  std::locale::global(saved);
+  EXPECT_EQ(posted, (std::vector<std::string>{"rows: 12345, dt 0.02, 1e+06\n", "as is"}));
+}
