@@ -1,26 +1,50 @@
 #include "gui/experiment_opening.h"
 
+#include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
+#include "gui/main_window_refresh.h"
+#include "gui/results_views.h"
 #include "gui/screen_size.h"
 #include "gui/translation.h"
+#include "gui/window_controls.h"
 
 int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
   if (state.controller == nullptr || state.controller->GetExperiment() == nullptr) return -1;
   TrvExperimentSettings& experiment = *state.controller->GetExperiment();
-  const int loaded = experiment.LoadFromFile(path);
+  int loaded = TrvExperimentSettings::kFailed;
+  bool analysed = false;
+  {
+    TrvBusyCursor busy(state, std::string(_("Loading ")) + path + "...");
+    loaded = experiment.LoadFromFile(path);
+    if (loaded == TrvExperimentSettings::kLoaded) {
+      // The file carries the screen of the machine that saved it.
+      if (state.mainWindow != nullptr) TrvStoreScreenSize(state.mainWindow, experiment);
+      state.experimentPath = path;
+      state.unsavedChanges = false;
+      if (experiment.GetOutputSettings()->GetRawData() != nullptr) {
+        TrvSetStatus(state, std::string(_("Analysing ")) + path + "...");
+        state.controller->AnalyseLoaded();
+        state.resultsCleared = false;
+        analysed = true;
+      } else {
+        // What the analysis engine still holds belongs to the experiment before this one.
+        state.resultsCleared = true;
+        state.controller->GetPlotter()->SetHorizontalResults(nullptr);
+        state.controller->GetPlotter()->SetVerticalResults(nullptr);
+      }
+    }
+  }
+  TrvRefreshMainWindow(state);
+  TrvRebuildRawResultsView(state);
   using Kind = TrvMessageDialogs::Kind;
   switch (loaded) {
     case TrvExperimentSettings::kLoaded:
-      // The file carries the screen of the machine that saved it.
-      if (state.mainWindow != nullptr) TrvStoreScreenSize(state.mainWindow, experiment);
-      if (experiment.GetOutputSettings()->GetRawData() != nullptr) {
-        state.controller->AnalyseLoaded();
-        if (state.openPlotWindow &&
-            state.messages.ask(_("Data Analysis Complete, view graphical results now?"))) {
-          state.openPlotWindow(state);
-        }
+      if (analysed &&
+          state.messages.ask(_("Data Analysis Complete, view graphical results now?")) &&
+          state.openPlotWindow) {
+        state.openPlotWindow(state);
       }
       break;
     case TrvExperimentSettings::kNotAnExperiment:

@@ -4,16 +4,16 @@
 
 #include "gui/about_dialog.h"
 #include "gui/callback_guard.h"
-#include "gui/experiment_opening.h"
-#include "gui/file_dialogs.h"
+#include "gui/experiment_files.h"
 #include "gui/gui_state.h"
+#include "gui/main_window_handlers.h"
 #include "gui/translation.h"
 #include "gui/widget_lookup.h"
 
 namespace {
 
 bool ConfirmQuit(TrvGuiState& state) {
-  return state.messages.ask(_("Are you sure you want to quit Tarvik?"));
+  return TrvConfirmQuit(state);
 }
 
 void QuitMainLoop() {
@@ -43,14 +43,6 @@ void OnAbout(GtkMenuItem*, gpointer data) {
   TrvGuard("on_about1_activate", [&] { TrvShowAboutWindow(*static_cast<TrvGuiState*>(data)); });
 }
 
-void OnOpen(GtkMenuItem*, gpointer data) {
-  TrvGuard("on_open1_activate", [&] {
-    TrvGuiState* state = static_cast<TrvGuiState*>(data);
-    TrvShowOpenDialog(*state, "Experiments",
-                      [state](const std::string& path) { TrvOpenExperimentFile(*state, path); });
-  });
-}
-
 }  // namespace
 
 void TrvAskToQuit(TrvGuiState& state) {
@@ -63,5 +55,5 @@ void TrvConnectMainWindowSignals(TrvGuiState& state) {
   g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), &state);
   g_signal_connect(lookup_widget(window, "quit1"), "activate", G_CALLBACK(OnQuit), &state);
   g_signal_connect(lookup_widget(window, "about1"), "activate", G_CALLBACK(OnAbout), &state);
-  g_signal_connect(lookup_widget(window, "open1"), "activate", G_CALLBACK(OnOpen), &state);
+  TrvConnectMainWindowHandlers(state);
 }

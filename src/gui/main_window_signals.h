@@ -1,5 +1,5 @@
-// The main window's own handlers: closing (with the quit question), Quit, About and Open of
-// the File menu. The settings pages' handlers are connected beside these, in their own files.
+// The main window's own handlers: closing (with the quit question), Quit and About, and with
+// them the handlers of every control (main_window_handlers.h).
 #pragma once
 
 struct TrvGuiState;

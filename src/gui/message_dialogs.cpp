@@ -1,5 +1,7 @@
 #include "gui/message_dialogs.h"
 
+#include "gui/translation.h"
+
 namespace {
 
 int RunMessage(GtkWidget* parent, GtkMessageType type, GtkButtonsType buttons,
@@ -25,6 +27,20 @@ TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* const* parent) {
   dialogs.ask = [parent](const std::string& text) {
     return RunMessage(*parent, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text) ==
            GTK_RESPONSE_OK;
+  };
+  dialogs.askSaveChanges = [parent](const std::string& text) {
+    GtkWidget* dialog = gtk_message_dialog_new(
+        parent == nullptr ? nullptr : GTK_WINDOW(parent),
+        static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", text.c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), _("_Discard"), GTK_RESPONSE_REJECT, GTK_STOCK_CANCEL,
+                           GTK_RESPONSE_CANCEL, GTK_STOCK_SAVE, GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    if (response == GTK_RESPONSE_ACCEPT) return TrvMessageDialogs::Choice::kSave;
+    if (response == GTK_RESPONSE_REJECT) return TrvMessageDialogs::Choice::kDiscard;
+    return TrvMessageDialogs::Choice::kCancel;
   };
   return dialogs;
 }

@@ -9,11 +9,15 @@
 
 struct TrvMessageDialogs {
   enum class Kind { kInformation, kError };
+  // Answers to a question about unsaved changes.
+  enum class Choice { kSave, kDiscard, kCancel };
 
   // Shows text (already translated) and returns when the user has closed it.
   std::function<void(Kind kind, const std::string& text)> show;
   // True only when the user chose OK.
   std::function<bool(const std::string& text)> ask;
+  // Save, Discard or Cancel (the close box counts as Cancel).
+  std::function<Choice(const std::string& text)> askSaveChanges;
 };
 
 // Modal GTK message boxes, destroyed after their answer, belonging to the window *parent holds

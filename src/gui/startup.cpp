@@ -8,6 +8,7 @@
 #include "gui/about_dialog.h"
 #include "gui/experiment_opening.h"
 #include "gui/main_window.h"
+#include "gui/main_window_refresh.h"
 #include "gui/main_window_signals.h"
 #include "gui/pixmaps.h"
 #include "gui/screen_size.h"
@@ -56,6 +57,7 @@ bool TrvGuiProgram::Start(int* argc, char*** argv) {
 
   if (controller_->GetExperiment() == nullptr) return false;
   TrvStoreScreenSize(state_.mainWindow, *controller_->GetExperiment());
+  TrvRefreshMainWindow(state_);
 
   if (argc != nullptr && argv != nullptr && *argc > 1) {
     TrvOpenExperimentFile(state_, (*argv)[1]);

@@ -1,6 +1,8 @@
 // The main window as the handlers find it: every name of the layout reachable through
 // lookup_widget from any widget of the window, and the lists, ranges and shortcuts whose
 // order and limits the handlers rely on.
+#include "gui/main_window.h"
+
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
@@ -206,8 +208,19 @@ GtkWidget* HoldingWindow(GtkWidget* widget) {
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(program.started); }
+  void TearDown() override {
+    if (built_ != nullptr) gtk_widget_destroy(built_);
+  }
   GtkWidget* Find(const char* name) { return lookup_widget(program.Window(), name); }
+  // The window as its builder leaves it, before start-up fills it from the experiment.
+  GtkWidget* FindBuilt(const char* name) {
+    if (built_ == nullptr) built_ = create_window1();
+    return lookup_widget(built_, name);
+  }
   TestProgram program;
+
+ private:
+  GtkWidget* built_ = nullptr;
 };
 
 std::vector<std::string> ComboEntries(GtkWidget* combo) {
@@ -275,7 +288,7 @@ TEST_F(MainWindow, ListsOfferTheirEntriesInOrderWithNoneSelected) {
   };
   for (const auto& list : lists) {
     SCOPED_TRACE(list.name);
-    GtkWidget* combo = Find(list.name);
+    GtkWidget* combo = FindBuilt(list.name);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(ComboEntries(combo), list.entries);
     EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(combo)), -1);
@@ -302,7 +315,7 @@ TEST_F(MainWindow, SpinButtonsHoldTheirRangesAndDecimals) {
   };
   for (const auto& spin : spins) {
     SCOPED_TRACE(spin.name);
-    GtkSpinButton* button = GTK_SPIN_BUTTON(Find(spin.name));
+    GtkSpinButton* button = GTK_SPIN_BUTTON(FindBuilt(spin.name));
     GtkAdjustment* range = gtk_spin_button_get_adjustment(button);
     EXPECT_DOUBLE_EQ(gtk_spin_button_get_value(button), spin.value);
     EXPECT_DOUBLE_EQ(gtk_adjustment_get_lower(range), spin.lower);
@@ -317,7 +330,7 @@ TEST_F(MainWindow, SpinButtonsHoldTheirRangesAndDecimals) {
     EXPECT_DOUBLE_EQ(gtk_spin_button_get_value(button), spin.lower);
   }
   // The experiment time moves in whole steps of 10 s.
-  GtkSpinButton* time = GTK_SPIN_BUTTON(Find("sbExperimentTime"));
+  GtkSpinButton* time = GTK_SPIN_BUTTON(FindBuilt("sbExperimentTime"));
   gtk_entry_set_text(GTK_ENTRY(time), "47");
   gtk_spin_button_update(time);
   EXPECT_DOUBLE_EQ(gtk_spin_button_get_value(time), 50);
@@ -338,13 +351,13 @@ TEST_F(MainWindow, EntriesAndSwitchesStartAsTheExperimentIsNotYetShown) {
                  {"tbInputDelay", "0.0"}};
   for (const auto& entry : entries) {
     SCOPED_TRACE(entry.name);
-    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(Find(entry.name))), entry.text);
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(FindBuilt(entry.name))), entry.text);
   }
-  EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(Find("chkFullScreen"))));
-  EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(Find("chkNoPredictor"))));
-  EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(Find("cbAverageRuns"))));
-  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(program.Window())), "Tarvik");
-  GtkNotebook* pages = GTK_NOTEBOOK(Find("notebook2"));
+  EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindBuilt("chkFullScreen"))));
+  EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindBuilt("chkNoPredictor"))));
+  EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindBuilt("cbAverageRuns"))));
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(FindBuilt("window1"))), "Tarvik");
+  GtkNotebook* pages = GTK_NOTEBOOK(FindBuilt("notebook2"));
   ASSERT_EQ(gtk_notebook_get_n_pages(pages), 5);
   const char* tabs[] = {"General", "System", "FoFu", "Input", "Output"};
   for (int page = 0; page < 5; ++page) {
@@ -352,7 +365,7 @@ TEST_F(MainWindow, EntriesAndSwitchesStartAsTheExperimentIsNotYetShown) {
                  tabs[page]);
   }
   EXPECT_EQ(gtk_notebook_get_tab_label(pages, gtk_notebook_get_nth_page(pages, 3)),
-            Find("labelInputDevice_2"));
+            FindBuilt("labelInputDevice_2"));
 }
 
 // Counts the emissions of a signal on a widget.

@@ -41,7 +41,8 @@ TEST_F(German, NumbersStayInTheCLocaleWhileMessagesAreGerman) {
   EXPECT_STREQ(printed, "0.500000");
 
   GtkSpinButton* target = GTK_SPIN_BUTTON(Find("sbTargetSize"));
-  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(target)), "0.005");
+  // The experiment's 0.1, in the spin button's three decimals.
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(target)), "0.100");
   // A typed number reads as the user wrote it, not cut at the point.
   GtkSpinButton* distance = GTK_SPIN_BUTTON(Find("sbStepMinDist"));
   gtk_entry_set_text(GTK_ENTRY(distance), "0.55");

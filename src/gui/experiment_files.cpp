@@ -1,0 +1,227 @@
+#include "gui/experiment_files.h"
+
+#include <glib/gstdio.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "analysis/plotter.h"
+#include "app/experiment_controller.h"
+#include "experiment/experiment_settings.h"
+#include "gui/experiment_opening.h"
+#include "gui/file_dialogs.h"
+#include "gui/gui_state.h"
+#include "gui/main_window_handlers.h"
+#include "gui/main_window_refresh.h"
+#include "gui/results_views.h"
+#include "gui/screen_size.h"
+#include "gui/translation.h"
+#include "gui/window_controls.h"
+
+namespace {
+
+std::string CurrentFolder() {
+  gchar* current = g_get_current_dir();
+  std::string folder = current;
+  g_free(current);
+  return folder;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  gchar* path = g_build_filename(folder.c_str(), name.c_str(), nullptr);
+  std::string joined = path;
+  g_free(path);
+  return joined;
+}
+
+// Why a file in folder cannot be written; the system's words.
+std::string WriteProblem(const std::string& path) {
+  gchar* folder = g_path_get_dirname(path.c_str());
+  std::string reason;
+  if (!g_file_test(folder, G_FILE_TEST_IS_DIR)) {
+    reason = std::strerror(ENOENT);
+  } else if (g_access(folder, W_OK) != 0) {
+    reason = std::strerror(errno);
+  } else if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) {
+    reason = std::strerror(EISDIR);
+  } else if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS) && g_access(path.c_str(), W_OK) != 0) {
+    reason = std::strerror(errno);
+  } else {
+    reason = _("the file could not be written completely (is the disk full?)");
+  }
+  g_free(folder);
+  return reason;
+}
+
+}  // namespace
+
+void TrvChooseFile(TrvGuiState& state, const TrvFileRequest& request,
+                   const std::function<void(const std::string& path)>& chosen) {
+  if (state.chooseFile) {
+    state.chooseFile(state, request, chosen);
+    return;
+  }
+  // What the chosen file is for travels with the dialog, so another dialog opened meanwhile
+  // cannot change it; modal, so none can be opened meanwhile anyway.
+  if (request.save) {
+    TrvShowSaveDialog(state, request.subfolder, request.proposedName, chosen);
+    if (state.saveDialog != nullptr) gtk_window_set_modal(GTK_WINDOW(state.saveDialog), TRUE);
+  } else {
+    TrvShowOpenDialog(state, request.subfolder, chosen);
+    if (state.openDialog != nullptr) gtk_window_set_modal(GTK_WINDOW(state.openDialog), TRUE);
+  }
+}
+
+std::string TrvDataFolder(TrvGuiState& state, const std::string& subfolder) {
+  const std::string folder = Join(CurrentFolder(), subfolder);
+  if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) {
+    const std::string reason = std::strerror(errno);
+    state.messages.show(TrvMessageDialogs::Kind::kError,
+                        std::string(_("Could not create the folder ")) + folder + ": " + reason);
+    return "";
+  }
+  return folder;
+}
+
+std::string TrvSafeFileName(const std::string& name, const std::string& extension) {
+  static const char kKept[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890_-.";
+  std::string safe;
+  for (char c : name) safe += std::strchr(kKept, c) != nullptr && c != '\0' ? c : '_';
+  // A leading dot would hide the file; nothing left would leave only the extension.
+  if (!safe.empty() && safe[0] == '.') safe[0] = '_';
+  if (safe.empty()) safe = "Experiment";
+  return safe + extension;
+}
+
+bool TrvSaveExperimentTo(TrvGuiState& state, const std::string& path) {
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  if (experiment == nullptr) return false;
+  gchar* folder = g_path_get_dirname(path.c_str());
+  g_mkdir_with_parents(folder, 0755);
+  g_free(folder);
+  if (experiment->SaveToFile(path) != 1) {
+    state.messages.show(
+        TrvMessageDialogs::Kind::kError,
+        std::string(_("Could not save the experiment to ")) + path + ": " + WriteProblem(path));
+    return false;
+  }
+  state.experimentPath = path;
+  state.unsavedChanges = false;
+  TrvRefreshTitle(state);
+  TrvSetStatus(state, std::string(_("Saved ")) + path);
+  return true;
+}
+
+void TrvSaveExperiment(TrvGuiState& state) {
+  if (state.saveDialog != nullptr) gtk_widget_destroy(state.saveDialog);
+  if (state.experimentPath.empty()) {
+    TrvSaveExperimentAs(state);
+    return;
+  }
+  TrvSaveExperimentTo(state, state.experimentPath);
+}
+
+void TrvSaveExperimentAs(TrvGuiState& state, const std::function<void()>& saved) {
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  if (experiment == nullptr) return;
+  if (TrvDataFolder(state, "Experiments").empty()) return;
+  const TrvGeneralSettings& general = *experiment->GetGeneralSettings();
+  TrvFileRequest request;
+  request.save = true;
+  request.subfolder = "Experiments";
+  request.proposedName = TrvSafeFileName(general.GetExperimentName(), general.GetFileExtension());
+  TrvGuiState* s = &state;
+  TrvChooseFile(state, request, [s, saved](const std::string& path) {
+    if (TrvSaveExperimentTo(*s, path) && saved) saved();
+  });
+}
+
+void TrvProceedAfterUnsavedChanges(TrvGuiState& state, const std::function<void()>& proceed) {
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  if (experiment == nullptr) return;
+  if (!state.unsavedChanges) {
+    proceed();
+    return;
+  }
+  const std::string question = std::string(_("Save changes to ")) +
+                               experiment->GetGeneralSettings()->GetExperimentName() + "?";
+  switch (state.messages.askSaveChanges(question)) {
+    case TrvMessageDialogs::Choice::kDiscard:
+      proceed();
+      break;
+    case TrvMessageDialogs::Choice::kSave:
+      if (state.experimentPath.empty()) {
+        TrvSaveExperimentAs(state, proceed);
+      } else if (TrvSaveExperimentTo(state, state.experimentPath)) {
+        proceed();
+      }
+      break;
+    case TrvMessageDialogs::Choice::kCancel:
+      break;
+  }
+}
+
+void TrvNewExperiment(TrvGuiState& state) {
+  TrvGuiState* s = &state;
+  auto renew = [s] {
+    s->controller->NewExperiment();
+    // The analysis engine keeps the old experiment's results; they are not this one's.
+    s->resultsCleared = true;
+    s->controller->GetPlotter()->SetHorizontalResults(nullptr);
+    s->controller->GetPlotter()->SetVerticalResults(nullptr);
+    s->experimentPath.clear();
+    s->unsavedChanges = false;
+    if (s->mainWindow != nullptr)
+      TrvStoreScreenSize(s->mainWindow, *s->controller->GetExperiment());
+    TrvRefreshMainWindow(*s);
+    TrvRebuildRawResultsView(*s);
+  };
+  if (state.unsavedChanges) {
+    TrvProceedAfterUnsavedChanges(state, renew);
+  } else if (state.messages.ask(_("This will erase the current (unsaved) experiment settings and "
+                                  "results, Are you sure you want to continue?"))) {
+    renew();
+  }
+}
+
+void TrvOpenExperiment(TrvGuiState& state) {
+  TrvGuiState* s = &state;
+  TrvProceedAfterUnsavedChanges(state, [s] {
+    TrvFileRequest request;
+    request.subfolder = "Experiments";
+    TrvChooseFile(*s, request, [s](const std::string& path) { TrvOpenExperimentFile(*s, path); });
+  });
+}
+
+bool TrvConfirmQuit(TrvGuiState& state) {
+  if (!state.unsavedChanges || TrvCurrentExperiment(state) == nullptr) {
+    return state.messages.ask(_("Are you sure you want to quit Tarvik?"));
+  }
+  state.quitConfirmed = false;
+  TrvGuiState* s = &state;
+  // A Save As dialog answers later: the loop then ends once the file is saved.
+  TrvProceedAfterUnsavedChanges(state, [s] {
+    s->quitConfirmed = true;
+    if (gtk_main_level() > 0) gtk_main_quit();
+  });
+  return state.quitConfirmed;
+}
+
+void TrvConnectFileHandlers(TrvGuiState& state) {
+  for (const char* name : {"new1", "bToolNew"}) {
+    TrvConnectHandler(state, name, name[0] == 'n' ? "activate" : "clicked",
+                      [](TrvGuiState& s, GtkWidget*) { TrvNewExperiment(s); });
+  }
+  for (const char* name : {"open1", "bToolOpen"}) {
+    TrvConnectHandler(state, name, name[0] == 'o' ? "activate" : "clicked",
+                      [](TrvGuiState& s, GtkWidget*) { TrvOpenExperiment(s); });
+  }
+  for (const char* name : {"save1", "bToolSave"}) {
+    TrvConnectHandler(state, name, name[0] == 's' ? "activate" : "clicked",
+                      [](TrvGuiState& s, GtkWidget*) { TrvSaveExperiment(s); });
+  }
+  for (const char* name : {"save_as1", "bToolSaveAs"}) {
+    TrvConnectHandler(state, name, name[0] == 's' ? "activate" : "clicked",
+                      [](TrvGuiState& s, GtkWidget*) { TrvSaveExperimentAs(s); });
+  }
+}

@@ -1,0 +1,138 @@
+// Handlers of the experiment and time settings (the General page and the task, axis and
+// device lists that the System and Input pages repeat).
+#include <functional>
+
+#include "experiment/experiment_settings.h"
+#include "gui/gui_state.h"
+#include "gui/main_window_enabling.h"
+#include "gui/main_window_handlers.h"
+#include "gui/main_window_refresh.h"
+#include "gui/results_views.h"
+#include "gui/run_flow.h"
+#include "gui/window_controls.h"
+
+namespace {
+
+TrvGeneralSettings& General(TrvGuiState& state) {
+  return *TrvCurrentExperiment(state)->GetGeneralSettings();
+}
+
+// The other list of a pair shows the same choice, without running its own handler again.
+void Follow(TrvGuiState& state, const char* other, int index) {
+  TrvRefreshScope quiet(state);
+  TrvSetComboIndex(state, other, index);
+}
+
+void TaskChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
+  const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
+  // A typed entry gives no index: nothing is chosen.
+  if (index < 0 || index > 3) return;
+  Follow(state, other, index);
+  General(state).SetTaskType(index + 1);
+  state.stepMode = index == 3;
+  TrvApplyEnabling(state);
+  TrvRefreshRunLabel(state);
+  TrvRefreshStatusBar(state);
+}
+
+void DimensionChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
+  const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
+  if (index < 0 || index > 2) return;
+  Follow(state, other, index);
+  General(state).SetDimension(index + 1);
+  state.resultsAxis = index == 1 ? 2 : 1;
+  TrvApplyEnabling(state);
+  TrvRefreshOutputPage(state);
+  TrvRefreshStatusBar(state);
+}
+
+void DeviceChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
+  const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
+  if (index < 0 || index > 2) return;
+  Follow(state, other, index);
+  const int devices[] = {1, 2, 4};
+  General(state).SetInputDevice(devices[index]);
+  TrvApplyEnabling(state);
+  TrvRefreshStatusBar(state);
+}
+
+// Sets the time base through change (which may change sampleTime or experimentTime) and
+// regenerates the forcing functions for the new measurement time; when the sines would
+// change while runs are stored, the user may keep them instead, and nothing changes.
+void ChangeTiming(TrvGuiState& state, const std::function<void(TrvGeneralSettings&)>& change) {
+  TrvExperimentSettings& experiment = *TrvCurrentExperiment(state);
+  TrvGeneralSettings& general = *experiment.GetGeneralSettings();
+  const double oldTime = general.GetExperimentTime();
+  const double oldPeriod = general.GetSampleTime();
+  const double oldMeasurement = general.GetMeasurementTime();
+  change(general);
+  const bool sinesChange =
+      general.GetMeasurementTime() != oldMeasurement || general.GetSampleTime() != oldPeriod;
+  if (sinesChange && !TrvConfirmDiscardRuns(state)) {
+    general.SetSampleTime(oldPeriod);
+    general.SetExperimentTime(oldTime);
+  } else if (sinesChange) {
+    // Sines stay periodic in the analysed window only when generated for it.
+    experiment.GetForcingFunctionSettings()->RegenerateAll(general.GetMeasurementTime());
+  }
+  TrvRefreshMainWindow(state);
+}
+
+}  // namespace
+
+void TrvConnectGeneralHandlers(TrvGuiState& state) {
+  TrvConnectSetting(state, "tbExperimentName", "changed", [](TrvGuiState& s, GtkWidget* w) {
+    const std::string name = gtk_entry_get_text(GTK_ENTRY(w));
+    General(s).SetExperimentName(name);
+    General(s).SetFileName(name + General(s).GetFileExtension());
+    TrvRefreshTitle(s);
+  });
+  TrvConnectSetting(state, "tbSubjectName", "changed", [](TrvGuiState& s, GtkWidget* w) {
+    General(s).SetSubjectName(gtk_entry_get_text(GTK_ENTRY(w)));
+  });
+  TrvConnectSetting(state, "cbSysType", "changed",
+                    [](TrvGuiState& s, GtkWidget* w) { TaskChosen(s, w, "cbSysType_2"); });
+  TrvConnectSetting(state, "cbSysType_2", "changed",
+                    [](TrvGuiState& s, GtkWidget* w) { TaskChosen(s, w, "cbSysType"); });
+  TrvConnectSetting(state, "cbSysDim", "changed",
+                    [](TrvGuiState& s, GtkWidget* w) { DimensionChosen(s, w, "cbSysDim_2"); });
+  TrvConnectSetting(state, "cbSysDim_2", "changed",
+                    [](TrvGuiState& s, GtkWidget* w) { DimensionChosen(s, w, "cbSysDim"); });
+  TrvConnectSetting(state, "cbInputDevice", "changed",
+                    [](TrvGuiState& s, GtkWidget* w) { DeviceChosen(s, w, "cbInputDevice_2"); });
+  TrvConnectSetting(state, "cbInputDevice_2", "changed",
+                    [](TrvGuiState& s, GtkWidget* w) { DeviceChosen(s, w, "cbInputDevice"); });
+
+  // value-changed: the spin button's value, not each keystroke of its text.
+  TrvConnectSetting(state, "sbExperimentTime", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
+    const double seconds = gtk_spin_button_get_value(GTK_SPIN_BUTTON(w));
+    if (!(seconds > 0.0)) return;
+    ChangeTiming(s, [seconds](TrvGeneralSettings& g) { g.SetExperimentTime(seconds); });
+    TrvRefreshStatusBar(s);
+  });
+  TrvConnectSetting(state, "cbSysFreq", "changed", [](TrvGuiState& s, GtkWidget* w) {
+    const double period = TrvPeriodOfIndex(gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+    if (period <= 0.0) return;
+    ChangeTiming(s, [period](TrvGeneralSettings& g) { g.SetSampleTime(period); });
+  });
+  TrvConnectSetting(state, "cbGraphicsFreq", "changed", [](TrvGuiState& s, GtkWidget* w) {
+    const double period = TrvPeriodOfIndex(gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+    if (period > 0.0) General(s).SetFrameTime(period);
+  });
+  TrvConnectSetting(state, "cbGraphicsRes", "changed", [](TrvGuiState& s, GtkWidget* w) {
+    int width = 0;
+    int height = 0;
+    if (!TrvResolutionOfIndex(gtk_combo_box_get_active(GTK_COMBO_BOX(w)), width, height)) return;
+    General(s).SetWindowSize(width, height);
+    TrvRefreshStatusBar(s);
+  });
+  TrvConnectSetting(state, "chkFullScreen", "toggled", [](TrvGuiState& s, GtkWidget* w) {
+    const bool fullScreen = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
+    General(s).SetWindowed(!fullScreen);
+    TrvSetSensitive(s, "cbGraphicsRes", !fullScreen);
+    TrvRefreshStatusBar(s);
+  });
+  TrvConnectSetting(state, "cbAverageRuns", "toggled", [](TrvGuiState& s, GtkWidget* w) {
+    General(s).SetAverageRuns(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)));
+  });
+}

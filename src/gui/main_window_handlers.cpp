@@ -1,0 +1,103 @@
+#include "gui/main_window_handlers.h"
+
+#include <memory>
+
+#include "analysis/plotter.h"
+#include "app/experiment_controller.h"
+#include "experiment/experiment_settings.h"
+#include "gui/callback_guard.h"
+#include "gui/gui_state.h"
+#include "gui/main_window_refresh.h"
+#include "gui/results_views.h"
+#include "gui/run_flow.h"
+#include "gui/translation.h"
+#include "gui/window_controls.h"
+
+namespace {
+
+struct Handler {
+  TrvGuiState* state;
+  std::string place;
+  bool setting;
+  TrvHandlerBody body;
+};
+
+void Run(GtkWidget* widget, gpointer data) {
+  Handler* handler = static_cast<Handler*>(data);
+  TrvGuard(handler->place.c_str(), [&] {
+    TrvGuiState& state = *handler->state;
+    if (TrvCurrentExperiment(state) == nullptr) return;
+    if (handler->setting && state.refreshing) return;
+    handler->body(state, widget);
+    if (handler->setting) TrvMarkChanged(state);
+  });
+}
+
+void Connect(TrvGuiState& state, const char* name, const char* signal, TrvHandlerBody body,
+             bool setting) {
+  GtkWidget* widget = TrvControl(state, name);
+  if (widget == nullptr) {
+    g_warning("Widget not found: %s", name);
+    return;
+  }
+  Handler* handler =
+      new Handler{&state, std::string("on_") + name + "_" + signal, setting, std::move(body)};
+  g_signal_connect_data(
+      widget, signal, G_CALLBACK(Run), handler,
+      [](gpointer data, GClosure*) { delete static_cast<Handler*>(data); }, GConnectFlags(0));
+}
+
+}  // namespace
+
+void TrvConnectHandler(TrvGuiState& state, const char* name, const char* signal,
+                       TrvHandlerBody body) {
+  Connect(state, name, signal, std::move(body), false);
+}
+
+void TrvConnectSetting(TrvGuiState& state, const char* name, const char* signal,
+                       TrvHandlerBody body) {
+  Connect(state, name, signal, std::move(body), true);
+}
+
+void TrvConnectMainWindowHandlers(TrvGuiState& state) {
+  state.refreshMainWindow = [](TrvGuiState& s) { TrvRefreshMainWindow(s); };
+  TrvConnectGeneralHandlers(state);
+  TrvConnectSystemHandlers(state);
+  TrvConnectForcingFunctionHandlers(state);
+  TrvConnectInputHandlers(state);
+  TrvConnectOutputHandlers(state);
+  TrvConnectFileHandlers(state);
+  TrvConnectRunHandlers(state);
+}
+
+bool TrvConfirmDiscardRuns(TrvGuiState& state) {
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  if (experiment == nullptr) return false;
+  const TrvOutputSettings& output = *experiment->GetOutputSettings();
+  if (output.GetRawData() == nullptr && output.GetStepResultCount() == 0) return true;
+  if (!state.messages.ask(
+          _("The stored runs were made with the current forcing functions and sample "
+            "frequency. Changing them discards the stored runs and their results. Discard "
+            "the stored runs?"))) {
+    return false;
+  }
+  TrvDiscardRuns(state);
+  return true;
+}
+
+void TrvDiscardRuns(TrvGuiState& state) {
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  if (experiment == nullptr) return;
+  *experiment->GetOutputSettings() = TrvOutputSettings();
+  experiment->GetGeneralSettings()->SetRunCount(1);
+  experiment->GetSystemSettings()->SetCurrentStep(0);
+  // The analysis engine keeps its last results; they no longer belong to this experiment.
+  state.resultsCleared = true;
+  if (TrvPlotter* plotter = state.controller->GetPlotter()) {
+    plotter->SetHorizontalResults(nullptr);
+    plotter->SetVerticalResults(nullptr);
+  }
+  TrvRebuildRawResultsView(state);
+  TrvRefreshOutputPage(state);
+  TrvMarkChanged(state);
+}

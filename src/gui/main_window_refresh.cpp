@@ -1,0 +1,191 @@
+#include "gui/main_window_refresh.h"
+
+#include <memory>
+
+#include "experiment/experiment_settings.h"
+#include "gui/gui_state.h"
+#include "gui/main_window_enabling.h"
+#include "gui/results_views.h"
+#include "gui/run_flow.h"
+#include "gui/translation.h"
+#include "gui/window_controls.h"
+#include "numerics/number_format.h"
+#include "signals/function_poly.h"
+#include "signals/function_tf.h"
+
+namespace {
+
+const double kPeriods[kTrvPeriodCount] = {0.01, 0.0125, 0.01333, 0.02, 0.0286,
+                                          0.04, 0.05,   0.1,     0.2};
+
+struct Resolution {
+  int width;
+  int height;
+};
+const Resolution kResolutions[] = {{1280, 1024}, {1280, 1024}, {1024, 768},
+                                   {800, 600},   {640, 480},   {320, 240}};
+
+// Numerator and denominator texts of a coefficient table; empty texts for none.
+void ShowTransferFunction(TrvGuiState& state, const TrvMatrix* table, const char* numeratorName,
+                          const char* denominatorName) {
+  std::string numerator;
+  std::string denominator;
+  if (table != nullptr && table->IsValid()) {
+    TrvFunctionTF function;
+    function.SetFromMatrix(*table);
+    if (function.HasNumerator()) numerator = function.GetNumerator()->ToString();
+    if (function.HasDenominator()) denominator = function.GetDenominator()->ToString();
+  }
+  TrvSetLabel(state, numeratorName, numerator);
+  TrvSetLabel(state, denominatorName, denominator);
+}
+
+void ShowGeneral(TrvGuiState& state, const TrvGeneralSettings& general,
+                 const TrvSystemSettings& system) {
+  TrvSetEntry(state, "tbExperimentName", general.GetExperimentName());
+  TrvSetEntry(state, "tbSubjectName", general.GetSubjectName());
+  const int task = general.GetTaskType();
+  if (task >= 1 && task <= 4) {
+    TrvSetComboIndex(state, "cbSysType", task - 1);
+    TrvSetComboIndex(state, "cbSysType_2", task - 1);
+  }
+  const int dimension = general.GetDimension();
+  if (dimension >= 1 && dimension <= 3) {
+    TrvSetComboIndex(state, "cbSysDim", dimension - 1);
+    TrvSetComboIndex(state, "cbSysDim_2", dimension - 1);
+  }
+  const int device = general.GetInputDevice();
+  const int deviceIndex = device == 1 ? 0 : device == 2 ? 1 : device == 4 ? 2 : -1;
+  if (deviceIndex >= 0) {
+    TrvSetComboIndex(state, "cbInputDevice", deviceIndex);
+    TrvSetComboIndex(state, "cbInputDevice_2", deviceIndex);
+  }
+  const int order = system.GetPredictorOrder();
+  if (order >= 0 && order <= 2) TrvSetComboIndex(state, "cbPredictorOrder", order);
+  TrvSetLabel(state, "lblRunCount", std::to_string(general.GetRunCount()));
+  TrvSetComboIndex(state, "cbGraphicsFreq", TrvIndexOfPeriod(general.GetFrameTime()));
+  TrvSetComboIndex(state, "cbSysFreq", TrvIndexOfPeriod(general.GetSampleTime()));
+  TrvSetComboIndex(state, "cbGraphicsRes", TrvIndexOfResolution(general.GetWindowWidth()));
+  TrvSetLabel(state, "lblSamplingTime", TrvFormatDouble(general.GetMeasurementTime()));
+  TrvSetLabel(state, "lblSamplingCount", std::to_string(general.GetSampleCount()));
+}
+
+void ShowGains(TrvGuiState& state, const TrvInputSettings& input, const TrvSystemSettings& system) {
+  TrvSetEntry(state, "tbMouseGain", TrvFormatDouble(input.GetMouseGain()));
+  TrvSetEntry(state, "tbJoyGain", TrvFormatDouble(input.GetJoystickGain()));
+  TrvSetEntry(state, "tbKeyGain", TrvFormatDouble(input.GetKeyboardGain()));
+  TrvSetEntry(state, "tbPredAccGain", TrvFormatDouble(system.GetPredictorAccelerationGain()));
+  TrvSetEntry(state, "tbPredPosGain", TrvFormatDouble(system.GetPredictorPositionGain()));
+  TrvSetEntry(state, "bPredVelGain", TrvFormatDouble(system.GetPredictorVelocityGain()));
+  TrvSetEntry(state, "tbInputDelay", TrvFormatDouble(input.GetInputDelay()));
+}
+
+void ShowSpins(TrvGuiState& state, const TrvGeneralSettings& general,
+               const TrvSystemSettings& system) {
+  // The step limits are opened first, so that a stored pair is not clamped by the other.
+  for (const char* name :
+       {"sbStepTargMaxSize", "sbStepTargMinSize", "sbStepMaxDist", "sbStepMinDist"}) {
+    GtkWidget* spin = TrvControl(state, name);
+    if (spin == nullptr) continue;
+    GtkAdjustment* adjustment = gtk_spin_button_get_adjustment(GTK_SPIN_BUTTON(spin));
+    const bool size = std::string(name).find("Size") != std::string::npos;
+    gtk_adjustment_set_lower(adjustment, size ? 0.01 : 0.25);
+    gtk_adjustment_set_upper(adjustment, 1.0);
+  }
+  TrvSetSpinValue(state, "sbExperimentTime", general.GetExperimentTime());
+  TrvSetSpinValue(state, "sbTargetSize", system.GetTargetSize());
+  TrvSetSpinValue(state, "sbStepTargMaxSize", system.GetStepTargetMaxSize());
+  TrvSetSpinValue(state, "sbStepTargMinSize", system.GetStepTargetMinSize());
+  TrvSetSpinValue(state, "sbStepMaxDist", system.GetStepMaxDistance());
+  TrvSetSpinValue(state, "sbStepMinDist", system.GetStepMinDistance());
+  TrvSetSpinValue(state, "sbStepRepeats", system.GetStepRepeats());
+  TrvSetSpinValue(state, "sbStepToT", system.GetStepTimeOnTarget());
+  TrvApplyStepLimits(state);
+}
+
+}  // namespace
+
+double TrvPeriodOfIndex(int index) {
+  return index >= 0 && index < kTrvPeriodCount ? kPeriods[index] : 0.0;
+}
+
+int TrvIndexOfPeriod(double period) {
+  for (int index = 0; index < kTrvPeriodCount - 1; ++index) {
+    if (period <= kPeriods[index]) return index;
+  }
+  return kTrvPeriodCount - 1;
+}
+
+bool TrvResolutionOfIndex(int index, int& width, int& height) {
+  if (index < 0 || index >= static_cast<int>(sizeof kResolutions / sizeof kResolutions[0])) {
+    return false;
+  }
+  width = kResolutions[index].width;
+  height = kResolutions[index].height;
+  return true;
+}
+
+int TrvIndexOfResolution(int windowWidth) {
+  if (windowWidth > 1280) return 0;
+  if (windowWidth > 1024) return 1;
+  if (windowWidth > 800) return 2;
+  if (windowWidth > 640) return 3;
+  if (windowWidth > 320) return 4;
+  return 5;
+}
+
+void TrvRefreshMainWindow(TrvGuiState& state) {
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  if (experiment == nullptr || state.mainWindow == nullptr) return;
+  const TrvGeneralSettings& general = *experiment->GetGeneralSettings();
+  const TrvSystemSettings& system = *experiment->GetSystemSettings();
+  const TrvInputSettings& input = *experiment->GetInputSettings();
+  {
+    // What the controls emit while they are set must not write the shown (possibly
+    // rounded or clamped) values back into the experiment.
+    TrvRefreshScope refreshing(state);
+    ShowGeneral(state, general, system);
+    ShowTransferFunction(state, system.GetHorizontalSystem(), "tbHorNumHs", "tbHorDenomHs");
+    ShowTransferFunction(state, system.GetVerticalSystem(), "tbVertNumHs", "tbVertDenomHs");
+    ShowGains(state, input, system);
+    ShowTransferFunction(state, input.GetMouseFilter(), "tbMouseNumHs", "tbMouseDenomHs");
+    ShowTransferFunction(state, input.GetJoystickFilter(), "tbJoyNumHs", "tbJoyDenomHs");
+    ShowTransferFunction(state, input.GetKeyboardFilter(), "tbKeyNumHs", "tbKeyDenomHs");
+    TrvSetToggle(state, "chkFullScreen", !general.GetWindowed());
+    TrvSetToggle(state, "chkNoPredictor", !system.GetPredictorOn());
+    TrvSetToggle(state, "cbAverageRuns", general.GetAverageRuns());
+    ShowSpins(state, general, system);
+    state.stepMode = general.GetTaskType() == 4;
+    const int dimension = general.GetDimension();
+    if (dimension == 2) state.resultsAxis = 2;
+    if (dimension == 1) state.resultsAxis = 1;
+    TrvApplyEnabling(state);
+    TrvRefreshRunLabel(state);
+    TrvRebuildSineList(state, 0);
+    TrvRebuildSineList(state, 1);
+    TrvRefreshOutputPage(state);
+  }
+  TrvRefreshStatusBar(state);
+  TrvRefreshTitle(state);
+}
+
+void TrvRefreshStatusBar(TrvGuiState& state) {
+  if (TrvExperimentSettings* experiment = TrvCurrentExperiment(state)) {
+    TrvSetStatus(state, experiment->Summary());
+  }
+}
+
+void TrvRefreshTitle(TrvGuiState& state) {
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  if (experiment == nullptr || state.mainWindow == nullptr) return;
+  std::string title =
+      std::string(_("Tarvik")) + " - " + experiment->GetGeneralSettings()->GetExperimentName();
+  if (state.unsavedChanges) title += "*";
+  gtk_window_set_title(GTK_WINDOW(state.mainWindow), title.c_str());
+}
+
+void TrvMarkChanged(TrvGuiState& state) {
+  if (state.unsavedChanges) return;
+  state.unsavedChanges = true;
+  TrvRefreshTitle(state);
+}

@@ -1,0 +1,115 @@
+// Handlers of the Output page: the results axis and the four Matlab exports.
+#include "app/experiment_controller.h"
+#include "app/matlab_names.h"
+#include "experiment/experiment_settings.h"
+#include "gui/experiment_files.h"
+#include "gui/gui_state.h"
+#include "gui/main_window_handlers.h"
+#include "gui/results_views.h"
+#include "gui/translation.h"
+#include "gui/window_controls.h"
+
+namespace {
+
+using Kind = TrvMessageDialogs::Kind;
+
+struct Export {
+  bool raw;  // the logged rows, else the settings, statistics and estimates
+  const char* proposedName;
+  const char* appendSuffix;
+  const char* savedText;
+  const char* appendedText;
+  const char* failedText;
+};
+
+Export RawExport() {
+  return {true,
+          "Raw_data.m",
+          kTrvRawAppendSuffix,
+          _("Raw data was saved successfully in Matlab file \n"),
+          _("Raw data was appended successfully in Matlab file \n"),
+          _("Could not save the raw data to the matlab file!")};
+}
+
+Export EstimatedExport() {
+  return {false,
+          "Est_data.m",
+          kTrvEstimatedAppendSuffix,
+          _("Estimated data was saved successfully in Matlab file \n"),
+          _("Analysed results were saved successfully in Matlab file \n"),
+          _("Could not save the results to the matlab file!")};
+}
+
+// Results to export, and for the raw data also logged rows.
+bool CanExport(TrvGuiState& state, const Export& what) {
+  const bool rows = TrvCurrentExperiment(state)->GetOutputSettings()->GetRawData() != nullptr;
+  if (TrvHasAnyResults(state) && (!what.raw || rows)) return true;
+  state.messages.show(Kind::kInformation, _("There are no results to save, please load a "
+                                            "resultset or run an experiment first"));
+  return false;
+}
+
+void Write(TrvGuiState& state, const Export& what, const std::string& path, bool append) {
+  TrvExperimentController& controller = *state.controller;
+  const bool written = what.raw ? controller.WriteRawDataMatlab(path, append)
+                                : controller.WriteEstimatedDataMatlab(path, append);
+  if (written) {
+    state.messages.show(Kind::kInformation,
+                        std::string(append ? what.appendedText : what.savedText) + path);
+  } else {
+    state.messages.show(Kind::kError, what.failedText);
+  }
+}
+
+void SaveAs(TrvGuiState& state, const Export& what) {
+  if (!CanExport(state, what) || TrvDataFolder(state, "Data").empty()) return;
+  TrvFileRequest request;
+  request.save = true;
+  request.subfolder = "Data";
+  request.proposedName = what.proposedName;
+  TrvGuiState* s = &state;
+  TrvChooseFile(state, request,
+                [s, what](const std::string& path) { Write(*s, what, path, false); });
+}
+
+void Append(TrvGuiState& state, const Export& what) {
+  if (!CanExport(state, what)) return;
+  const std::string folder = TrvDataFolder(state, "Data");
+  if (folder.empty()) return;
+  const std::string name = TrvMatlabAppendFileName(
+      TrvCurrentExperiment(state)->GetGeneralSettings()->GetExperimentName(), what.appendSuffix);
+  gchar* path = g_build_filename(folder.c_str(), name.c_str(), nullptr);
+  const std::string target = path;
+  g_free(path);
+  Write(state, what, target, true);
+}
+
+void AxisChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
+  if (state.refreshing) return;
+  const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
+  if (index < 0) return;
+  state.resultsAxis = index == 0 ? 1 : 2;
+  {
+    TrvRefreshScope quiet(state);
+    TrvSetComboIndex(state, other, state.resultsAxis - 1);
+  }
+  if (state.showPlotAxis) state.showPlotAxis(state, state.resultsAxis);
+  TrvRefreshOutputPage(state);
+}
+
+}  // namespace
+
+void TrvConnectOutputHandlers(TrvGuiState& state) {
+  TrvConnectHandler(state, "cbOutStatDim", "changed",
+                    [](TrvGuiState& s, GtkWidget* w) { AxisChosen(s, w, "cbOutAnalyseDim"); });
+  TrvConnectHandler(state, "cbOutAnalyseDim", "changed",
+                    [](TrvGuiState& s, GtkWidget* w) { AxisChosen(s, w, "cbOutStatDim"); });
+  TrvConnectHandler(state, "bOutRawSaveAs", "clicked",
+                    [](TrvGuiState& s, GtkWidget*) { SaveAs(s, RawExport()); });
+  TrvConnectHandler(state, "bOutSaveAs", "clicked",
+                    [](TrvGuiState& s, GtkWidget*) { SaveAs(s, EstimatedExport()); });
+  TrvConnectHandler(state, "bOutRawSaveMatlab", "clicked",
+                    [](TrvGuiState& s, GtkWidget*) { Append(s, RawExport()); });
+  TrvConnectHandler(state, "bOutSaveMat", "clicked",
+                    [](TrvGuiState& s, GtkWidget*) { Append(s, EstimatedExport()); });
+}

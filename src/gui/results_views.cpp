@@ -1,0 +1,290 @@
+#include "gui/results_views.h"
+
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_results.h"
+#include "app/experiment_controller.h"
+#include "experiment/experiment_settings.h"
+#include "gui/gui_state.h"
+#include "gui/translation.h"
+#include "gui/window_controls.h"
+#include "numerics/array.h"
+#include "numerics/matrix.h"
+#include "numerics/number_format.h"
+
+namespace {
+
+const char kColumnKey[] = "column";
+
+// Cells show doubles in the C-locale short form, as every other number of the program.
+void FormatDoubleCell(GtkTreeViewColumn*, GtkCellRenderer* cell, GtkTreeModel* model,
+                      GtkTreeIter* iter, gpointer data) {
+  const int column = GPOINTER_TO_INT(data);
+  GType type = gtk_tree_model_get_column_type(model, column);
+  std::string text;
+  if (type == G_TYPE_INT) {
+    int value = 0;
+    gtk_tree_model_get(model, iter, column, &value, -1);
+    text = std::to_string(value);
+  } else {
+    double value = 0.0;
+    gtk_tree_model_get(model, iter, column, &value, -1);
+    text = TrvFormatDouble(value);
+  }
+  g_object_set(cell, "text", text.c_str(), nullptr);
+}
+
+void RemoveColumns(GtkTreeView* view) {
+  GList* columns = gtk_tree_view_get_columns(view);
+  for (GList* item = columns; item != nullptr; item = item->next) {
+    gtk_tree_view_remove_column(view, GTK_TREE_VIEW_COLUMN(item->data));
+  }
+  g_list_free(columns);
+}
+
+// Fixed sizing lets a view of many rows skip measuring each of them.
+GtkCellRenderer* AddColumn(GtkTreeView* view, const char* title, int column, bool fixed) {
+  GtkCellRenderer* cell = gtk_cell_renderer_text_new();
+  g_object_set_data(G_OBJECT(cell), kColumnKey, GINT_TO_POINTER(column));
+  GtkTreeViewColumn* viewColumn = gtk_tree_view_column_new();
+  gtk_tree_view_column_set_title(viewColumn, title);
+  gtk_tree_view_column_pack_start(viewColumn, cell, TRUE);
+  gtk_tree_view_column_set_cell_data_func(viewColumn, cell, FormatDoubleCell,
+                                          GINT_TO_POINTER(column), nullptr);
+  if (fixed) {
+    gtk_tree_view_column_set_sizing(viewColumn, GTK_TREE_VIEW_COLUMN_FIXED);
+    gtk_tree_view_column_set_fixed_width(viewColumn, column == 0 ? 64 : 104);
+  }
+  gtk_tree_view_append_column(view, viewColumn);
+  return cell;
+}
+
+void Present(GtkTreeView* view, GtkListStore* store, const std::vector<const char*>& titles,
+             bool fixed) {
+  RemoveColumns(view);
+  gtk_tree_view_set_model(view, GTK_TREE_MODEL(store));
+  g_object_unref(store);  // the view holds it now
+  gtk_tree_view_set_rules_hint(view, TRUE);
+  gtk_tree_selection_set_mode(gtk_tree_view_get_selection(view), GTK_SELECTION_SINGLE);
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    AddColumn(view, titles[i], static_cast<int>(i), fixed);
+  }
+  gtk_tree_view_set_fixed_height_mode(view, fixed);
+}
+
+void OnSineCellEdited(GtkCellRendererText* cell, gchar* path, gchar* text, gpointer data) {
+  GtkListStore* store = GTK_LIST_STORE(data);
+  GtkTreeIter iter;
+  if (!gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(store), &iter, path)) return;
+  const int column = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), kColumnKey));
+  if (column < 1 || column > 3) return;
+  gtk_list_store_set(store, &iter, column, TrvParseDouble(text == nullptr ? "" : text), -1);
+}
+
+void ShowStatistics(TrvGuiState& state, TrvMatrix* table, bool hasResults, int axis,
+                    const char* mean, const char* deviation, const char* rms) {
+  const char* names[] = {mean, deviation, rms};
+  const bool usable = hasResults && table != nullptr && table->IsValid() && table->Rows() >= 3 &&
+                      table->Cols() >= axis;
+  for (int row = 0; row < 3; ++row) {
+    TrvSetLabel(state, names[row],
+                usable ? TrvFormatDouble(table->At(row, axis - 1)) : _("No Results"));
+  }
+  TrvMatrix::Dispose(table);
+}
+
+// Duration of what was logged (s): rows times the sample period; the experiment time while
+// nothing is stored.
+double RecordedSeconds(TrvExperimentSettings& experiment) {
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  const double period = experiment.GetGeneralSettings()->GetSampleTime();
+  if (raw == nullptr || !raw->IsValid() || raw->Rows() == 0 || !(period > 0.0)) {
+    return experiment.GetGeneralSettings()->GetExperimentTime();
+  }
+  return raw->Rows() * period;
+}
+
+}  // namespace
+
+bool TrvHasResults(const TrvGuiState& state, int axis) {
+  if (state.controller == nullptr || state.resultsCleared) return false;
+  const TrvAnalysisEngine* engine = state.controller->GetAnalysisEngine();
+  if (engine == nullptr) return false;
+  if (axis == 1) return engine->hasHorizontalResults();
+  if (axis == 2) return engine->hasVerticalResults();
+  return false;
+}
+
+bool TrvHasAnyResults(const TrvGuiState& state) {
+  return TrvHasResults(state, 1) || TrvHasResults(state, 2);
+}
+
+TrvAnalysisResults* TrvResultsOf(const TrvGuiState& state, int axis) {
+  if (!TrvHasResults(state, axis)) return nullptr;
+  const TrvAnalysisEngine* engine = state.controller->GetAnalysisEngine();
+  return axis == 1 ? engine->getHorizontalResults() : engine->getVerticalResults();
+}
+
+void TrvRefreshOutputPage(TrvGuiState& state) {
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  if (experiment == nullptr) return;
+  const int axis = state.resultsAxis == 2 ? 2 : 1;
+  const bool hasResults = TrvHasResults(state, axis);
+  const TrvAnalysisEngine* engine = state.controller->GetAnalysisEngine();
+  const TrvGeneralSettings& general = *experiment->GetGeneralSettings();
+  const double score =
+      hasResults ? (axis == 1 ? engine->getHorizontalScore() : engine->getVerticalScore()) : 0.0;
+
+  TrvSetLabel(state, "lblOutRecTime", TrvFormatDouble(general.GetExperimentTime()));
+  const double period = general.GetSampleTime();
+  TrvSetLabel(state, "lblOutSampFreq", period > 0.0 ? TrvFormatDouble(1.0 / period) : "");
+  TrvSetLabel(state, "lblOutScore", std::to_string(static_cast<long long>(score)));
+  TrvSetLabel(state, "lblOutTargSize",
+              TrvFormatDouble(experiment->GetSystemSettings()->GetTargetSize()));
+  const double onTarget = experiment->GetOutputSettings()->GetTimeOnTarget();
+  TrvSetLabel(state, "lblOutTargTime", TrvFormatDouble(onTarget));
+  const double recorded = RecordedSeconds(*experiment);
+  TrvSetLabel(state, "lblOutTargPerc",
+              TrvFormatDouble(recorded > 0.0 ? onTarget * 100.0 / recorded : 0.0) + "%");
+
+  ShowStatistics(state, engine->getErrorStatistics(), hasResults, axis, "lblOutMeanErr",
+                 "lblOutStdErr", "lblOutRMSErr");
+  ShowStatistics(state, engine->getInputStatistics(), hasResults, axis, "lblOutMeanInp",
+                 "lblOutStdInp", "lblOutRMSInp");
+  ShowStatistics(state, engine->getInputVelocityStatistics(), hasResults, axis, "lblOutMeanVelInp",
+                 "lblOutStdVelInp", "lblOutRMSVelInp");
+  {
+    TrvRefreshScope refreshing(state);
+    TrvSetComboIndex(state, "cbOutStatDim", axis - 1);
+    TrvSetComboIndex(state, "cbOutAnalyseDim", axis - 1);
+  }
+  if (GtkWidget* view = TrvControl(state, "tvOutNumerical")) {
+    TrvRebuildFrequencyResultsView(GTK_TREE_VIEW(view), TrvResultsOf(state, axis));
+  }
+}
+
+void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults* results) {
+  RemoveColumns(view);
+  if (results == nullptr || results->GetPilotMagnitude() == nullptr) {
+    gtk_tree_view_set_model(view, nullptr);
+    return;
+  }
+  GType types[11] = {G_TYPE_INT};
+  for (int i = 1; i < 11; ++i) types[i] = G_TYPE_DOUBLE;
+  GtkListStore* store = gtk_list_store_newv(11, types);
+  const TrvMatrix* sines = results->GetForcingSines();
+  const TrvArray* arrays[9] = {results->GetPilotMagnitude(),      results->GetPilotPhase(),
+                               results->GetOpenLoopMagnitude(),   results->GetOpenLoopPhase(),
+                               results->GetClosedLoopMagnitude(), results->GetClosedLoopPhase(),
+                               results->GetBiasMagnitude(),       results->GetBiasPhase(),
+                               results->GetSignalToNoise()};
+  bool complete = sines != nullptr && sines->IsValid() && sines->Cols() == 3;
+  for (const TrvArray* array : arrays) {
+    complete = complete && array != nullptr && array->Count() == sines->Rows();
+  }
+  if (complete) {
+    for (int i = 0; i < sines->Rows(); ++i) {
+      GtkTreeIter iter;
+      gtk_list_store_append(store, &iter);
+      gtk_list_store_set(store, &iter, 0, i + 1, 1, sines->At(i, 1), -1);
+      for (int a = 0; a < 9; ++a) gtk_list_store_set(store, &iter, a + 2, arrays[a]->Get(i), -1);
+    }
+  }
+  Present(view, store,
+          {_("Index"), _("omega (rad/s)"), "|Hp|", _("<Hp [deg]"), "|Ho|", _("<Ho [deg]"), "|Hc|",
+           _("<Hc [deg]"), _("|Hp bias|"), _("< Hp bias [deg]"), _("signal to noise ratio")},
+          false);
+}
+
+void TrvRebuildRawResultsView(TrvGuiState& state) {
+  GtkWidget* widget = TrvControl(state, "tvOutRaw");
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  if (widget == nullptr || experiment == nullptr) return;
+  GtkTreeView* view = GTK_TREE_VIEW(widget);
+  const TrvMatrix* raw = experiment->GetOutputSettings()->GetRawData();
+  if (raw == nullptr || state.resultsCleared) {
+    RemoveColumns(view);
+    gtk_tree_view_set_model(view, nullptr);
+    return;
+  }
+  GType types[10] = {G_TYPE_INT};
+  for (int i = 1; i < 10; ++i) types[i] = G_TYPE_DOUBLE;
+  GtkListStore* store = gtk_list_store_newv(10, types);
+  if (raw->IsValid() && raw->Cols() == TrvOutputSettings::kRawDataColumns) {
+    // Filled before the view sees the model, so no row is announced to it one by one.
+    gint columns[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    GValue values[10] = {};
+    g_value_init(&values[0], G_TYPE_INT);
+    for (int c = 1; c < 10; ++c) g_value_init(&values[c], G_TYPE_DOUBLE);
+    for (int r = 0; r < raw->Rows(); ++r) {
+      g_value_set_int(&values[0], r + 1);
+      for (int c = 0; c < 9; ++c) g_value_set_double(&values[c + 1], raw->At(r, c));
+      GtkTreeIter iter;
+      gtk_list_store_insert_with_valuesv(store, &iter, -1, columns, values, 10);
+    }
+  }
+  // The old model goes first, so that the view does not report its rows removed one by one.
+  gtk_tree_view_set_model(view, nullptr);
+  Present(
+      view, store,
+      {_("Index"), _("Time [s]"), _("System X input"), _("System Y input"), _("System X output"),
+       _("System Y output"), _("X error"), _("Y error"), _("FoFu X"), _("FoFu Y")},
+      true);
+}
+
+void TrvRebuildSineList(TrvGuiState& state, int axis) {
+  GtkWidget* view = TrvControl(state, axis == 0 ? "tvFoFuHorList" : "tvFoFuVertList");
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  if (view == nullptr || experiment == nullptr) return;
+  // Nothing reads the main window's lists back: editing happens in the editor.
+  TrvFillSineList(GTK_TREE_VIEW(view), experiment->GetForcingFunctionSettings()->GetSineTable(axis),
+                  false);
+}
+
+void TrvFillSineList(GtkTreeView* view, const TrvMatrix* table, bool editable) {
+  GtkListStore* store = gtk_list_store_new(5, G_TYPE_INT, G_TYPE_DOUBLE, G_TYPE_DOUBLE,
+                                           G_TYPE_DOUBLE, G_TYPE_BOOLEAN);
+  if (table != nullptr && table->IsValid() && table->Cols() == 3) {
+    for (int i = 0; i < table->Rows(); ++i) {
+      GtkTreeIter iter;
+      gtk_list_store_append(store, &iter);
+      gtk_list_store_set(store, &iter, 0, i + 1, 1, table->At(i, 0), 2, table->At(i, 1), 3,
+                         table->At(i, 2), 4, editable ? TRUE : FALSE, -1);
+    }
+  }
+  g_object_ref(store);  // Present hands one reference to the view
+  Present(view, store, {_("Index"), _("Amplitude"), _("Frequency [rad]"), _("Phase")}, false);
+  GList* columns = gtk_tree_view_get_columns(view);
+  int position = 0;
+  for (GList* item = columns; item != nullptr; item = item->next, ++position) {
+    if (position == 0) continue;
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(item->data));
+    GtkCellRenderer* cell = GTK_CELL_RENDERER(cells->data);
+    g_list_free(cells);
+    gtk_tree_view_column_add_attribute(GTK_TREE_VIEW_COLUMN(item->data), cell, "editable", 4);
+    g_signal_connect_object(cell, "edited", G_CALLBACK(OnSineCellEdited), store, GConnectFlags(0));
+  }
+  g_list_free(columns);
+  g_object_unref(store);
+}
+
+TrvMatrix* TrvReadSineList(GtkTreeView* view) {
+  GtkTreeModel* model = gtk_tree_view_get_model(view);
+  if (model == nullptr) return nullptr;
+  const int rows = gtk_tree_model_iter_n_children(model, nullptr);
+  if (rows < 1) return nullptr;
+  TrvMatrix* table = new TrvMatrix(rows, 3);
+  GtkTreeIter iter;
+  int row = 0;
+  for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more && row < rows;
+       more = gtk_tree_model_iter_next(model, &iter), ++row) {
+    for (int c = 0; c < 3; ++c) {
+      double value = 0.0;
+      gtk_tree_model_get(model, &iter, c + 1, &value, -1);
+      table->At(row, c) = value;
+    }
+  }
+  return table;
+}

@@ -1,0 +1,247 @@
+// Files of the main window: Save and Save As with safe names and reasons for failures, Open
+// with each loader result, the unsaved-changes question, the four Matlab exports, and the
+// question before stored runs are paired with other forcing functions.
+#include "gui/experiment_files.h"
+
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "experiment/experiment_settings.h"
+#include "gui/support/window_driver.h"
+#include "gui/window_controls.h"
+
+namespace {
+
+using Choice = TrvMessageDialogs::Choice;
+
+const char kNoResults[] =
+    "There are no results to save, please load a resultset or run an experiment first";
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Title(WindowDriver& window) {
+  return gtk_window_get_title(GTK_WINDOW(window.State().mainWindow));
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+class ExperimentFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(window.Started()); }
+  void Run() {
+    window.answers.push_back(false);
+    window.Click("bToolRun");
+  }
+  std::string Path(const std::string& relative) { return window.Folder() + "/" + relative; }
+  WindowDriver window;
+};
+
+TEST(SafeFileName, KeepsANameInsideItsFolder) {
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"../x", "_._x.trv"},   {"a/b", "a_b.trv"},         {"New Experiment", "New_Experiment.trv"},
+      {"", "Experiment.trv"}, {".hidden", "_hidden.trv"}, {"run-3_b.2", "run-3_b.2.trv"},
+      {"%s%n", "_s_n.trv"}};
+  for (const auto& c : cases) EXPECT_EQ(TrvSafeFileName(c.name, ".trv"), c.file) << c.name;
+}
+
+TEST_F(ExperimentFiles, SaveAsksForTheFirstFileThenWritesItUnasked) {
+  window.Type("tbExperimentName", "../x");
+  EXPECT_EQ(Title(window), "Tarvik - ../x*");
+  window.files.push_back(Path("Experiments/first.trv"));
+  window.Click("save1");
+  ASSERT_EQ(window.requests.size(), 1u);
+  EXPECT_TRUE(window.requests[0].save);
+  EXPECT_EQ(window.requests[0].subfolder, "Experiments");
+  EXPECT_EQ(window.requests[0].proposedName, "_._x.trv");
+  EXPECT_EQ(window.Status(), "Saved " + Path("Experiments/first.trv"));
+  EXPECT_EQ(Title(window), "Tarvik - ../x");
+  EXPECT_TRUE(window.shown.empty());
+
+  window.Type("tbSubjectName", "Second Subject");
+  window.Click("bToolSave");
+  EXPECT_EQ(window.requests.size(), 1u);
+  TrvExperimentSettings saved;
+  ASSERT_EQ(saved.LoadFromFile(Path("Experiments/first.trv")), 1);
+  EXPECT_EQ(saved.GetGeneralSettings()->GetSubjectName(), "Second Subject");
+  // Nothing was written beside the chosen file, and nothing outside the folder.
+  EXPECT_FALSE(g_file_test(Path("Experiments/_._x.trv").c_str(), G_FILE_TEST_EXISTS));
+  EXPECT_FALSE(g_file_test((window.Folder() + "/../x.trv").c_str(), G_FILE_TEST_EXISTS));
+}
+
+TEST_F(ExperimentFiles, ATargetThatCannotBeWrittenGivesTheReason) {
+  ASSERT_EQ(g_mkdir_with_parents(Path("Experiments/taken.trv").c_str(), 0755), 0);
+  window.files.push_back(Path("Experiments/taken.trv"));
+  window.Click("save_as1");
+  ASSERT_EQ(window.shown.size(), 1u);
+  EXPECT_EQ(window.shown[0], "Could not save the experiment to " + Path("Experiments/taken.trv") +
+                                 ": Is a directory");
+  EXPECT_TRUE(window.State().unsavedChanges || window.State().experimentPath.empty());
+  // Save still has no file of its own: it asks again.
+  window.files.push_back("");
+  window.Click("save1");
+  EXPECT_EQ(window.requests.size(), 2u);
+}
+
+TEST_F(ExperimentFiles, OpenShowsWhatEachLoadGave) {
+  const std::string older = Path("older.trv");
+  std::ofstream(older) << "Tarvik 0.5 experiment\n";
+  const std::string empty = Path("empty.trv");
+  std::ofstream(empty).close();
+  const std::string fine = Path("fine.trv");
+  ASSERT_TRUE(RunCli({"new", fine, "--name", "Loaded"}));
+  const struct {
+    std::string path;
+    std::string text;  // empty: nothing shown
+  } cases[] = {
+      {older, "Could not load the experiment file: it was created with an older version of Tarvik"},
+      {empty, "Could not load the experiment file: it is missing or empty"},
+      {Path("missing.trv"), "Could not load the experiment file: it is missing or empty"},
+      {fine, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    window.shown.clear();
+    window.files.push_back(c.path);
+    window.Click("bToolOpen");
+    EXPECT_EQ(window.shown,
+              c.text.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.text});
+  }
+  EXPECT_EQ(TrvEntryText(window.State(), "tbExperimentName"), "Loaded");
+  EXPECT_EQ(Title(window), "Tarvik - Loaded");
+  EXPECT_EQ(window.State().experimentPath, fine);
+}
+
+TEST_F(ExperimentFiles, UnsavedChangesAreOfferedForSavingBeforeTheyAreReplaced) {
+  window.Type("tbSubjectName", "Someone");
+  window.choices.push_back(Choice::kCancel);
+  window.Click("bToolNew");
+  EXPECT_EQ(window.asked, std::vector<std::string>{"Save changes to New Experiment?"});
+  EXPECT_EQ(window.Experiment().GetGeneralSettings()->GetSubjectName(), "Someone");
+
+  window.choices.push_back(Choice::kSave);
+  window.files.push_back(Path("Experiments/kept.trv"));
+  window.Click("bToolNew");
+  TrvExperimentSettings kept;
+  ASSERT_EQ(kept.LoadFromFile(Path("Experiments/kept.trv")), 1);
+  EXPECT_EQ(kept.GetGeneralSettings()->GetSubjectName(), "Someone");
+  EXPECT_EQ(window.Experiment().GetGeneralSettings()->GetSubjectName(), "My Name");
+  EXPECT_EQ(Title(window), "Tarvik - New Experiment");
+
+  // Nothing unsaved: the plain questions.
+  window.answers.push_back(false);
+  window.Click("new1");
+  window.answers.push_back(true);
+  EXPECT_TRUE(TrvConfirmQuit(window.State()));
+  window.Type("tbSubjectName", "Again");
+  window.choices.push_back(Choice::kDiscard);
+  EXPECT_TRUE(TrvConfirmQuit(window.State()));
+  window.choices.push_back(Choice::kCancel);
+  EXPECT_FALSE(TrvConfirmQuit(window.State()));
+}
+
+TEST_F(ExperimentFiles, MatlabButtonsWithoutResultsSayThereAreNone) {
+  for (const char* button : {"bOutRawSaveAs", "bOutSaveAs", "bOutRawSaveMatlab", "bOutSaveMat"}) {
+    window.shown.clear();
+    window.Click(button);
+    EXPECT_EQ(window.shown, std::vector<std::string>{kNoResults}) << button;
+  }
+  EXPECT_TRUE(window.requests.empty());
+}
+
+TEST_F(ExperimentFiles, MatlabButtonsWriteNewAndAppendedFiles) {
+  window.Type("tbExperimentName", "run 1/b");
+  Run();
+  window.files.push_back(Path("Data/raw.m"));
+  window.Click("bOutRawSaveAs");
+  ASSERT_EQ(window.requests.size(), 1u);
+  EXPECT_EQ(window.requests[0].subfolder, "Data");
+  EXPECT_EQ(window.requests[0].proposedName, "Raw_data.m");
+  EXPECT_EQ(window.shown.back(),
+            "Raw data was saved successfully in Matlab file \n" + Path("Data/raw.m"));
+  EXPECT_EQ(Count(Read(Path("Data/raw.m")), "RawData_0 = "), 1);
+
+  window.files.push_back(Path("Data/est.m"));
+  window.Click("bOutSaveAs");
+  EXPECT_EQ(window.requests.back().proposedName, "Est_data.m");
+  EXPECT_EQ(window.shown.back(),
+            "Estimated data was saved successfully in Matlab file \n" + Path("Data/est.m"));
+  EXPECT_EQ(Count(Read(Path("Data/est.m")), "Wdata1_X0 = "), 1);
+
+  for (int block = 0; block < 2; ++block) {
+    window.Click("bOutRawSaveMatlab");
+    window.Click("bOutSaveMat");
+  }
+  const std::string raw = Path("Data/run_1_b_rawapp.m");
+  const std::string estimated = Path("Data/run_1_b.m");
+  EXPECT_EQ(window.shown.back(),
+            "Analysed results were saved successfully in Matlab file \n" + estimated);
+  EXPECT_EQ(window.shown[window.shown.size() - 2],
+            "Raw data was appended successfully in Matlab file \n" + raw);
+  for (const char* name : {"RawData_0 = ", "RawData_1 = ", "<INT>1<NINT>"}) {
+    EXPECT_EQ(Count(Read(raw), name), 1) << name;
+  }
+  for (const char* name : {"rec_time0 =", "rec_time1 =", "Wdata1_X1 = "}) {
+    EXPECT_EQ(Count(Read(estimated), name), 1) << name;
+  }
+}
+
+TEST_F(ExperimentFiles, AMatlabFileThatCannotBeWrittenIsReported) {
+  Run();
+  ASSERT_EQ(g_mkdir_with_parents(Path("Data/New_Experiment.m").c_str(), 0755), 0);
+  window.Click("bOutSaveMat");
+  EXPECT_EQ(window.shown.back(), "Could not save the results to the matlab file!");
+  ASSERT_EQ(g_mkdir_with_parents(Path("Data/New_Experiment_rawapp.m").c_str(), 0755), 0);
+  window.Click("bOutRawSaveMatlab");
+  EXPECT_EQ(window.shown.back(), "Could not save the raw data to the matlab file!");
+}
+
+TEST_F(ExperimentFiles, ChangingTheSinesWithStoredRunsAsksFirst) {
+  Run();
+  const std::string before = window.Experiment().ToString();
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } changes[] = {
+      {"default list", [&] { window.Click("bFoFuHorDefaultList"); }},
+      {"random phases", [&] { window.Click("bFoFuHorRnd"); }},
+      {"frequency", [&] { window.Choose("cbSysFreq", 0); }},
+      {"experiment time", [&] { window.Spin("sbExperimentTime", 100); }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    window.answers.push_back(false);
+    change.act();
+    EXPECT_EQ(window.Experiment().ToString(), before);
+  }
+  // The shown controls went back to the stored values.
+  EXPECT_EQ(TrvComboIndex(window.State(), "cbSysFreq"), 3);
+  EXPECT_EQ(TrvEntryText(window.State(), "sbExperimentTime"), "30");
+
+  window.answers.push_back(true);
+  window.Click("bFoFuHorRnd");
+  EXPECT_EQ(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+  EXPECT_EQ(window.Label("lblOutMeanErr"), "No Results");
+  // A time that keeps the analysed window keeps the sines and asks nothing.
+  window.Spin("sbExperimentTime", 40);
+  EXPECT_DOUBLE_EQ(window.Experiment().GetGeneralSettings()->GetMeasurementTime(), 20.48);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The Run button with the simulated subject: results in the labels and views, averaged runs,
+// runs that fail, step-response series, and what New leaves of the results.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/analysis_engine.h"
+#include "analysis/analysis_results.h"
+#include "app/experiment_controller.h"
+#include "experiment/experiment_settings.h"
+#include "gui/support/window_driver.h"
+#include "gui/window_controls.h"
+#include "numerics/matrix.h"
+#include "numerics/number_format.h"
+
+namespace {
+
+const char kSuccess[] =
+    "Experiment completed successfully. Do you want to view the graphical results now?";
+const char kPremature[] =
+    "Experiment Terminated prematurely, post experiment data processing may yield faulty "
+    "results.";
+const char* const kStatistics[] = {"lblOutMeanErr",    "lblOutStdErr",    "lblOutRMSErr",
+                                   "lblOutMeanInp",    "lblOutStdInp",    "lblOutRMSInp",
+                                   "lblOutMeanVelInp", "lblOutStdVelInp", "lblOutRMSVelInp"};
+
+int Rows(GtkWidget* view) {
+  GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(view));
+  return model == nullptr ? 0 : gtk_tree_model_iter_n_children(model, nullptr);
+}
+
+int Columns(GtkWidget* view) {
+  GList* columns = gtk_tree_view_get_columns(GTK_TREE_VIEW(view));
+  const int count = static_cast<int>(g_list_length(columns));
+  g_list_free(columns);
+  return count;
+}
+
+double Cell(GtkWidget* view, int row, int column) {
+  GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(view));
+  GtkTreeIter iter;
+  double value = 0.0;
+  if (model != nullptr && gtk_tree_model_iter_nth_child(model, &iter, nullptr, row)) {
+    gtk_tree_model_get(model, &iter, column, &value, -1);
+  }
+  return value;
+}
+
+std::string RunLabel(WindowDriver& window) {
+  return gtk_tool_button_get_label(GTK_TOOL_BUTTON(window.Find("bToolRun")));
+}
+
+class RunFlow : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(window.Started()); }
+  void Run(bool viewPlots = false) {
+    window.answers.push_back(viewPlots);
+    window.Click("bToolRun");
+  }
+  WindowDriver window;
+};
+
+TEST_F(RunFlow, ARunFillsTheLabelsAndViewsWithTheEnginesValues) {
+  Run(true);
+  ASSERT_EQ(window.asked, std::vector<std::string>{kSuccess});
+  EXPECT_TRUE(window.shown.empty());
+  EXPECT_EQ(window.plotWindowsOpened, 1);
+
+  const TrvAnalysisEngine& engine = *window.State().controller->GetAnalysisEngine();
+  ASSERT_TRUE(engine.hasHorizontalResults());
+  TrvMatrix* errors = engine.getErrorStatistics();
+  ASSERT_TRUE(errors->IsValid());
+  EXPECT_EQ(window.Label("lblOutMeanErr"), TrvFormatDouble(errors->At(0, 0)));
+  EXPECT_EQ(window.Label("lblOutRMSErr"), TrvFormatDouble(errors->At(2, 0)));
+  TrvMatrix::Dispose(errors);
+  EXPECT_EQ(window.Label("lblOutScore"),
+            std::to_string(static_cast<long long>(engine.getHorizontalScore())));
+  EXPECT_EQ(window.Label("lblOutSampFreq"), "50");
+  EXPECT_EQ(window.Label("lblRunCount"), "1");
+
+  GtkWidget* frequencies = window.Find("tvOutNumerical");
+  const TrvAnalysisResults& results = *engine.getHorizontalResults();
+  ASSERT_EQ(Rows(frequencies), results.GetForcingSines()->Rows());
+  EXPECT_EQ(Columns(frequencies), 11);
+  EXPECT_DOUBLE_EQ(Cell(frequencies, 2, 1), results.GetForcingSines()->At(2, 1));
+  EXPECT_DOUBLE_EQ(Cell(frequencies, 2, 2), results.GetPilotMagnitude()->Get(2));
+  const TrvMatrix& raw = *window.Experiment().GetOutputSettings()->GetRawData();
+  GtkWidget* rows = window.Find("tvOutRaw");
+  ASSERT_EQ(Rows(rows), raw.Rows());
+  EXPECT_DOUBLE_EQ(Cell(rows, 7, 8), raw.At(7, 7));  // fofu-x
+  EXPECT_EQ(window.Status().rfind("Run finished after 30", 0), 0u) << window.Status();
+}
+
+TEST_F(RunFlow, TwoAveragedRunsCountTwo) {
+  window.Toggle("cbAverageRuns", true);
+  Run();
+  Run();
+  EXPECT_EQ(window.Label("lblRunCount"), "2");
+  EXPECT_EQ(window.runsMade, 2);
+}
+
+TEST_F(RunFlow, ARunThatFailsSaysWhyAndNeverOffersTheResults) {
+  const struct {
+    TrvRunOutcome::Kind kind;
+    const char* reason;
+    std::string text;
+  } cases[] = {
+      {TrvRunOutcome::Kind::kRefused, "", kPremature},
+      {TrvRunOutcome::Kind::kNotStarted, "no display",
+       "The experiment could not be started.\nno display"},
+  };
+  for (const auto& c : cases) {
+    window.shown.clear();
+    window.asked.clear();
+    window.failNextRuns = 1;
+    window.failureKind = c.kind;
+    window.failureReason = c.reason;
+    window.Click("bToolRun");
+    EXPECT_EQ(window.shown, std::vector<std::string>{c.text});
+    EXPECT_TRUE(window.asked.empty());
+    EXPECT_EQ(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+  }
+}
+
+TEST_F(RunFlow, RunIsRefusedWhileARunLasts) {
+  auto simulated = window.State().runOnce;
+  bool sensitiveDuringRun = true;
+  window.State().runOnce = [&](TrvGuiState& state) {
+    sensitiveDuringRun = TrvIsSensitive(state, "bToolRun");
+    g_signal_emit_by_name(TrvControl(state, "bToolRun"), "clicked");
+    return simulated(state);
+  };
+  Run();
+  EXPECT_FALSE(sensitiveDuringRun);
+  EXPECT_EQ(window.runsMade, 1);
+  EXPECT_TRUE(TrvIsSensitive(window.State(), "bToolRun"));
+}
+
+TEST_F(RunFlow, AnAxisWithoutResultsShowsNoResults) {
+  Run();
+  window.Choose("cbOutStatDim", 1);
+  EXPECT_EQ(window.State().resultsAxis, 2);
+  EXPECT_EQ(TrvComboIndex(window.State(), "cbOutAnalyseDim"), 1);
+  for (const char* label : kStatistics) EXPECT_EQ(window.Label(label), "No Results") << label;
+  EXPECT_EQ(Columns(window.Find("tvOutNumerical")), 0);
+  EXPECT_EQ(window.Label("lblOutRecTime"), "30");
+  window.Choose("cbOutAnalyseDim", 0);
+  EXPECT_NE(window.Label("lblOutMeanErr"), "No Results");
+}
+
+TEST_F(RunFlow, NewAfterARunLeavesNoResults) {
+  Run();
+  window.choices.push_back(TrvMessageDialogs::Choice::kDiscard);
+  window.Click("bToolNew");
+  for (const char* label : kStatistics) EXPECT_EQ(window.Label(label), "No Results") << label;
+  EXPECT_EQ(Columns(window.Find("tvOutNumerical")), 0);
+  EXPECT_EQ(Rows(window.Find("tvOutRaw")), 0);
+  // The exports find nothing to write either.
+  window.Click("bOutSaveMat");
+  EXPECT_EQ(window.shown.back(),
+            "There are no results to save, please load a resultset or run an experiment first");
+}
+
+TEST_F(RunFlow, AStepSeriesOfThreeRunsThenStartsAgain) {
+  window.Choose("cbSysType", 3);
+  EXPECT_EQ(RunLabel(window), "Run");
+  const char* labels[] = {"Continue Step", "Continue Step", "Run"};
+  for (int step = 0; step < 3; ++step) {
+    window.Click("bToolRun");
+    EXPECT_EQ(RunLabel(window), labels[step]) << step;
+    EXPECT_EQ(window.Experiment().GetOutputSettings()->GetStepResultCount(), step + 1);
+  }
+  EXPECT_EQ(window.stepPlotWindowsOpened, 3);
+  EXPECT_TRUE(window.asked.empty());
+  window.Click("bToolRun");
+  EXPECT_EQ(window.Experiment().GetOutputSettings()->GetStepResultCount(), 1);
+  EXPECT_EQ(RunLabel(window), "Continue Step");
+}
+
+TEST_F(RunFlow, AFailedStepRunDoesNotAdvanceTheSeries) {
+  window.Choose("cbSysType", 3);
+  window.Click("bToolRun");
+  window.failNextRuns = 1;
+  window.Click("bToolRun");
+  EXPECT_EQ(window.shown, std::vector<std::string>{kPremature});
+  EXPECT_EQ(window.Experiment().GetSystemSettings()->GetCurrentStep(), 1);
+  EXPECT_EQ(window.Experiment().GetOutputSettings()->GetStepResultCount(), 1);
+  EXPECT_EQ(RunLabel(window), "Continue Step");
+}
+
+TEST_F(RunFlow, ALoadedSeriesContinuesAndAFinishedOneStartsAnew) {
+  const std::string folder = window.Folder();
+  ASSERT_TRUE(RunCli({"new", folder + "/step.trv", "--task", "step"}));
+  ASSERT_TRUE(RunCli({"simulate", folder + "/step.trv", "-o", folder + "/one.trv"}));
+  ASSERT_TRUE(RunCli({"simulate", folder + "/step.trv", "--runs", "3", "-o", folder + "/all.trv"}));
+  const struct {
+    const char* file;
+    const char* labelAfterLoad;
+    int resultsAfterRun;
+  } cases[] = {{"/one.trv", "Continue Step", 2}, {"/all.trv", "Run", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    window.files.push_back(folder + c.file);
+    window.answers.push_back(false);  // no plots after the analysis of the loaded runs
+    if (window.State().unsavedChanges)
+      window.choices.push_back(TrvMessageDialogs::Choice::kDiscard);
+    window.Click("open1");
+    EXPECT_EQ(RunLabel(window), c.labelAfterLoad);
+    window.Click("bToolRun");
+    EXPECT_EQ(window.Experiment().GetOutputSettings()->GetStepResultCount(), c.resultsAfterRun);
+  }
+}
+
+}  // namespace

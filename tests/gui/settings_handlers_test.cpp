@@ -1,0 +1,237 @@
+// Each control of the main window writes its one setting and nothing else; lists typed into
+// and refreshes write nothing; the period and resolution tables; which controls are enabled.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "experiment/experiment_settings.h"
+#include "gui/main_window_enabling.h"
+#include "gui/main_window_refresh.h"
+#include "gui/support/window_driver.h"
+#include "gui/window_controls.h"
+
+namespace {
+
+class SettingsHandlers : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(window.Started()); }
+
+  // The experiment as it is now, to which a test applies what a control should have done.
+  std::unique_ptr<TrvExperimentSettings> Copy() {
+    auto copy = std::make_unique<TrvExperimentSettings>();
+    EXPECT_EQ(copy->LoadFromString(window.Experiment().ToString()), 1);
+    return copy;
+  }
+
+  WindowDriver window;
+};
+
+struct ControlCase {
+  const char* what;
+  std::function<void(WindowDriver&)> act;
+  std::function<void(TrvExperimentSettings&)> expect;
+};
+
+TEST_F(SettingsHandlers, EachControlWritesItsOneSetting) {
+  using E = TrvExperimentSettings;
+  const auto regenerate = [](E& e) {
+    e.GetForcingFunctionSettings()->RegenerateAll(e.GetGeneralSettings()->GetMeasurementTime());
+  };
+  const std::vector<ControlCase> cases = {
+      {"experiment name", [](WindowDriver& w) { w.Type("tbExperimentName", "Pilot 7"); },
+       [](E& e) {
+         e.GetGeneralSettings()->SetExperimentName("Pilot 7");
+         e.GetGeneralSettings()->SetFileName("Pilot 7.trv");
+       }},
+      {"subject", [](WindowDriver& w) { w.Type("tbSubjectName", "Ann"); },
+       [](E& e) { e.GetGeneralSettings()->SetSubjectName("Ann"); }},
+      {"task", [](WindowDriver& w) { w.Choose("cbSysType", 2); },
+       [](E& e) { e.GetGeneralSettings()->SetTaskType(3); }},
+      {"task, second list", [](WindowDriver& w) { w.Choose("cbSysType_2", 3); },
+       [](E& e) { e.GetGeneralSettings()->SetTaskType(4); }},
+      {"axes", [](WindowDriver& w) { w.Choose("cbSysDim", 2); },
+       [](E& e) { e.GetGeneralSettings()->SetDimension(3); }},
+      {"axes, second list", [](WindowDriver& w) { w.Choose("cbSysDim_2", 1); },
+       [](E& e) { e.GetGeneralSettings()->SetDimension(2); }},
+      {"device", [](WindowDriver& w) { w.Choose("cbInputDevice", 2); },
+       [](E& e) { e.GetGeneralSettings()->SetInputDevice(4); }},
+      {"device, second list", [](WindowDriver& w) { w.Choose("cbInputDevice_2", 1); },
+       [](E& e) { e.GetGeneralSettings()->SetInputDevice(2); }},
+      {"frame rate", [](WindowDriver& w) { w.Choose("cbGraphicsFreq", 0); },
+       [](E& e) { e.GetGeneralSettings()->SetFrameTime(0.01); }},
+      {"resolution", [](WindowDriver& w) { w.Choose("cbGraphicsRes", 3); },
+       [](E& e) { e.GetGeneralSettings()->SetWindowSize(800, 600); }},
+      {"full screen", [](WindowDriver& w) { w.Toggle("chkFullScreen", true); },
+       [](E& e) { e.GetGeneralSettings()->SetWindowed(false); }},
+      {"average", [](WindowDriver& w) { w.Toggle("cbAverageRuns", true); },
+       [](E& e) { e.GetGeneralSettings()->SetAverageRuns(true); }},
+      {"no predictor", [](WindowDriver& w) { w.Toggle("chkNoPredictor", true); },
+       [](E& e) { e.GetSystemSettings()->SetPredictorOn(false); }},
+      {"predictor order", [](WindowDriver& w) { w.Choose("cbPredictorOrder", 2); },
+       [](E& e) { e.GetSystemSettings()->SetPredictorOrder(2); }},
+      {"position gain", [](WindowDriver& w) { w.Type("tbPredPosGain", "2.5"); },
+       [](E& e) { e.GetSystemSettings()->SetPredictorPositionGain(2.5); }},
+      {"velocity gain, not a number", [](WindowDriver& w) { w.Type("bPredVelGain", "abc"); },
+       [](E& e) { e.GetSystemSettings()->SetPredictorVelocityGain(0.0); }},
+      {"acceleration gain", [](WindowDriver& w) { w.Type("tbPredAccGain", "1e-3"); },
+       [](E& e) { e.GetSystemSettings()->SetPredictorAccelerationGain(0.001); }},
+      {"target size", [](WindowDriver& w) { w.Spin("sbTargetSize", 0.25); },
+       [](E& e) { e.GetSystemSettings()->SetTargetSize(0.25); }},
+      {"step maximum size", [](WindowDriver& w) { w.Spin("sbStepTargMaxSize", 0.5); },
+       [](E& e) { e.GetSystemSettings()->SetStepTargetMaxSize(0.5); }},
+      {"step minimum size", [](WindowDriver& w) { w.Spin("sbStepTargMinSize", 0.05); },
+       [](E& e) { e.GetSystemSettings()->SetStepTargetMinSize(0.05); }},
+      {"step maximum distance", [](WindowDriver& w) { w.Spin("sbStepMaxDist", 0.8); },
+       [](E& e) { e.GetSystemSettings()->SetStepMaxDistance(0.8); }},
+      {"step minimum distance", [](WindowDriver& w) { w.Spin("sbStepMinDist", 0.3); },
+       [](E& e) { e.GetSystemSettings()->SetStepMinDistance(0.3); }},
+      {"step repeats", [](WindowDriver& w) { w.Spin("sbStepRepeats", 7); },
+       [](E& e) { e.GetSystemSettings()->SetStepRepeats(7); }},
+      {"time on target", [](WindowDriver& w) { w.Spin("sbStepToT", 3.5); },
+       [](E& e) { e.GetSystemSettings()->SetStepTimeOnTarget(3.5); }},
+      {"mouse gain", [](WindowDriver& w) { w.Type("tbMouseGain", "2"); },
+       [](E& e) { e.GetInputSettings()->SetMouseGain(2.0); }},
+      {"joystick gain", [](WindowDriver& w) { w.Type("tbJoyGain", "0.5"); },
+       [](E& e) { e.GetInputSettings()->SetJoystickGain(0.5); }},
+      {"keyboard gain, partly a number", [](WindowDriver& w) { w.Type("tbKeyGain", "3x"); },
+       [](E& e) { e.GetInputSettings()->SetKeyboardGain(3.0); }},
+      {"input delay", [](WindowDriver& w) { w.Type("tbInputDelay", "0.15"); },
+       [](E& e) { e.GetInputSettings()->SetInputDelay(0.15); }},
+      {"experiment time", [](WindowDriver& w) { w.Spin("sbExperimentTime", 60); },
+       [regenerate](E& e) {
+         e.GetGeneralSettings()->SetExperimentTime(60);
+         regenerate(e);
+       }},
+      {"system frequency", [](WindowDriver& w) { w.Choose("cbSysFreq", 0); },
+       [regenerate](E& e) {
+         e.GetGeneralSettings()->SetSampleTime(0.01);
+         regenerate(e);
+       }},
+      {"typed into the lists: no index, nothing written",
+       [](WindowDriver& w) {
+         for (const char* list : {"cbSysType", "cbSysDim", "cbInputDevice", "cbSysFreq",
+                                  "cbGraphicsFreq", "cbGraphicsRes", "cbPredictorOrder"}) {
+           w.Type(list, "33");
+         }
+       },
+       [](E&) {}},
+  };
+  for (const ControlCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.State().refreshMainWindow(window.State());
+    std::unique_ptr<TrvExperimentSettings> expected = Copy();
+    c.act(window);
+    c.expect(*expected);
+    EXPECT_EQ(window.Experiment().ToString(), expected->ToString());
+  }
+}
+
+TEST_F(SettingsHandlers, PeriodTableMapsBothWays) {
+  for (int index = 0; index < kTrvPeriodCount; ++index) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(TrvIndexOfPeriod(TrvPeriodOfIndex(index)), index);
+    window.Choose("cbSysFreq", index);
+    EXPECT_DOUBLE_EQ(window.Experiment().GetGeneralSettings()->GetSampleTime(),
+                     TrvPeriodOfIndex(index));
+  }
+  const struct {
+    double period;
+    int index;
+  } bounds[] = {{0.001, 0}, {0.0101, 1}, {0.035, 5}, {0.0287, 5}, {0.1001, 8}, {7.0, 8}};
+  for (const auto& bound : bounds) {
+    EXPECT_EQ(TrvIndexOfPeriod(bound.period), bound.index) << bound.period;
+  }
+}
+
+TEST_F(SettingsHandlers, ResolutionListShowsAStoredWidthAtItsBoundaries) {
+  const struct {
+    int width;
+    int index;
+  } cases[] = {{1600, 0}, {1281, 0}, {1280, 1}, {1025, 1}, {1024, 2}, {801, 2},
+               {800, 3},  {641, 3},  {640, 4},  {321, 4},  {320, 5},  {1, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    window.Experiment().GetGeneralSettings()->SetWindowSize(c.width, 100);
+    window.State().refreshMainWindow(window.State());
+    EXPECT_EQ(TrvComboIndex(window.State(), "cbGraphicsRes"), c.index);
+    // Shown, not written: the stored size stays.
+    EXPECT_EQ(window.Experiment().GetGeneralSettings()->GetWindowWidth(), c.width);
+  }
+  // "Maximum" and "1280x1024" store the same size.
+  for (int index : {0, 1}) {
+    window.Choose("cbGraphicsRes", 3);
+    window.Choose("cbGraphicsRes", index);
+    EXPECT_EQ(window.Experiment().GetGeneralSettings()->GetWindowWidth(), 1280);
+    EXPECT_EQ(window.Experiment().GetGeneralSettings()->GetWindowHeight(), 1024);
+  }
+}
+
+TEST_F(SettingsHandlers, StepLimitsFollowTheirPartner) {
+  window.Spin("sbStepTargMaxSize", 0.3);
+  window.Spin("sbStepTargMinSize", 0.9);
+  EXPECT_DOUBLE_EQ(window.Experiment().GetSystemSettings()->GetStepTargetMinSize(), 0.3);
+  window.Spin("sbStepMinDist", 0.6);
+  window.Spin("sbStepMaxDist", 0.3);
+  EXPECT_DOUBLE_EQ(window.Experiment().GetSystemSettings()->GetStepMaxDistance(), 0.6);
+}
+
+TEST_F(SettingsHandlers, ControlsAreEnabledForTaskAxesAndDevice) {
+  const int devices[] = {1, 2, 4};
+  for (int task = 0; task < 4; ++task) {
+    for (int axes = 0; axes < 3; ++axes) {
+      for (int device = 0; device < 3; ++device) {
+        SCOPED_TRACE("task " + std::to_string(task) + " axes " + std::to_string(axes) + " device " +
+                     std::to_string(device));
+        window.Choose("cbSysType", task);
+        window.Choose("cbSysDim", axes);
+        window.Choose("cbInputDevice_2", device);
+        const bool step = task == 3;
+        for (const std::string& name : TrvStepControls()) {
+          EXPECT_EQ(TrvIsSensitive(window.State(), name), step) << name;
+          EXPECT_EQ(TrvIsSensitive(window.State(), "lbl_" + name), step) << name;
+        }
+        EXPECT_EQ(TrvIsSensitive(window.State(), "sbTargetSize"), !step);
+        for (int axis = 0; axis < 2; ++axis) {
+          const bool used = ((axes + 1) & (axis + 1)) != 0;
+          for (const std::string& name : TrvAxisControls(axis)) {
+            EXPECT_EQ(TrvIsSensitive(window.State(), name), used) << name;
+          }
+        }
+        for (int each : devices) {
+          for (const std::string& name : TrvDeviceControls(each)) {
+            EXPECT_EQ(TrvIsSensitive(window.State(), name), each == devices[device]) << name;
+          }
+        }
+      }
+    }
+  }
+  // Full screen has no resolution; no predictor has no order.
+  window.Toggle("chkFullScreen", true);
+  EXPECT_FALSE(TrvIsSensitive(window.State(), "cbGraphicsRes"));
+  window.Toggle("chkFullScreen", false);
+  EXPECT_TRUE(TrvIsSensitive(window.State(), "cbGraphicsRes"));
+  window.Toggle("chkNoPredictor", true);
+  EXPECT_FALSE(TrvIsSensitive(window.State(), "cbPredictorOrder"));
+}
+
+TEST_F(SettingsHandlers, DefaultListsAreGeneratedForTheAnalysedWindow) {
+  window.Spin("sbExperimentTime", 50);
+  TrvForcingFunctionSettings& forcing = *window.Experiment().GetForcingFunctionSettings();
+  forcing.RandomisePhases(0);
+  window.Click("bFoFuHorDefaultList");
+  // 50 s at 50 Hz analyses 2048 samples, 40.96 s: every sine sits on a bin of that window.
+  const double base = 2.0 * 3.14159265358979 / 40.96;
+  const TrvMatrix* table = forcing.GetSineTable(0);
+  ASSERT_NE(table, nullptr);
+  const TrvArray* multiples = forcing.GetMultiples(0);
+  ASSERT_NE(multiples, nullptr);
+  for (int sine = 0; sine < table->Rows(); ++sine) {
+    EXPECT_NEAR(table->At(sine, 1), base * multiples->Get(sine), 1e-4) << sine;
+  }
+  EXPECT_EQ(forcing.GetSeed(0), 100);
+  EXPECT_EQ(table->Rows(), 10);
+}
+
+}  // namespace
