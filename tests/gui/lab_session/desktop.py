@@ -2,6 +2,7 @@
 accessibility tree by role and name, press them, type and press keys through the X server,
 move the pointer, and take screenshots that must show something."""
 
+import re
 import subprocess
 import time
 
@@ -32,10 +33,16 @@ def wait_for(what, probe, timeout=10.0, interval=0.1):
         time.sleep(interval)
 
 
+# Their cells are many (a row per logged sample) and are never looked for by name.
+NOT_ENTERED = ("table", "tree table")
+
+
 def walk(node):
     if node is None:
         return
     yield node
+    if node.getRoleName() in NOT_ENTERED:
+        return
     for child in node:
         yield from walk(child)
 
@@ -50,6 +57,18 @@ def text_of(node):
 
 def is_showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def titled(name, title):
+    return title.fullmatch(name) is not None if isinstance(title, re.Pattern) else name == title
+
+
+def pattern_text(title):
+    return title.pattern if isinstance(title, re.Pattern) else title
+
+
+def x_pattern(title):
+    return title.pattern if isinstance(title, re.Pattern) else "^" + re.escape(title) + "$"
 
 
 class Program:
@@ -74,16 +93,18 @@ class Program:
         return [w for w in app] if app is not None else []
 
     def window(self, title, timeout=10.0):
+        """The top-level window whose title is title, or matches it when it is a pattern."""
         def probe():
             for window in self.windows():
-                if window is not None and window.name == title:
+                if window is not None and titled(window.name, title):
                     return window
             return None
-        return wait_for(f"the window {title!r}", probe, timeout)
+        return wait_for(f"the window {pattern_text(title)!r}", probe, timeout)
 
     def window_gone(self, title, timeout=10.0):
-        wait_for(f"the window {title!r} to close",
-                 lambda: all(w is None or w.name != title for w in self.windows()), timeout)
+        wait_for(f"the window {pattern_text(title)!r} to close",
+                 lambda: all(w is None or not titled(w.name, title) for w in self.windows()),
+                 timeout)
 
     def alert(self, text_start, timeout=10.0):
         """The message box whose text begins with text_start."""
@@ -190,13 +211,17 @@ def run(*command, check=True):
 
 
 def x_windows(title):
-    """Ids of the viewable X windows with exactly this title."""
-    result = run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$", check=False)
-    return [int(line) for line in result.stdout.split()]
+    """Ids of the viewable X windows with this title (or whose title matches the pattern)."""
+    result = run("xdotool", "search", "--onlyvisible", "--name", x_pattern(title), check=False)
+    ids = [int(line) for line in result.stdout.split()]
+    # xdotool matches without regard to case; the title must match as it is.
+    return [i for i in ids if titled(run("xdotool", "getwindowname", str(i),
+                                         check=False).stdout.rstrip("\n"), title)]
 
 
 def x_window(title, timeout=10.0):
-    return wait_for(f"the X window {title!r}", lambda: (x_windows(title) or [None])[0], timeout)
+    return wait_for(f"the X window {pattern_text(title)!r}",
+                    lambda: (x_windows(title) or [None])[0], timeout)
 
 
 def focus_and_key(window_id, *keys):

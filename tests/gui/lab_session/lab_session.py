@@ -19,7 +19,8 @@ import time
 import desktop
 from desktop import SessionError, find, find_all, press, wait_for
 
-MAIN = "Tarvik"
+# "Tarvik - E2E", with "*" while there are unsaved changes.
+MAIN = re.compile(r"Tarvik - E2E\*?")
 TRACKING = "Tarvik Realtime Interface"
 PLOTTER = "Tarvik Plotter"
 TF_EDITOR = "Tarvik: Transfer Function Editor"
@@ -43,6 +44,8 @@ class Session:
         self.shots = pathlib.Path(args.screenshots)
         self.program = desktop.Program("tarvik")
         self.process = None
+        self.saved = None
+        self.element_applied = False
         self.log = open(pathlib.Path(args.log), "w")
 
     # Helpers shared by the steps.
@@ -66,7 +69,11 @@ class Session:
         print(f"    screenshot {path.name}: {colours} colours, {100 * background:.1f}% background")
 
     def answer(self, text_start, button, timeout=10.0):
-        box = self.program.alert(text_start, timeout)
+        try:
+            box = self.program.alert(text_start, timeout)
+        except SessionError as error:
+            shown = self.program.alert_texts()
+            raise SessionError(f"{error}; message boxes showing: {shown}") from None
         press(find(box, "push button", button))
         wait_for(f"the message box {text_start!r} to close",
                  lambda: not any(t.startswith(text_start) for t in self.program.alert_texts()))
@@ -134,6 +141,7 @@ class Session:
         self.shot(editor_id, "transfer-function-editor")
         press(find(editor, "push button", "Apply"))
         self.program.window_gone(TF_EDITOR)
+        self.element_applied = True
 
     def type_into(self, window_id, entry, text):
         entry.queryComponent().grabFocus()
@@ -211,26 +219,46 @@ class Session:
         wait_for(str(path.relative_to(self.work)), path.is_file, 5.0)
 
     def step_save(self):
-        """File > Save writes Experiments/E2E.trv, which tarvik-cli reads with its data."""
-        window = self.main_window()
-        press(find(window, "menu item", "Save"))
-        path = self.work / "Experiments" / "E2E.trv"
-        wait_for(str(path.relative_to(self.work)), path.is_file, 10.0)
-        info = self.cli("info", str(path))
-        for line in ("task:                 2 (compensatory following)",
-                     "horizontal system:    1 0 0; 0 0 1", "experiment time:      10 s"):
+        """File > Save writes the experiment, which tarvik-cli reads with its logged data."""
+        candidates = [self.work / "Experiments" / "E2E.trv", self.work / "E2E.trv"]
+
+        def stamp(path):
+            return (path.stat().st_ino, path.stat().st_mtime_ns) if path.exists() else None
+
+        before = {path: stamp(path) for path in candidates}
+        press(find(self.main_window(), "menu item", "Save"))
+        self.saved = wait_for("the saved experiment file",
+                              lambda: next((p for p in candidates if stamp(p) != before[p]), None),
+                              10.0)
+        info = self.cli("info", str(self.saved))
+        expected = ["task:                 2 (compensatory following)",
+                    "experiment time:      10 s"]
+        if self.element_applied:
+            expected.append("horizontal system:    1 0 0; 0 0 1")
+        else:
+            print("    (the controlled element was not applied: its line is not looked for)")
+        for line in expected:
             if line not in info:
                 raise SessionError(f"tarvik-cli info lacks {line!r}:\n{info}")
         rows = re.search(r"logged data:\s+(\d+) rows", info)
         if rows is None or int(rows.group(1)) == 0:
             raise SessionError(f"the saved file holds no logged data:\n{info}")
-        table = self.cli("analyse", str(path), "--csv").splitlines()
+        table = self.cli("analyse", str(self.saved), "--csv").splitlines()
         values = [line.split(",") for line in table[1:]]
         if table[0].split(",")[:2] != ["axis", "omega"] or len(values) != 10:
             raise SessionError(f"analyse --csv gave {table[:3]}")
         for row in values:
             [float(value) for value in row]
-        print(f"    saved with {rows.group(1)} rows; analyse --csv gives {len(values)} sines")
+        print(f"    {self.saved.relative_to(self.work)} saved with {rows.group(1)} rows; "
+              f"analyse --csv gives {len(values)} sines")
+
+    def step_save_location(self):
+        """Save puts the experiment into the working folder's Experiments folder."""
+        if self.saved is None:
+            raise SessionError("nothing was saved")
+        if self.saved != self.work / "Experiments" / "E2E.trv":
+            raise SessionError(f"Save wrote {self.saved.relative_to(self.work)}, "
+                               "not Experiments/E2E.trv")
 
     def step_pages(self):
         """Screenshots of every page of the main window, results included, and the
@@ -293,14 +321,45 @@ class Session:
                                    f"written as '0.02'")
         print(f"    C numbers in {', '.join(str(p.relative_to(self.work)) for p in written)}")
 
+    def describe_windows(self):
+        if self.process is None or self.process.poll() is not None:
+            return
+        for window in self.program.windows():
+            if window is None or desktop.titled(window.name, MAIN):
+                continue
+            buttons = [b.name for b in find_all(window, "push button")]
+            texts = [desktop.text_of(n) for n in find_all(window, "label") if n.name]
+            print(f"    open: {window.getRoleName()} {window.name!r}, buttons {buttons}, "
+                  f"texts {texts[:4]}")
+
+    def recover(self):
+        """After a failed step: answers the message boxes and closes the windows it left, so
+        that the next step starts from the main window alone."""
+        if self.process is None or self.process.poll() is not None:
+            return
+        for _ in range(5):
+            leftovers = [w for w in self.program.windows()
+                         if w is not None and not desktop.titled(w.name, MAIN)]
+            if not leftovers:
+                return
+            for window in leftovers:
+                buttons = {b.name: b for b in find_all(window, "push button")}
+                for name in ("Cancel", "Close", "OK", "ok"):
+                    if name in buttons:
+                        print(f"    recovering: {name} in {window.getRoleName()} "
+                              f"{window.name!r} {self.program.alert_texts()}")
+                        press(buttons[name])
+                        break
+            time.sleep(1.0)
+
     def stop_program(self):
         if self.process is not None and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
 
 
-STEPS = ["start", "task_and_element", "run", "plots", "export", "save", "pages", "escape_run",
-         "quit", "numbers_in_files"]
+STEPS = ["start", "task_and_element", "run", "plots", "export", "save", "save_location", "pages",
+         "escape_run", "quit", "numbers_in_files"]
 
 
 def main():
@@ -339,6 +398,9 @@ def main():
             else:
                 print(f"step {name}: FAILED ({seconds:.1f} s): {outcome}", flush=True)
                 failed.append(name)
+            if outcome is not None:
+                session.describe_windows()
+                session.recover()
             if session.process is not None and session.process.poll() not in (None, 0):
                 print(f"    tarvik ended with status {session.process.returncode}", flush=True)
     finally:
