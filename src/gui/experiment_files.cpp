@@ -8,6 +8,7 @@
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/callback_guard.h"
 #include "gui/experiment_opening.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
@@ -16,6 +17,7 @@
 #include "gui/results_views.h"
 #include "gui/screen_size.h"
 #include "gui/translation.h"
+#include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
 
 namespace {
@@ -53,7 +55,52 @@ std::string WriteProblem(const std::string& path) {
   return reason;
 }
 
+// The recent-files menu offers only experiment files.
+void OnRecentChosen(GtkRecentChooser* chooser, gpointer data) {
+  TrvGuard("on_recent1_item_activated", [&] {
+    TrvGuiState* state = static_cast<TrvGuiState*>(data);
+    gchar* uri = gtk_recent_chooser_get_current_uri(chooser);
+    gchar* file = uri == nullptr ? nullptr : g_filename_from_uri(uri, nullptr, nullptr);
+    const std::string path = file == nullptr ? "" : file;
+    g_free(file);
+    g_free(uri);
+    if (path.empty()) return;
+    TrvProceedAfterUnsavedChanges(*state, [state, path] { TrvOpenExperimentFile(*state, path); });
+  });
+}
+
+void AddRecentMenu(TrvGuiState& state) {
+  GtkWidget* fileMenu = TrvControl(state, "menuitem4_menu");
+  if (fileMenu == nullptr) return;
+  GtkWidget* item = gtk_menu_item_new_with_mnemonic(_("Open _Recent"));
+  GtkWidget* recent = gtk_recent_chooser_menu_new_for_manager(gtk_recent_manager_get_default());
+  GtkRecentChooser* chooser = GTK_RECENT_CHOOSER(recent);
+  GtkRecentFilter* filter = gtk_recent_filter_new();
+  gtk_recent_filter_set_name(filter, _("Experiment files"));
+  gtk_recent_filter_add_pattern(filter, "*.trv");
+  gtk_recent_chooser_set_filter(chooser, filter);
+  gtk_recent_chooser_set_sort_type(chooser, GTK_RECENT_SORT_MRU);
+  gtk_recent_chooser_set_limit(chooser, 10);
+  gtk_recent_chooser_set_local_only(chooser, TRUE);
+  gtk_recent_chooser_set_show_not_found(chooser, FALSE);
+  gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), recent);
+  // Just below Open.
+  gtk_menu_shell_insert(GTK_MENU_SHELL(fileMenu), item, 2);
+  TrvRegisterWidget(state.mainWindow, item, "recent1");
+  TrvRegisterWidget(state.mainWindow, recent, "recent1_menu");
+  gtk_widget_show_all(item);
+  g_signal_connect(recent, "item-activated", G_CALLBACK(OnRecentChosen), &state);
+}
+
 }  // namespace
+
+void TrvNoteRecentFile(const std::string& path) {
+  gchar* absolute = g_canonicalize_filename(path.c_str(), nullptr);
+  gchar* uri = g_filename_to_uri(absolute, nullptr, nullptr);
+  if (uri != nullptr) gtk_recent_manager_add_item(gtk_recent_manager_get_default(), uri);
+  g_free(uri);
+  g_free(absolute);
+}
 
 void TrvChooseFile(TrvGuiState& state, const TrvFileRequest& request,
                    const std::function<void(const std::string& path)>& chosen) {
@@ -107,6 +154,7 @@ bool TrvSaveExperimentTo(TrvGuiState& state, const std::string& path) {
   }
   state.experimentPath = path;
   state.unsavedChanges = false;
+  TrvNoteRecentFile(path);
   TrvRefreshTitle(state);
   TrvSetStatus(state, std::string(_("Saved ")) + path);
   return true;
@@ -208,6 +256,7 @@ bool TrvConfirmQuit(TrvGuiState& state) {
 }
 
 void TrvConnectFileHandlers(TrvGuiState& state) {
+  AddRecentMenu(state);
   for (const char* name : {"new1", "bToolNew"}) {
     TrvConnectHandler(state, name, name[0] == 'n' ? "activate" : "clicked",
                       [](TrvGuiState& s, GtkWidget*) { TrvNewExperiment(s); });

@@ -36,5 +36,8 @@ void TrvOpenExperiment(TrvGuiState& state);
 // Before the experiment is replaced or the program ends: with unsaved changes the user may
 // save them (then proceed runs once saved), discard them or cancel; without, proceed runs.
 void TrvProceedAfterUnsavedChanges(TrvGuiState& state, const std::function<void()>& proceed);
+// The file goes to the top of the recent-files menu.
+void TrvNoteRecentFile(const std::string& path);
+
 // Whether quitting may go on: the unsaved-changes question, or the quit question.
 bool TrvConfirmQuit(TrvGuiState& state);

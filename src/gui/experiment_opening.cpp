@@ -3,6 +3,7 @@
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/experiment_files.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_refresh.h"
 #include "gui/results_views.h"
@@ -23,6 +24,7 @@ int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
       if (state.mainWindow != nullptr) TrvStoreScreenSize(state.mainWindow, experiment);
       state.experimentPath = path;
       state.unsavedChanges = false;
+      TrvNoteRecentFile(path);
       if (experiment.GetOutputSettings()->GetRawData() != nullptr) {
         TrvSetStatus(state, std::string(_("Analysing ")) + path + "...");
         state.controller->AnalyseLoaded();

@@ -10,6 +10,8 @@
 
 namespace {
 
+const int kPreviewPage = 10;  // the plot window's forcing-function preview
+
 TrvForcingFunctionSettings& Forcing(TrvGuiState& state) {
   return *TrvCurrentExperiment(state)->GetForcingFunctionSettings();
 }
@@ -74,7 +76,7 @@ void TrvConnectForcingFunctionHandlers(TrvGuiState& state) {
       if (s.openForcingFunctionEditor) s.openForcingFunctionEditor(s, axis + 1);
     });
     TrvConnectHandler(state, a.show, "clicked", [axis](TrvGuiState& s, GtkWidget*) {
-      if (s.openForcingFunctionPreview) s.openForcingFunctionPreview(s, axis + 1);
+      if (s.openPlotPreview) s.openPlotPreview(s, kPreviewPage, axis + 1);
     });
     TrvConnectHandler(state, a.defaults, "clicked",
                       [axis](TrvGuiState& s, GtkWidget*) { DefaultList(s, axis); });

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_enabling.h"
 #include "gui/main_window_handlers.h"
@@ -28,8 +29,10 @@ void TaskChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   // A typed entry gives no index: nothing is chosen.
   if (index < 0 || index > 3) return;
   Follow(state, other, index);
-  General(state).SetTaskType(index + 1);
-  state.stepMode = index == 3;
+  const int tasks[] = {TrvTask::kPursuit, TrvTask::kCompensatory, TrvTask::kDisturbance,
+                       TrvTask::kStep};
+  General(state).SetTaskType(tasks[index]);
+  state.stepMode = tasks[index] == TrvTask::kStep;
   TrvApplyEnabling(state);
   TrvRefreshRunLabel(state);
   TrvRefreshStatusBar(state);
@@ -39,8 +42,9 @@ void DimensionChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   if (index < 0 || index > 2) return;
   Follow(state, other, index);
-  General(state).SetDimension(index + 1);
-  state.resultsAxis = index == 1 ? 2 : 1;
+  const int axes[] = {TrvDimension::kHorizontal, TrvDimension::kVertical, TrvDimension::kBoth};
+  General(state).SetDimension(axes[index]);
+  state.resultsAxis = axes[index] == TrvDimension::kVertical ? 2 : 1;
   TrvApplyEnabling(state);
   TrvRefreshOutputPage(state);
   TrvRefreshStatusBar(state);
@@ -50,7 +54,8 @@ void DeviceChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   if (index < 0 || index > 2) return;
   Follow(state, other, index);
-  const int devices[] = {1, 2, 4};
+  const int devices[] = {TrvInputDevice::kMouse, TrvInputDevice::kJoystick,
+                         TrvInputDevice::kKeyboard};
   General(state).SetInputDevice(devices[index]);
   TrvApplyEnabling(state);
   TrvRefreshStatusBar(state);

@@ -5,9 +5,11 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "gui/message_dialogs.h"
+#include "simulation/simulated_subject.h"
 
 class TrvExperimentController;
 
@@ -38,20 +40,21 @@ struct TrvGuiState {
   GtkWidget* openDialog = nullptr;
   GtkWidget* saveDialog = nullptr;
   TrvMessageDialogs messages;
-  // Opens the plot window at its first page; empty while the program has none.
+  // Opens the plot window at the page it showed last; empty while the program has none.
   std::function<void(TrvGuiState&)> openPlotWindow;
-  // Opens the plot window at its step-response page; empty: openPlotWindow is used.
-  std::function<void(TrvGuiState&)> openStepPlotWindow;
-  // The transfer-function editor on "SysHorHs", "SysVertHs", "MouseHs", "JoyHs" or "KeyHs".
-  std::function<void(TrvGuiState&, const std::string& target)> openTransferFunctionEditor;
-  // The forcing-function editor on axis 1 (horizontal) or 2 (vertical).
-  std::function<void(TrvGuiState&, int axis)> openForcingFunctionEditor;
-  // The forcing-function preview of the plot window for axis 1 or 2, kept above the others.
-  std::function<void(TrvGuiState&, int axis)> openForcingFunctionPreview;
-  // Redraws an open plot window (after the phases changed); empty while none is open.
+  // Opens the plot window at page (0 after a run, 12 after a step run).
+  std::function<void(TrvGuiState&, int page)> openPlotWindowAt;
+  // The main window's preview of the forcing functions: page 10 of forcingAxis (1, 2, 3 both)
+  // in a new plot window kept above.
+  std::function<void(TrvGuiState&, int page, int forcingAxis)> openPlotPreview;
+  // Redraws the open plot window (nothing when it is closed).
   std::function<void(TrvGuiState&)> redrawPlotWindow;
-  // Shows the results axis in an open plot window.
-  std::function<void(TrvGuiState&, int axis)> showPlotAxis;
+  // The main window changed resultsAxis: the open plot window's radio follows.
+  std::function<void(TrvGuiState&)> showResultsAxisInPlotWindow;
+  // target: "SysHorHs", "SysVertHs", "MouseHs", "JoyHs" or "KeyHs".
+  std::function<void(TrvGuiState&, const std::string& target)> openTransferFunctionEditor;
+  // axis: 1 horizontal, 2 vertical.
+  std::function<void(TrvGuiState&, int axis)> openForcingFunctionEditor;
 
   // Refills the main window from the experiment; the editors call it after Apply.
   std::function<void(TrvGuiState&)> refreshMainWindow;
@@ -64,11 +67,20 @@ struct TrvGuiState {
                      const std::function<void(const std::string&)>& chosen)>
       chooseFile;
 
+  // The model subject for Simulate; false when the user cancelled. Empty: a modal dialog.
+  std::function<bool(TrvGuiState&, TrvSubjectParameters& subject)> askSimulatedSubject;
+  // Shows the results of a simulated copy of the experiment in a plot window titled title.
+  std::function<void(TrvGuiState&, TrvExperimentController& simulated, const std::string& title)>
+      openSimulatedPlotWindow;
+  // The copy the last Simulate ran on, kept while its results may be shown.
+  std::shared_ptr<TrvExperimentController> simulation;
+
   // Main-window state.
-  bool stepMode = false;    // the selected task is the step response
-  int resultsAxis = 1;      // 1 horizontal, 2 vertical: shown by the results views and plots
-  bool refreshing = false;  // the window is being refilled: the setting handlers do nothing
-  bool running = false;     // a run is in progress: Run does nothing
+  bool stepMode = false;  // the selected task is the step response
+  int resultsAxis = 1;    // 1 horizontal, 2 vertical: shown by the results views and plots
+  // Set while a handler writes controls back; the handlers it would trigger do nothing.
+  bool refreshGuard = false;
+  bool running = false;  // a run is in progress: Run does nothing
   bool unsavedChanges = false;
   bool quitConfirmed = false;  // the unsaved-changes question let the program end
   // The results the analysis engine holds belong to an experiment that is gone (New, or the

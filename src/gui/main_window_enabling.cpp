@@ -1,6 +1,7 @@
 #include "gui/main_window_enabling.h"
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "gui/gui_state.h"
 #include "gui/window_controls.h"
 
@@ -30,7 +31,9 @@ const std::vector<std::string>& TrvDeviceControls(int device) {
       "bEditJoyHs", "bDefaultJoyHs", "bCalibrateJoy"};
   static const std::vector<std::string> keyboard = {
       "tbKeyNumHs", "tbKeyDenomHs", "tbKeyGain", "bDefaultKeyGain", "bEditKeyHs", "bDefaultKeyHs"};
-  return device == 2 ? joystick : device == 4 ? keyboard : mouse;
+  return device == TrvInputDevice::kJoystick   ? joystick
+         : device == TrvInputDevice::kKeyboard ? keyboard
+                                               : mouse;
 }
 
 namespace {
@@ -53,13 +56,15 @@ void TrvApplyEnabling(TrvGuiState& state) {
   }
 
   const int dimension = general.GetDimension();
-  if (dimension >= 1 && dimension <= 3) {
-    Enable(state, TrvAxisControls(0), (dimension & 1) != 0);
-    Enable(state, TrvAxisControls(1), (dimension & 2) != 0);
+  if (dimension >= TrvDimension::kHorizontal && dimension <= TrvDimension::kBoth) {
+    Enable(state, TrvAxisControls(0), (dimension & TrvDimension::kHorizontal) != 0);
+    Enable(state, TrvAxisControls(1), (dimension & TrvDimension::kVertical) != 0);
   }
   const int device = general.GetInputDevice();
-  if (device == 1 || device == 2 || device == 4) {
-    for (int each : {1, 2, 4}) Enable(state, TrvDeviceControls(each), each == device);
+  const int devices[] = {TrvInputDevice::kMouse, TrvInputDevice::kJoystick,
+                         TrvInputDevice::kKeyboard};
+  if (device == devices[0] || device == devices[1] || device == devices[2]) {
+    for (int each : devices) Enable(state, TrvDeviceControls(each), each == device);
   }
   TrvSetSensitive(state, "cbGraphicsRes", general.GetWindowed());
   TrvSetSensitive(state, "cbPredictorOrder", experiment->GetSystemSettings()->GetPredictorOn());

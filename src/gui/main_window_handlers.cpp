@@ -10,6 +10,7 @@
 #include "gui/main_window_refresh.h"
 #include "gui/results_views.h"
 #include "gui/run_flow.h"
+#include "gui/simulation_flow.h"
 #include "gui/translation.h"
 #include "gui/window_controls.h"
 
@@ -27,7 +28,7 @@ void Run(GtkWidget* widget, gpointer data) {
   TrvGuard(handler->place.c_str(), [&] {
     TrvGuiState& state = *handler->state;
     if (TrvCurrentExperiment(state) == nullptr) return;
-    if (handler->setting && state.refreshing) return;
+    if (handler->setting && state.refreshGuard) return;
     handler->body(state, widget);
     if (handler->setting) TrvMarkChanged(state);
   });
@@ -68,6 +69,7 @@ void TrvConnectMainWindowHandlers(TrvGuiState& state) {
   TrvConnectOutputHandlers(state);
   TrvConnectFileHandlers(state);
   TrvConnectRunHandlers(state);
+  TrvConnectSimulationHandlers(state);
 }
 
 bool TrvConfirmDiscardRuns(TrvGuiState& state) {

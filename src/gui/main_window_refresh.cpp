@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_enabling.h"
 #include "gui/results_views.h"
@@ -45,17 +46,20 @@ void ShowGeneral(TrvGuiState& state, const TrvGeneralSettings& general,
   TrvSetEntry(state, "tbExperimentName", general.GetExperimentName());
   TrvSetEntry(state, "tbSubjectName", general.GetSubjectName());
   const int task = general.GetTaskType();
-  if (task >= 1 && task <= 4) {
+  if (task >= TrvTask::kPursuit && task <= TrvTask::kStep) {
     TrvSetComboIndex(state, "cbSysType", task - 1);
     TrvSetComboIndex(state, "cbSysType_2", task - 1);
   }
   const int dimension = general.GetDimension();
-  if (dimension >= 1 && dimension <= 3) {
+  if (dimension >= TrvDimension::kHorizontal && dimension <= TrvDimension::kBoth) {
     TrvSetComboIndex(state, "cbSysDim", dimension - 1);
     TrvSetComboIndex(state, "cbSysDim_2", dimension - 1);
   }
   const int device = general.GetInputDevice();
-  const int deviceIndex = device == 1 ? 0 : device == 2 ? 1 : device == 4 ? 2 : -1;
+  const int deviceIndex = device == TrvInputDevice::kMouse      ? 0
+                          : device == TrvInputDevice::kJoystick ? 1
+                          : device == TrvInputDevice::kKeyboard ? 2
+                                                                : -1;
   if (deviceIndex >= 0) {
     TrvSetComboIndex(state, "cbInputDevice", deviceIndex);
     TrvSetComboIndex(state, "cbInputDevice_2", deviceIndex);
@@ -155,10 +159,10 @@ void TrvRefreshMainWindow(TrvGuiState& state) {
     TrvSetToggle(state, "chkNoPredictor", !system.GetPredictorOn());
     TrvSetToggle(state, "cbAverageRuns", general.GetAverageRuns());
     ShowSpins(state, general, system);
-    state.stepMode = general.GetTaskType() == 4;
+    state.stepMode = general.GetTaskType() == TrvTask::kStep;
     const int dimension = general.GetDimension();
-    if (dimension == 2) state.resultsAxis = 2;
-    if (dimension == 1) state.resultsAxis = 1;
+    if (dimension == TrvDimension::kVertical) state.resultsAxis = 2;
+    if (dimension == TrvDimension::kHorizontal) state.resultsAxis = 1;
     TrvApplyEnabling(state);
     TrvRefreshRunLabel(state);
     TrvRebuildSineList(state, 0);

@@ -29,8 +29,9 @@ TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* const* parent) {
            GTK_RESPONSE_OK;
   };
   dialogs.askSaveChanges = [parent](const std::string& text) {
+    GtkWidget* owner = parent == nullptr ? nullptr : *parent;
     GtkWidget* dialog = gtk_message_dialog_new(
-        parent == nullptr ? nullptr : GTK_WINDOW(parent),
+        owner == nullptr ? nullptr : GTK_WINDOW(owner),
         static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
         GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_dialog_add_buttons(GTK_DIALOG(dialog), _("_Discard"), GTK_RESPONSE_REJECT, GTK_STOCK_CANCEL,

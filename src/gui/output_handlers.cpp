@@ -2,6 +2,7 @@
 #include "app/experiment_controller.h"
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
+#include "gui/callback_guard.h"
 #include "gui/experiment_files.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
@@ -85,7 +86,7 @@ void Append(TrvGuiState& state, const Export& what) {
 }
 
 void AxisChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
-  if (state.refreshing) return;
+  if (state.refreshGuard) return;
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   if (index < 0) return;
   state.resultsAxis = index == 0 ? 1 : 2;
@@ -93,13 +94,27 @@ void AxisChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
     TrvRefreshScope quiet(state);
     TrvSetComboIndex(state, other, state.resultsAxis - 1);
   }
-  if (state.showPlotAxis) state.showPlotAxis(state, state.resultsAxis);
+  if (state.showResultsAxisInPlotWindow) state.showResultsAxisInPlotWindow(state);
   TrvRefreshOutputPage(state);
+}
+
+// Results written while their page was hidden keep the sizes of the texts before them until
+// the page is laid out again.
+void OnSwitchPage(GtkNotebook* notebook, gpointer, guint page, gpointer) {
+  TrvGuard("on_notebook_switch_page", [&] {
+    GtkWidget* shown = gtk_notebook_get_nth_page(notebook, static_cast<gint>(page));
+    if (shown != nullptr) gtk_widget_queue_resize(shown);
+  });
 }
 
 }  // namespace
 
 void TrvConnectOutputHandlers(TrvGuiState& state) {
+  for (const char* name : {"notebook2", "notebook3"}) {
+    if (GtkWidget* notebook = TrvControl(state, name)) {
+      g_signal_connect_after(notebook, "switch-page", G_CALLBACK(OnSwitchPage), nullptr);
+    }
+  }
   TrvConnectHandler(state, "cbOutStatDim", "changed",
                     [](TrvGuiState& s, GtkWidget* w) { AxisChosen(s, w, "cbOutAnalyseDim"); });
   TrvConnectHandler(state, "cbOutAnalyseDim", "changed",

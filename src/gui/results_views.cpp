@@ -89,6 +89,10 @@ void ShowStatistics(TrvGuiState& state, TrvMatrix* table, bool hasResults, int a
   const bool usable = hasResults && table != nullptr && table->IsValid() && table->Rows() >= 3 &&
                       table->Cols() >= axis;
   for (int row = 0; row < 3; ++row) {
+    // A value is one line: wrapping would keep the width of the first text it showed.
+    if (GtkWidget* label = TrvControl(state, names[row])) {
+      gtk_label_set_line_wrap(GTK_LABEL(label), FALSE);
+    }
     TrvSetLabel(state, names[row],
                 usable ? TrvFormatDouble(table->At(row, axis - 1)) : _("No Results"));
   }

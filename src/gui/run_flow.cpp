@@ -3,6 +3,7 @@
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
 #include "gui/main_window_refresh.h"
@@ -16,8 +17,10 @@
 
 namespace {
 
-const int kStepTask = 4;
 const char* const kRunControls[] = {"bToolRun", "run1"};
+// Pages of the plot window opened after a run.
+const int kFirstPage = 0;
+const int kStepResponsePage = 12;
 
 bool SeriesUnderWay(const TrvSystemSettings& system) {
   return system.GetCurrentStep() > 0 && system.GetCurrentStep() < system.GetStepRepeats();
@@ -43,7 +46,7 @@ std::string RunSummary(TrvExperimentSettings& experiment, const TrvRunOutcome& o
 
 void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   TrvSystemSettings& system = *experiment.GetSystemSettings();
-  const bool stepTask = experiment.GetGeneralSettings()->GetTaskType() == kStepTask;
+  const bool stepTask = experiment.GetGeneralSettings()->GetTaskType() == TrvTask::kStep;
   // Decided from the experiment, so a loaded half-done series continues and a finished one
   // (or none) starts anew.
   if (stepTask && !SeriesUnderWay(system)) {
@@ -80,17 +83,13 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   }
   TrvSetStatus(state, RunSummary(experiment, outcome));
   if (stepTask) {
-    if (state.openStepPlotWindow) {
-      state.openStepPlotWindow(state);
-    } else if (state.openPlotWindow) {
-      state.openPlotWindow(state);
-    }
+    if (state.openPlotWindowAt) state.openPlotWindowAt(state, kStepResponsePage);
     return;
   }
   if (state.messages.ask(_("Experiment completed successfully. Do you want to view the "
                            "graphical results now?")) &&
-      state.openPlotWindow) {
-    state.openPlotWindow(state);
+      state.openPlotWindowAt) {
+    state.openPlotWindowAt(state, kFirstPage);
   }
 }
 

@@ -91,12 +91,12 @@ std::string TrvStatusText(const TrvGuiState& state) {
   return text == nullptr ? "" : text;
 }
 
-TrvRefreshScope::TrvRefreshScope(TrvGuiState& state) : state_(state), was_(state.refreshing) {
-  state_.refreshing = true;
+TrvRefreshScope::TrvRefreshScope(TrvGuiState& state) : state_(state), was_(state.refreshGuard) {
+  state_.refreshGuard = true;
 }
 
 TrvRefreshScope::~TrvRefreshScope() {
-  state_.refreshing = was_;
+  state_.refreshGuard = was_;
 }
 
 TrvBusyCursor::TrvBusyCursor(const TrvGuiState& state, const std::string& status)

@@ -34,7 +34,7 @@ bool TrvIsSensitive(const TrvGuiState& state, const std::string& name);
 void TrvSetStatus(const TrvGuiState& state, const std::string& text);
 std::string TrvStatusText(const TrvGuiState& state);
 
-// Holds state.refreshing for a scope, so the handlers the writes emit do nothing.
+// Holds state.refreshGuard for a scope, so the handlers the writes emit do nothing.
 class TrvRefreshScope {
  public:
   explicit TrvRefreshScope(TrvGuiState& state);

@@ -55,6 +55,16 @@ std::string CurrentFolder(GtkWidget* chooser) {
   return result;
 }
 
+bool IsWhite(GtkWidget* window, int x, int y) {
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(window), nullptr,
+                                                  x, y, 0, 0, 1, 1);
+  if (pixel == nullptr) return false;
+  const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
+  const bool white = rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255;
+  g_object_unref(pixel);
+  return white;
+}
+
 TEST_F(Dialogs, AboutTwiceLeavesOneWindowAndItsButtonClosesIt) {
   Activate("about1");
   Activate("about1");
@@ -62,18 +72,14 @@ TEST_F(Dialogs, AboutTwiceLeavesOneWindowAndItsButtonClosesIt) {
   ASSERT_NE(State().aboutWindow, nullptr);
 
   // The button is drawn over the white picture, not hidden behind it.
-  GtkWidget* ok = lookup_widget(State().aboutWindow, "bAboutOk");
+  GtkWidget* about = State().aboutWindow;
+  GtkWidget* ok = lookup_widget(about, "bAboutOk");
   ASSERT_NE(ok, nullptr);
-  g_usleep(50000);
-  ProcessPendingEvents();
   gint x = 0, y = 0;
-  gtk_widget_translate_coordinates(ok, State().aboutWindow, 3, 10, &x, &y);
-  GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(
-      nullptr, gtk_widget_get_window(State().aboutWindow), nullptr, x, y, 0, 0, 1, 1);
-  ASSERT_NE(pixel, nullptr);
-  const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
-  EXPECT_FALSE(rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255);
-  g_object_unref(pixel);
+  gtk_widget_translate_coordinates(ok, about, 3, 10, &x, &y);
+  // Once the picture's white shows beside the button, the window has been drawn.
+  ASSERT_TRUE(WaitUntil([&] { return IsWhite(about, 10, y); }));
+  EXPECT_FALSE(IsWhite(about, x, y));
 
   gtk_button_clicked(GTK_BUTTON(ok));
   ProcessPendingEvents();

@@ -245,3 +245,44 @@ TEST_F(ExperimentFiles, ChangingTheSinesWithStoredRunsAsksFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Uri(const std::string& path) {
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  std::string text = uri;
+  g_free(uri);
+  return text;
+}
+
+bool Offers(GtkRecentChooser* chooser, const std::string& uri) {
+  bool found = false;
+  GList* items = gtk_recent_chooser_get_items(chooser);
+  for (GList* item = items; item != nullptr; item = item->next) {
+    GtkRecentInfo* info = static_cast<GtkRecentInfo*>(item->data);
+    found = found || uri == gtk_recent_info_get_uri(info);
+    gtk_recent_info_unref(info);
+  }
+  g_list_free(items);
+  return found;
+}
+
+TEST_F(ExperimentFiles, SavedAndOpenedExperimentsAreOfferedAsRecentFiles) {
+  window.files.push_back(Path("Experiments/recent.trv"));
+  window.Click("bToolSaveAs");
+  const std::string saved = Uri(Path("Experiments/recent.trv"));
+  const std::string other = Uri(Path("Data/other.m"));
+  // An existing file of another kind: only the filter keeps it out.
+  ASSERT_EQ(g_mkdir_with_parents(Path("Data").c_str(), 0755), 0);
+  std::ofstream(Path("Data/other.m")) << "x = 1;\n";
+  gtk_recent_manager_add_item(gtk_recent_manager_get_default(), other.c_str());
+  ProcessPendingEvents();
+  EXPECT_TRUE(gtk_recent_manager_has_item(gtk_recent_manager_get_default(), saved.c_str()));
+  GtkWidget* menu = window.Find("recent1_menu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(Offers(GTK_RECENT_CHOOSER(menu), saved));
+  EXPECT_FALSE(Offers(GTK_RECENT_CHOOSER(menu), other));
+  EXPECT_EQ(gtk_menu_item_get_submenu(GTK_MENU_ITEM(window.Find("recent1"))), menu);
+}
+
+}  // namespace

@@ -212,3 +212,33 @@ TEST_F(RunFlow, ALoadedSeriesContinuesAndAFinishedOneStartsAnew) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunFlow, ResultPagesReadTheRecordedRunNotTheCurrentSettings) {
+  Run();
+  TrvExperimentSettings& experiment = window.Experiment();
+  // Half the run recorded, 12 s of it on target: 80 % of what was recorded.
+  TrvOutputSettings& output = *experiment.GetOutputSettings();
+  output.AdoptRawData(output.GetRawData()->SubMatrix(0, 0, 750, -1));
+  output.SetTimeOnTarget(12.0);
+  // A sine table edited after the run does not relabel the estimates made with the old one.
+  TrvMatrix* sines = experiment.GetForcingFunctionSettings()->GetSineTable(0);
+  const double analysed = sines->At(2, 1);
+  sines->At(2, 1) = 99.0;
+  window.State().refreshMainWindow(window.State());
+  EXPECT_EQ(window.Label("lblOutTargPerc"), "80%");
+  EXPECT_EQ(window.Label("lblOutTargTime"), "12");
+  EXPECT_DOUBLE_EQ(Cell(window.Find("tvOutNumerical"), 2, 1), analysed);
+  // The main window's sine list shows the table as it is now, and cannot be edited.
+  GtkWidget* list = window.Find("tvFoFuHorList");
+  EXPECT_DOUBLE_EQ(Cell(list, 2, 2), 99.0);
+  GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(list));
+  GtkTreeIter row;
+  ASSERT_TRUE(gtk_tree_model_get_iter_first(model, &row));
+  gboolean editable = TRUE;
+  gtk_tree_model_get(model, &row, 4, &editable, -1);
+  EXPECT_FALSE(editable);
+}
+
+}  // namespace

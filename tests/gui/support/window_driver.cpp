@@ -67,7 +67,9 @@ WindowDriver::WindowDriver() {
     if (!path.empty()) chosen(path);
   };
   state.openPlotWindow = [this](TrvGuiState&) { ++plotWindowsOpened; };
-  state.openStepPlotWindow = [this](TrvGuiState&) { ++stepPlotWindowsOpened; };
+  state.openPlotWindowAt = [this](TrvGuiState&, int page) {
+    ++(page == 12 ? stepPlotWindowsOpened : plotWindowsOpened);
+  };
   state.runOnce = [this](TrvGuiState& s) {
     ++runsMade;
     TrvRunOutcome outcome;

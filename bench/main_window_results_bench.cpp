@@ -1,0 +1,65 @@
+// Opening a long two-axis experiment with its runs in the main window: load, analysis and
+// every results view (labels, frequency table and the raw-data table of all rows).
+#include <benchmark/benchmark.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "app/experiment_controller.h"
+#include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
+#include "gui/experiment_opening.h"
+#include "gui/startup.h"
+#include "gui/window_controls.h"
+#include "simulation/simulated_subject.h"
+
+namespace {
+
+// 1400 s on both axes at 100 Hz: 140000 logged rows.
+std::string LongExperimentFile() {
+  TrvExperimentController controller;
+  TrvExperimentSettings& experiment = *controller.GetExperiment();
+  experiment.GetGeneralSettings()->SetDimension(TrvDimension::kBoth);
+  experiment.GetGeneralSettings()->SetSampleTime(0.01);
+  experiment.GetGeneralSettings()->SetExperimentTime(1400.0);
+  experiment.GetForcingFunctionSettings()->RegenerateAll(
+      experiment.GetGeneralSettings()->GetMeasurementTime());
+  TrvSimulatedSubject subject{TrvSubjectParameters{}};
+  const TrvMatrix* frame = subject.Run(&experiment);
+  if (frame == nullptr || !controller.FoldAndAnalyse(frame, subject.GetRunSeconds())) return "";
+  gchar* folder = g_dir_make_tmp("tarvik-bench-XXXXXX", nullptr);
+  const std::string path = std::string(folder) + "/long.trv";
+  g_free(folder);
+  return experiment.SaveToFile(path) == 1 ? path : "";
+}
+
+void BM_OpenLongExperimentWithEveryResultsView(benchmark::State& state) {
+  const std::string path = LongExperimentFile();
+  TrvGuiProgram program("");
+  int argc = 1;
+  char name[] = "tarvik";
+  char* arguments[] = {name, nullptr};
+  char** argv = arguments;
+  if (path.empty() || !program.Start(&argc, &argv)) {
+    state.SkipWithError("no display or no experiment file");
+    return;
+  }
+  TrvGuiState& gui = program.State();
+  gui.messages.show = [](TrvMessageDialogs::Kind, const std::string&) {};
+  gui.messages.ask = [](const std::string&) { return false; };
+  for (auto _ : state) {
+    TrvOpenExperimentFile(gui, path);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  }
+  GtkTreeModel* rows = gtk_tree_view_get_model(GTK_TREE_VIEW(TrvControl(gui, "tvOutRaw")));
+  state.counters["rows"] = rows == nullptr ? 0 : gtk_tree_model_iter_n_children(rows, nullptr);
+  program.Shutdown();
+  g_remove(path.c_str());
+}
+BENCHMARK(BM_OpenLongExperimentWithEveryResultsView)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

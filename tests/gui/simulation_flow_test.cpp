@@ -1,0 +1,116 @@
+// Simulate: the model subject runs a copy of the experiment; its results are shown on their
+// own and nothing of them reaches the experiment.
+#include "gui/simulation_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/analysis_engine.h"
+#include "app/experiment_controller.h"
+#include "experiment/experiment_settings.h"
+#include "gui/support/window_driver.h"
+#include "gui/widget_lookup.h"
+#include "gui/window_controls.h"
+
+namespace {
+
+class Simulation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(window.Started());
+    window.State().askSimulatedSubject = [this](TrvGuiState&, TrvSubjectParameters& subject) {
+      ++asked;
+      subject = chosen;
+      return accept;
+    };
+  }
+  WindowDriver window;
+  TrvSubjectParameters chosen;
+  bool accept = true;
+  int asked = 0;
+};
+
+TEST_F(Simulation, RunsACopyAndLeavesTheExperimentAsItWas) {
+  window.answers.push_back(false);
+  window.Click("bToolRun");  // a stored run the simulation must not touch
+  const std::string before = window.Experiment().ToString();
+  std::string title;
+  TrvExperimentController* shown = nullptr;
+  window.State().openSimulatedPlotWindow = [&](TrvGuiState&, TrvExperimentController& simulated,
+                                               const std::string& windowTitle) {
+    shown = &simulated;
+    title = windowTitle;
+  };
+  chosen.gain = 2.0;
+  window.Click("bToolSimulate");
+  EXPECT_EQ(asked, 1);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown, window.State().controller);
+  EXPECT_EQ(title, "Tarvik: Simulated - New Experiment");
+  EXPECT_TRUE(shown->GetAnalysisEngine()->hasHorizontalResults());
+  EXPECT_EQ(shown->GetExperiment()->GetGeneralSettings()->GetRunCount(), 1);
+  EXPECT_EQ(window.Experiment().ToString(), before);
+  // The main window's results are still those of the stored run.
+  EXPECT_NE(shown->GetAnalysisEngine()->getHorizontalScore(),
+            window.State().controller->GetAnalysisEngine()->getHorizontalScore());
+  EXPECT_TRUE(window.shown.empty());
+}
+
+TEST_F(Simulation, WithoutAPlotWindowTheScoresAreShown) {
+  window.Choose("cbSysDim", 2);
+  window.Click("bToolSimulate");
+  ASSERT_EQ(window.shown.size(), 1u);
+  EXPECT_EQ(window.shown[0].rfind("Simulated run of Horizontal&Vertical", 0), 0u)
+      << window.shown[0];
+  EXPECT_NE(window.shown[0].find("\nHorizontal error score: "), std::string::npos);
+  EXPECT_NE(window.shown[0].find("\nVertical error score: "), std::string::npos);
+  EXPECT_EQ(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+}
+
+TEST_F(Simulation, ACancelledOrImpossibleSubjectRunsNothing) {
+  accept = false;
+  window.Click("bToolSimulate");
+  EXPECT_TRUE(window.shown.empty());
+  EXPECT_EQ(window.State().simulation, nullptr);
+  accept = true;
+  chosen.delay = -1.0;
+  window.Click("bToolSimulate");
+  ASSERT_EQ(window.shown.size(), 1u);
+  EXPECT_EQ(window.shown[0], TrvSimulatedSubject::Check(chosen));
+  EXPECT_EQ(window.State().simulation, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the subject dialog once it shows: gain 4.5, then the given response.
+gboolean AnswerSubjectDialog(gpointer data) {
+  const int response = GPOINTER_TO_INT(data);
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWidget* dialog = GTK_WIDGET(item->data);
+    if (std::string(gtk_widget_get_name(dialog)) != "simulateDialog") continue;
+    gtk_spin_button_set_value(GTK_SPIN_BUTTON(lookup_widget(dialog, "sbSimGain")), 4.5);
+    gtk_dialog_response(GTK_DIALOG(dialog), response);
+  }
+  g_list_free(windows);
+  return G_SOURCE_CONTINUE;
+}
+
+TEST(SubjectDialog, GivesTheTypedSubjectOnlyWhenAccepted) {
+  WindowDriver window;
+  ASSERT_TRUE(window.Started());
+  for (int response : {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL}) {
+    TrvSubjectParameters subject;
+    const guint answer = g_timeout_add(20, AnswerSubjectDialog, GINT_TO_POINTER(response));
+    const bool accepted = TrvAskSimulatedSubject(window.State(), subject);
+    g_source_remove(answer);
+    EXPECT_EQ(accepted, response == GTK_RESPONSE_OK);
+    EXPECT_DOUBLE_EQ(subject.gain, accepted ? 4.5 : TrvSubjectParameters{}.gain);
+    EXPECT_DOUBLE_EQ(subject.delay, TrvSubjectParameters{}.delay);
+  }
+}
+
+}  // namespace
