@@ -124,8 +124,10 @@ class Session:
         desktop.select_tab(window, "General")
         desktop.choose(find(window, "combo box", "Tracking Task"), "Following, Compensatory")
 
-        desktop.select_tab(window, "System")
-        edits = find_all(window, "push button", "Edit")
+        page = desktop.select_tab(window, "System")
+        if find_all(page, "label", "s^2"):
+            raise SessionError("the System page shows s^2 before the editor applied it")
+        edits = find_all(page, "push button", "Edit")
         # The horizontal system's Edit sits above the vertical one's.
         edits.sort(key=lambda b: b.queryComponent().getPosition(0)[1])
         press(edits[0])
@@ -141,6 +143,8 @@ class Session:
         self.shot(editor_id, "transfer-function-editor")
         press(find(editor, "push button", "Apply"))
         self.program.window_gone(TF_EDITOR)
+        wait_for("the System page to show the denominator s^2",
+                 lambda: find_all(page, "label", "s^2"), 5.0)
         self.element_applied = True
 
     def type_into(self, window_id, entry, text):
@@ -156,11 +160,11 @@ class Session:
         stop = threading.Event()
 
         def move_pointer():
-            # A slow sweep, like a hand following the target.
-            phase = 0.0
+            # A hand sweeping to and fro every two seconds, without drifting to one side.
+            step = 0
             while not stop.is_set():
-                phase += 0.15
-                dx = int(round(12 * math.sin(phase)))
+                dx = round(10 * math.sin(2 * math.pi * step / 50))
+                step += 1
                 desktop.run("xdotool", "mousemove_relative", "--", str(dx), "0", check=False)
                 time.sleep(0.04)
 
@@ -199,7 +203,9 @@ class Session:
                 desktop.focus_and_key(plotter_id, "Next")
             path = plots / f"E2E_{name}.png"
             press(save)
-            wait_for(f"{path.relative_to(self.work)} (page {page})", path.is_file, 10.0)
+            wait_for(f"the plot window to tell it saved {path.relative_to(self.work)}",
+                     lambda: any(str(path) in desktop.text_of(n)
+                                 for n in find_all(plotter, "label")), 10.0)
             desktop.run("identify", str(path))  # a whole PNG image
         written = sorted(p.name for p in plots.iterdir())
         expected = sorted(f"E2E_{name}.png" for name in PLOT_NAMES)
@@ -271,8 +277,9 @@ class Session:
                 desktop.select_tab(window, "Statistics and Scores")
             time.sleep(0.3)  # the page's first expose
             self.shot(window_id, f"main-{page.lower()}")
-        desktop.select_tab(window, "FoFu")
-        edits = find_all(window, "push button", "Edit")
+        page = desktop.select_tab(window, "FoFu")
+        # The horizontal list's Edit; the vertical one lies beyond the window's right edge.
+        edits = [b for b in find_all(page, "push button", "Edit") if desktop.is_showing(b)]
         edits.sort(key=lambda b: b.queryComponent().getPosition(0)[0])
         press(edits[0])
         editor = self.program.window(FOFU_EDITOR)
