@@ -323,9 +323,12 @@ class Session:
             raise SessionError("the session wrote no experiment or Matlab file")
         for path in written:
             content = path.read_bytes()
-            if b"0.02" not in content or b"0,02" in content:
-                raise SessionError(f"{path.relative_to(self.work)}: sample time 0.02 is not "
-                                   f"written as '0.02'")
+            comma = re.search(rb"\d,\d+", content)
+            if comma is not None:
+                raise SessionError(f"{path.relative_to(self.work)} holds the decimal comma of "
+                                   f"{comma.group().decode()!r}")
+            if b"0.02" not in content:
+                raise SessionError(f"{path.relative_to(self.work)} lacks the sample time 0.02")
         print(f"    C numbers in {', '.join(str(p.relative_to(self.work)) for p in written)}")
 
     def describe_windows(self):
