@@ -191,7 +191,8 @@ class Session:
             raise SessionError("the input did not move: the pointer never reached the run")
 
     def step_plots(self):
-        """The plot window from the success question: PageDown through the pages, Save each."""
+        """The plot window from the success question: PageDown through the pages, Save each,
+        Escape closes it."""
         plotter = self.program.window(PLOTTER)
         plotter_id = desktop.x_window(PLOTTER)
         desktop.move_window(plotter_id, 0, 0)
@@ -200,7 +201,7 @@ class Session:
         save = find(plotter, "push button", "Save")
         for page, name in enumerate(PLOT_NAMES):
             if page > 0:
-                desktop.focus_and_key(plotter_id, "Next")
+                desktop.focus_and_key(plotter_id, "Page_Down")
             path = plots / f"E2E_{name}.png"
             press(save)
             wait_for(f"the plot window to tell it saved {path.relative_to(self.work)}",
@@ -211,7 +212,7 @@ class Session:
         expected = sorted(f"E2E_{name}.png" for name in PLOT_NAMES)
         if written != expected:
             raise SessionError(f"Plots holds {written}, expected {expected}")
-        press(find(plotter, "push button", "Close"))
+        desktop.focus_and_key(plotter_id, "Escape")
         self.program.window_gone(PLOTTER)
 
     def step_export(self):
