@@ -182,13 +182,30 @@ class Session:
 
         started = time.monotonic()
         self.tracking_run(during)
-        print(f"    tracking window open for {time.monotonic() - started:.1f} s")
+        seconds = time.monotonic() - started
+        print(f"    tracking window open for {seconds:.1f} s")
+        # Five seconds of count-down and the ten of the experiment.
+        if seconds < 14.5:
+            raise SessionError(f"the run ended after {seconds:.1f} s, before its time was up")
         self.answer(SUCCESS, "OK", timeout=30.0)
         score = self.results_value("Score")
         deviation = self.results_value("Std Input")
-        print(f"    results: score {score}, std input {deviation}")
+        window = self.main_window()
+        sines = self.table_rows(window, "Numerical Results")
+        samples = self.table_rows(window, "Raw Data")
+        print(f"    results: score {score}, std input {deviation}, {sines} sines, "
+              f"{samples} samples")
         if deviation <= 0:
             raise SessionError("the input did not move: the pointer never reached the run")
+        if sines != 10 or samples < 256:
+            raise SessionError(f"the results tables hold {sines} sines and {samples} samples")
+
+    def table_rows(self, window, name):
+        tables = [n for n in desktop.walk(window)
+                  if n.getRoleName() in desktop.NOT_ENTERED and n.name == name]
+        if not tables:
+            raise SessionError(f"no table {name!r} in the main window")
+        return tables[0].queryTable().nRows
 
     def step_plots(self):
         """The plot window from the success question: PageDown through the pages, Save each,
