@@ -10,9 +10,15 @@
 // included): a busy loop that keeps its core reads close to 1, a crowded machine less, and
 // every moment the loop is not scheduled delays the samples due then.
 //
+// Four runs: quiet and under a bounded CPU load (one busy process per core, all stopped when
+// the run ends), each with the run's real-time priority refused (priority 0: ordinary
+// scheduling, as the engine had before) and asked for (priority 1; granted tells whether the
+// system allowed it). The timing figures are those of the "timing:" line (analysis/run_timing.h).
+//
 // Under Xvfb the frames come from Mesa's software rasteriser; unless LP_NUM_THREADS is set,
-// the bench has it draw in the calling thread (LP_NUM_THREADS=0), which on a loaded machine
-// makes frames several times cheaper than handing them to worker threads. Set it to compare.
+// the bench has it draw in the calling thread (LP_NUM_THREADS=0, what the engine sets when it
+// asks for priority), which on a loaded machine makes frames several times cheaper than
+// handing them to worker threads. Set it to compare.
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
@@ -27,9 +33,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "analysis/run_timing.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
 #include "experiment/setting_codes.h"
@@ -111,6 +120,30 @@ class MovingMouse {
   pid_t pid_ = -1;
 };
 
+// One busy process per core for as long as the object lives.
+class CpuLoad {
+ public:
+  CpuLoad() {
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    for (long i = 0; i < cores; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        volatile unsigned long spin = 0;
+        for (;;) ++spin;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~CpuLoad() {
+    for (pid_t pid : pids_) kill(pid, SIGKILL);
+    for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+  }
+  int Processes() const { return static_cast<int>(pids_.size()); }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
 // A virtual X server refuses connections for a moment after its previous client left:
 // try the window a few times.
 bool OpenWindow(TrvRealTimeEngine& engine) {
@@ -124,6 +157,8 @@ bool OpenWindow(TrvRealTimeEngine& engine) {
 
 void BM_RealTimeTiming(benchmark::State& st) {
   setenv("LP_NUM_THREADS", "0", 0);
+  const bool loaded = st.range(0) != 0;
+  const bool priority = st.range(1) != 0;
   for (auto _ : st) {
     TrvExperimentSettings experiment;
     TrvGeneralSettings* general = experiment.GetGeneralSettings();
@@ -134,6 +169,7 @@ void BM_RealTimeTiming(benchmark::State& st) {
     general->SetInputDevice(TrvInputDevice::kMouse);
     TrvRealTimeEngine engine;
     engine.SetExperiment(&experiment);
+    engine.SetPriorityWanted(priority);
     if (!OpenWindow(engine)) {
       st.SkipWithError("the tracking window could not be opened");
       return;
@@ -148,8 +184,11 @@ void BM_RealTimeTiming(benchmark::State& st) {
 
     const TrvMatrix* frame = nullptr;
     double cpuShare = 0;
+    int loadProcesses = 0;
     {
       MovingMouse mouse;
+      std::unique_ptr<CpuLoad> load(loaded ? new CpuLoad() : nullptr);
+      loadProcesses = load ? load->Processes() : 0;
       const double wall = WallSeconds();
       const double cpu = CpuSeconds();
       frame = engine.Run();
@@ -160,23 +199,7 @@ void BM_RealTimeTiming(benchmark::State& st) {
       return;
     }
 
-    std::vector<double> intervals;
-    for (int r = 1; r < frame->Rows(); ++r) {
-      intervals.push_back(frame->At(r, TrvFrameColumn::kTime) -
-                          frame->At(r - 1, TrvFrameColumn::kTime));
-    }
-    double sum = 0;
-    for (double d : intervals) sum += d;
-    const double mean = sum / intervals.size();
-    double squares = 0;
-    std::vector<double> deviations;
-    for (double d : intervals) {
-      squares += (d - mean) * (d - mean);
-      deviations.push_back(std::fabs(d - kSamplePeriod));
-    }
-    std::sort(deviations.begin(), deviations.end());
-    const size_t p99 = std::min(deviations.size() - 1,
-                                static_cast<size_t>(std::ceil(0.99 * deviations.size())) - 1);
+    const TrvRunTiming timing = TrvComputeRunTiming(*frame, kSamplePeriod);
     double frameSum = 0;
     double frameMax = 0;
     for (double f : timed->frameSeconds) {
@@ -185,13 +208,16 @@ void BM_RealTimeTiming(benchmark::State& st) {
     }
     const double frames = static_cast<double>(timed->frameSeconds.size());
 
-    st.counters["rows"] = frame->Rows();
-    st.counters["nominal_ms"] = kSamplePeriod * 1e3;
-    st.counters["mean_ms"] = mean * 1e3;
-    st.counters["mean_err_pct"] = (mean - kSamplePeriod) / kSamplePeriod * 100.0;
-    st.counters["stddev_ms"] = std::sqrt(squares / intervals.size()) * 1e3;
-    st.counters["p99_dev_ms"] = deviations[p99] * 1e3;
-    st.counters["max_dev_ms"] = deviations.back() * 1e3;
+    st.counters["rows"] = timing.logged;
+    st.counters["expected"] = static_cast<double>(timing.expected);
+    st.counters["mean_ms"] = timing.meanInterval * 1e3;
+    st.counters["mean_err_pct"] = timing.meanError * 100.0;
+    st.counters["stddev_ms"] = timing.intervalSd * 1e3;
+    st.counters["p99_dev_ms"] = timing.p99Deviation * 1e3;
+    st.counters["max_dev_ms"] = timing.maxDeviation * 1e3;
+    st.counters["late"] = timing.late;
+    st.counters["load_procs"] = loadProcesses;
+    st.counters["granted"] = engine.GetPriorityReport().rfind("priority: real-time", 0) == 0;
     st.counters["frames"] = frames;
     st.counters["frame_mean_ms"] = frames > 0 ? frameSum / frames * 1e3 : 0;
     st.counters["frame_max_ms"] = frameMax * 1e3;
@@ -200,7 +226,12 @@ void BM_RealTimeTiming(benchmark::State& st) {
   }
 }
 
-BENCHMARK(BM_RealTimeTiming)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RealTimeTiming)
+    ->ArgNames({"load", "priority"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Feeds arbitrary text to what tarvik-cli reads from its command line and its files: typed
 // numbers and counts, a typed transfer function (then realised and stepped as a run would),
-// and an experiment file checked for damage after it loaded.
+// a stored table passed by the runnability check, and an experiment file checked for damage
+// after it loaded.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +11,12 @@
 #include <string>
 
 #include "cli/cli_arguments.h"
-#include "cli/experiment_loading.h"
+#include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/matrix.h"
 #include "signals/function_tf.h"
 #include "signals/state_space.h"
+#include "signals/transfer_function_check.h"
 
 namespace {
 
@@ -58,11 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (problem.empty() && !HighOrder(text)) {
     std::abort();  // a refusal always says why
   }
+  // What the runnability check passes as a stored table, the run must be able to realise.
+  const TrvMatrix stored(text);
+  if (!HighOrder(text) && TrvTransferFunctionProblem(&stored).empty()) {
+    TrvFunctionTF tf;
+    TrvStateSpace system(0.01);
+    if (tf.SetFromMatrix(stored) != 1 || system.FromTransferFunction(tf, 3) != 1) std::abort();
+  }
 
   // Made once: a load builds every section anew from its defaults.
   static TrvExperimentSettings& experiment = *new TrvExperimentSettings();
   if (experiment.LoadFromString(text) == TrvExperimentSettings::kLoaded) {
-    const std::string damage = TrvCliFindDamage(text, experiment);
+    const std::string damage = TrvFindExperimentDamage(text, experiment);
     (void)damage;
   }
   return 0;

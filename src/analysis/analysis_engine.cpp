@@ -6,9 +6,9 @@
 
 #include "analysis/analysis_results.h"
 #include "analysis/tf_estimator.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
-#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 
 namespace {
@@ -35,25 +35,24 @@ TrvAnalysisEngine::TrvAnalysisEngine()
 TrvAnalysisEngine::~TrvAnalysisEngine() {
   delete horizontalResults_;
   delete verticalResults_;
-  TrvMatrix::Dispose(runData_);
-  TrvMatrix::Dispose(noData_);
+}
+
+void TrvAnalysisEngine::ClearResults() {
+  delete horizontalResults_;
+  horizontalResults_ = new TrvAnalysisResults();
+  delete verticalResults_;
+  verticalResults_ = new TrvAnalysisResults();
+  runData_.reset(TrvMatrix::Zero(1, TrvFrameColumn::kCount));
+  horizontalValid_ = false;
+  verticalValid_ = false;
+  horizontalScore_ = 0.0;
+  verticalScore_ = 0.0;
 }
 
 void TrvAnalysisEngine::Analyse(TrvExperimentSettings* experiment) {
   if (experiment == nullptr || experiment->GetGeneralSettings() == nullptr) return;
-  switch (experiment->GetGeneralSettings()->GetDimension()) {
-    case TrvDimension::kHorizontal:
-      AnalyseAxis(experiment, 0, 1);
-      break;
-    case TrvDimension::kVertical:
-      AnalyseAxis(experiment, 0, 2);
-      break;
-    case TrvDimension::kBoth:
-      AnalyseAxis(experiment, 0, 1);
-      AnalyseAxis(experiment, 0, 2);
-      break;
-    default:
-      break;
+  for (int axis : TrvAnalysedAxes(experiment->GetGeneralSettings()->GetDimension())) {
+    AnalyseAxis(experiment, 0, axis);
   }
 }
 
@@ -89,7 +88,7 @@ TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxis(TrvExperimentSettings* experi
 TrvMatrix* TrvAnalysisEngine::getRawData(TrvExperimentSettings* experiment, int run) {
   TrvOutputSettings* output = experiment != nullptr ? experiment->GetOutputSettings() : nullptr;
   const TrvMatrix* raw = output != nullptr ? output->GetRawData() : nullptr;
-  if (raw == nullptr) return noData_;
+  if (raw == nullptr) return noData_.get();
 
   // The run index is checked against the run-end table it reads, not only the data.
   const TrvMatrix* runEnds = output->GetRunEndTable();
@@ -105,19 +104,18 @@ TrvMatrix* TrvAnalysisEngine::getRawData(TrvExperimentSettings* experiment, int 
     if (start >= 0 && end <= raw->Rows() && runData_ != nullptr &&
         runData_->Rows() == end - start && runData_->Cols() == raw->Cols() &&
         raw->GetSubMatrix(*runData_, start, 0)) {
-      return runData_;
+      return runData_.get();
     }
     TrvMatrix* rows = raw->SubMatrix(start, 0, end - start, -1);
     // A failed cut hands back the shared error matrix (its message already written), which
     // must never become run data.
     if (TrvMatrix::IsErrorMatrix(rows)) return rows;
     if (rows == nullptr || !rows->IsValid()) {
-      TrvMatrix::Dispose(rows);
+      TrvOwnedMatrix refused(rows);
       return TrvMatrix::ErrorMatrix("ERROR: Could not create submatrix");
     }
-    TrvMatrix::Dispose(runData_);
-    runData_ = rows;
-    return runData_;
+    runData_.reset(rows);
+    return runData_.get();
   }
   return TrvMatrix::ErrorMatrix(
       "ERROR: dataIndex is incorrect [in TrvAnalysisEngine::getRawData()]");

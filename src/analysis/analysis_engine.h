@@ -4,6 +4,7 @@
 #pragma once
 
 #include "numerics/object.h"
+#include "numerics/owned_matrix.h"
 
 class TrvAnalysisResults;
 class TrvExperimentSettings;
@@ -19,6 +20,10 @@ class TrvAnalysisEngine : public TrvObject {
   // Analyses run 0 of the axes selected by dimension (1 horizontal, 2 vertical, 3 both;
   // anything else does nothing). A null experiment does nothing.
   void Analyse(TrvExperimentSettings* experiment);
+
+  // Back to the state of a new engine: empty results without a describing function on both
+  // axes, scores 0, no extracted run. Results handed out before are destroyed.
+  void ClearResults();
 
   // axis 1 horizontal, 2 vertical. Returns the axis's current results (owned by the engine;
   // null for another axis). When the run's rows cannot be extracted or the estimator returns
@@ -53,8 +58,8 @@ class TrvAnalysisEngine : public TrvObject {
 
   TrvAnalysisResults* horizontalResults_;
   TrvAnalysisResults* verticalResults_;
-  TrvMatrix* runData_;
-  TrvMatrix* noData_;  // handed out when there are no logged data; never replaces runData_
+  TrvOwnedMatrix runData_;
+  TrvOwnedMatrix noData_;  // handed out when there are no logged data; never replaces runData_
   bool horizontalValid_ = false;
   bool verticalValid_ = false;
   double horizontalScore_ = 0.0;

@@ -55,7 +55,6 @@ TrvAnalysisResults::~TrvAnalysisResults() {
   delete closedLoopPhase_;
   delete systemMagnitude_;
   delete systemPhase_;
-  TrvMatrix::Dispose(forcingSines_);
 }
 
 void TrvAnalysisResults::SetForcingSpectrum(TrvList* pair) {
@@ -92,8 +91,7 @@ TrvList* TrvAnalysisResults::ReleaseSpectrum(Spectrum which) {
 
 void TrvAnalysisResults::SetForcingSines(TrvMatrix* table) {
   if (table == nullptr || TrvMatrix::IsErrorMatrix(table) || !table->IsValid()) return;
-  if (forcingSines_ != table) TrvMatrix::Dispose(forcingSines_);
-  forcingSines_ = table;
+  if (forcingSines_.get() != table) forcingSines_.reset(table);
 }
 
 void TrvAnalysisResults::SetSystemResponse(TrvList* list) {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "numerics/object.h"
+#include "numerics/owned_matrix.h"
 
 class TrvArray;
 class TrvList;
-class TrvMatrix;
 
 class TrvAnalysisResults : public TrvObject {
  public:
@@ -70,7 +70,7 @@ class TrvAnalysisResults : public TrvObject {
   TrvArray* GetClosedLoopPhase() const { return closedLoopPhase_; }  // degrees, unwrapped
   TrvArray* GetSystemMagnitude() const { return systemMagnitude_; }
   TrvArray* GetSystemPhase() const { return systemPhase_; }  // degrees, unwrapped
-  TrvMatrix* GetForcingSines() const { return forcingSines_; }
+  TrvMatrix* GetForcingSines() const { return forcingSines_.get(); }
   // log10 of the open-loop crossover frequency in rad/s, or -1 when there is none.
   double GetCrossoverFrequency() const { return crossoverFrequency_; }
 
@@ -116,6 +116,6 @@ class TrvAnalysisResults : public TrvObject {
   TrvArray* closedLoopPhase_ = nullptr;
   TrvArray* systemMagnitude_ = nullptr;
   TrvArray* systemPhase_ = nullptr;
-  TrvMatrix* forcingSines_ = nullptr;
+  TrvOwnedMatrix forcingSines_;
   double crossoverFrequency_ = 0.0;
 };

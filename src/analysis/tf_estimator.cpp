@@ -10,6 +10,7 @@
 #include "analysis/analysis_results.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
+#include "experiment/measurement_check.h"
 #include "numerics/array.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
@@ -210,7 +211,7 @@ TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
   const TrvArray& multiples = *inputs.multiples;
   const int sines = sineTable.Rows();
 
-  if (n < 128) return results.release();
+  if (n < kTrvMinimumAnalysedSamples) return results.release();
 
   // Every multiple must name a bin of this spectrum and a row of the sine table.
   const int count = multiples.Count();

@@ -7,10 +7,11 @@
 #include "analysis/plotter.h"
 #include "app/step_difficulty.h"
 #include "experiment/experiment_settings.h"
-#include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
 #include "numerics/matrix.h"
+#include "numerics/owned_matrix.h"
 #include "realtime/real_time_engine.h"
-#include "simulation/runtime_state.h"
+#include "simulation/frame_source.h"
 
 TrvExperimentController::TrvExperimentController() {
   experiment_ = new TrvExperimentSettings();
@@ -29,40 +30,55 @@ TrvExperimentController::~TrvExperimentController() {
 }
 
 bool TrvExperimentController::RunAndAnalyse() {
-  if (analysisEngine_ == nullptr || realTimeEngine_ == nullptr || plotter_ == nullptr ||
-      experiment_ == nullptr) {
-    return false;
-  }
+  if (realTimeEngine_ == nullptr) return false;
   // The frame stays owned by the engine, so it is folded before the engine is replaced.
-  const TrvMatrix* frame = realTimeEngine_->Run();
+  const bool analysed = RunAndAnalyse(*realTimeEngine_);
+  lastRunPriority_ = realTimeEngine_->GetPriorityReport();
+  ResetRealTimeEngine();
+  return analysed;
+}
+
+bool TrvExperimentController::RunAndAnalyse(TrvFrameSource& source) {
+  if (analysisEngine_ == nullptr || plotter_ == nullptr || experiment_ == nullptr) return false;
+  const TrvMatrix* frame = source.RunExperiment(experiment_);
   if (frame == nullptr || !frame->IsValid()) {
-    ResetRealTimeEngine();
+    outcome_.result = TrvRunResult::kNotStarted;
+    outcome_.text = source.GetRunError();
+    if (outcome_.text.empty()) outcome_.text = "the run delivered no frame";
     return false;
   }
-  const TrvRuntimeState* state = realTimeEngine_->GetRuntimeState();
-  const double runSeconds = state != nullptr ? state->ElapsedRunTime() : 0.0;
   // A frame the fold refuses is a run without valid data, not a success.
-  const bool folded = FoldAndAnalyse(frame, runSeconds);
-  ResetRealTimeEngine();
-  return folded;
+  return FoldAndAnalyse(frame, source.GetRunSeconds());
+}
+
+bool TrvExperimentController::Refuse(const std::string& why) {
+  outcome_.result = TrvRunResult::kFrameRefused;
+  outcome_.text = why;
+  return false;
 }
 
 bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runSeconds) {
   if (analysisEngine_ == nullptr || plotter_ == nullptr || experiment_ == nullptr) return false;
   // Only a frame of the logged columns can be stored; anything else would reset the run
   // count while the stored table stays.
-  if (frame == nullptr || !frame->IsValid() ||
-      frame->Cols() != TrvOutputSettings::kRawDataColumns) {
-    return false;
+  if (frame == nullptr) return Refuse("no frame");
+  if (!frame->IsValid()) return Refuse("the frame is not valid");
+  if (frame->Cols() != TrvOutputSettings::kRawDataColumns) {
+    return Refuse("the frame has " + std::to_string(frame->Cols()) + " columns instead of " +
+                  std::to_string(TrvOutputSettings::kRawDataColumns));
   }
-  FoldFrame(*frame);
-  if (experiment_->GetGeneralSettings()->GetTaskType() == TrvTask::kStep) AddStepResult(runSeconds);
+  if (!FoldFrame(*frame)) return Refuse("the frame could not be copied into the experiment");
+  if (TrvIsStepTask(*experiment_)) AddStepResult(runSeconds);
   analysisEngine_->Analyse(experiment_);
   HandOverResults();
+  outcome_.result = TrvRunResult::kAnalysed;
+  outcome_.text.clear();
+  outcome_.loggedSamples = frame->Rows();
+  outcome_.expectedSamples = experiment_->GetGeneralSettings()->GetSampleCount();
   return true;
 }
 
-void TrvExperimentController::FoldFrame(const TrvMatrix& frame) {
+bool TrvExperimentController::FoldFrame(const TrvMatrix& frame) {
   TrvGeneralSettings* general = experiment_->GetGeneralSettings();
   TrvOutputSettings* output = experiment_->GetOutputSettings();
   const TrvMatrix* stored = output->GetRawData();
@@ -71,32 +87,27 @@ void TrvExperimentController::FoldFrame(const TrvMatrix& frame) {
   const bool average = general->GetAverageRuns() && stored != nullptr && stored->IsValid() &&
                        stored->Cols() == frame.Cols();
   if (!average) {
+    if (!output->SetRawData(&frame)) return false;
     general->SetRunCount(1);
-    output->SetRawData(&frame);
-    return;
+    return true;
   }
 
   // Mean over the common length: the longer of the two tables is cut.
   const int rows = std::min(stored->Rows(), frame.Rows());
-  TrvMatrix* sum = stored->SubMatrix(0, 0, rows, -1);
-  TrvMatrix* run = frame.SubMatrix(0, 0, rows, -1);
-  if (!sum->IsValid() || !run->IsValid()) {
-    TrvMatrix::Dispose(sum);
-    TrvMatrix::Dispose(run);
-    return;
-  }
+  TrvOwnedMatrix sum(stored->SubMatrix(0, 0, rows, -1));
+  const TrvOwnedMatrix run(frame.SubMatrix(0, 0, rows, -1));
+  if (!sum->IsValid() || !run->IsValid()) return false;
   // A damaged file may carry a count below 1 or near INT_MAX; keep the weights sane.
   const long long n = std::max(0, general->GetRunCount());
   *sum *= static_cast<double>(n);
   *sum += *run;
-  TrvMatrix::Dispose(run);
-  const long long count = std::min<long long>(n + 1, INT_MAX);
-  general->SetRunCount(static_cast<int>(count));
   *sum *= 1.0 / static_cast<double>(n + 1);
-  output->AdoptRawData(sum);
+  if (!output->AdoptRawData(sum.release())) return false;
+  general->SetRunCount(static_cast<int>(std::min<long long>(n + 1, INT_MAX)));
   TrvMatrix* runEnd = new TrvMatrix(1, 1);
   runEnd->At(0, 0) = rows;
   output->SetRunEndTable(runEnd);
+  return true;
 }
 
 void TrvExperimentController::AddStepResult(double runSeconds) {
@@ -115,6 +126,13 @@ void TrvExperimentController::HandOverResults() {
       analysisEngine_->hasHorizontalResults() ? analysisEngine_->getHorizontalResults() : nullptr);
   plotter_->SetVerticalResults(
       analysisEngine_->hasVerticalResults() ? analysisEngine_->getVerticalResults() : nullptr);
+}
+
+void TrvExperimentController::ClearResults() {
+  // The plotter lets go first: the results it refers to are destroyed next.
+  plotter_->SetHorizontalResults(nullptr);
+  plotter_->SetVerticalResults(nullptr);
+  analysisEngine_->ClearResults();
 }
 
 bool TrvExperimentController::AnalyseLoaded() {

@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "app/run_outcome.h"
 #include "numerics/object.h"
 
 class TrvAnalysisEngine;
 class TrvExperimentSettings;
+class TrvFrameSource;
 class TrvMatrix;
 class TrvPlotter;
 class TrvRealTimeEngine;
@@ -29,15 +31,29 @@ class TrvExperimentController : public TrvObject {
   TrvRealTimeEngine* GetRealTimeEngine() const { return realTimeEngine_; }
 
   // One tracking run on the real-time engine, then FoldAndAnalyse of its frame; the engine is
-  // replaced afterwards whatever happened. False when the run delivered no valid frame.
+  // replaced afterwards whatever happened. False when the run did not take place or its
+  // frame was refused; GetRunOutcome tells which.
   bool RunAndAnalyse();
+  // The same with any frame source (a simulated subject, a script); the real-time engine is
+  // left as it is.
+  bool RunAndAnalyse(TrvFrameSource& source);
+  // The real-time engine's priority line of the last RunAndAnalyse ("priority: ...").
+  const std::string& GetLastRunPriority() const { return lastRunPriority_; }
 
-  // The path every frame source takes once its run has finished (the real-time engine, a
-  // simulated subject): folds frame (rows of 13 logged columns, kept by the caller) into the
-  // stored data, adds a step result for step-response tasks, analyses and hands the results
-  // to the plotter. runSeconds: duration of the run, stored with the step result.
-  // False, with nothing changed, for a null or invalid frame or one of other than 13 columns.
+  // The path every frame source takes once its run has finished: folds frame (rows of 13
+  // logged columns, kept by the caller) into the stored data, adds a step result for
+  // step-response tasks, analyses and hands the results to the plotter. runSeconds: duration
+  // of the run, stored with the step result. False, with nothing changed, for a null or
+  // invalid frame, one of other than 13 columns, or one that could not be copied.
   bool FoldAndAnalyse(const TrvMatrix* frame, double runSeconds);
+
+  // How the last RunAndAnalyse or FoldAndAnalyse ended, with the reason when it failed.
+  const TrvRunOutcome& GetRunOutcome() const { return outcome_; }
+
+  // Forgets the analysis results of both axes and hands none to the plotter, so that views
+  // and plots show nothing of an experiment that is no longer current (after New, a load, a
+  // change of dimension).
+  void ClearResults();
 
   // Analyses the current experiment without a new run (after loading one with data).
   bool AnalyseLoaded();
@@ -50,24 +66,31 @@ class TrvExperimentController : public TrvObject {
 
   // Matlab script of the stored raw data / of the settings, statistics and estimated
   // describing functions; a new file (numbered 0) or a block appended with the next number.
-  // True when the whole text was written; false (after a message line) otherwise.
-  bool WriteRawDataMatlab(const std::string& path, bool append);
-  bool WriteEstimatedDataMatlab(const std::string& path, bool append);
+  // A missing folder is made. True when the whole file was written; otherwise false after a
+  // message line naming the system's reason (also put in reason when not null), and the file
+  // at path is left as it was.
+  bool WriteRawDataMatlab(const std::string& path, bool append, std::string* reason = nullptr);
+  bool WriteEstimatedDataMatlab(const std::string& path, bool append,
+                                std::string* reason = nullptr);
 
   // Banner or append header of a block for the file at path; sets n to the block's number.
   std::string MakeMatlabHeader(const std::string& path, bool append, int& n) const;
 
  private:
-  void FoldFrame(const TrvMatrix& frame);
+  // False when the frame could not be copied into the output settings (nothing changed).
+  bool FoldFrame(const TrvMatrix& frame);
+  bool Refuse(const std::string& why);
   void AddStepResult(double runSeconds);
   void HandOverResults();
   std::string RawDataBlock(int n) const;
   std::string EstimatedDataBlock(int n) const;
-  bool WriteMatlabText(const std::string& path, bool append, const std::string& text,
-                       const char* place) const;
+  std::string HeaderFor(const std::string& existing, bool append, int& n) const;
+  bool WriteMatlab(const std::string& path, bool append, bool estimated, std::string* reason) const;
 
   TrvRealTimeEngine* realTimeEngine_ = nullptr;
   TrvAnalysisEngine* analysisEngine_ = nullptr;
   TrvPlotter* plotter_ = nullptr;
   TrvExperimentSettings* experiment_ = nullptr;
+  TrvRunOutcome outcome_;
+  std::string lastRunPriority_;
 };

@@ -1,9 +1,6 @@
-// The Matlab writers of TrvExperimentController: each block is built in memory and written in
-// one piece, so a failure never leaves half a block behind in an append target.
-#include <fstream>
-#include <iterator>
-#include <new>
-#include <sstream>
+// The Matlab writers of TrvExperimentController: each block is built in memory and the file is
+// replaced as a whole (old contents first when appending), so a failure never leaves half a
+// block behind or loses the blocks appended before.
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
@@ -14,6 +11,8 @@
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
+#include "numerics/owned_matrix.h"
+#include "numerics/replace_file.h"
 #include "numerics/text.h"
 #include "signals/function_tf.h"
 
@@ -75,21 +74,19 @@ std::string TaskWord(int taskType) {
 
 // Numerator and denominator of a controlled element in descending powers of s, as Matlab's
 // polynomial functions expect them; empty tables when the element is unusable.
-void DescendingCoefficients(const TrvMatrix* system, TrvMatrix*& numerator,
-                            TrvMatrix*& denominator) {
-  numerator = nullptr;
-  denominator = nullptr;
+void DescendingCoefficients(const TrvMatrix* system, TrvOwnedMatrix& numerator,
+                            TrvOwnedMatrix& denominator) {
+  numerator.reset();
+  denominator.reset();
   if (system == nullptr || !system->IsValid()) return;
   TrvFunctionTF tf;
   if (tf.SetFromMatrix(*system) != 1) return;
   const TrvMatrix* coefficients = tf.getTransferFunction();
   if (coefficients == nullptr || !coefficients->IsValid() || coefficients->Rows() < 2) return;
-  TrvMatrix* row = coefficients->SubMatrix(0, 0, 1, -1);
-  if (row->IsValid()) numerator = row->FlipLR();
-  TrvMatrix::Dispose(row);
-  row = coefficients->SubMatrix(1, 0, 1, -1);
-  if (row->IsValid()) denominator = row->FlipLR();
-  TrvMatrix::Dispose(row);
+  const TrvOwnedMatrix top(coefficients->SubMatrix(0, 0, 1, -1));
+  if (top->IsValid()) numerator.reset(top->FlipLR());
+  const TrvOwnedMatrix bottom(coefficients->SubMatrix(1, 0, 1, -1));
+  if (bottom->IsValid()) denominator.reset(bottom->FlipLR());
 }
 
 struct AxisNames {
@@ -104,18 +101,16 @@ std::string SystemAndForcingBlock(const TrvExperimentSettings& experiment, int a
   const TrvForcingFunctionSettings* forcing = experiment.GetForcingFunctionSettings();
   const std::string nr = std::to_string(n);
   const std::string l = names.letter;
-  TrvMatrix* numerator = nullptr;
-  TrvMatrix* denominator = nullptr;
+  TrvOwnedMatrix numerator;
+  TrvOwnedMatrix denominator;
   DescendingCoefficients(axis == 0 ? system->GetHorizontalSystem() : system->GetVerticalSystem(),
                          numerator, denominator);
   std::string text;
   text += std::string("% ") + names.word + " system dynamics\n";
-  text +=
-      "num_" + l + "s" + nr + names.assign + MatlabForm(numerator) + "\t\t%" + l + " numerator\n";
-  text += "den_" + l + "s" + nr + names.assign + MatlabForm(denominator) + "\t\t%" + l +
+  text += "num_" + l + "s" + nr + names.assign + MatlabForm(numerator.get()) + "\t\t%" + l +
+          " numerator\n";
+  text += "den_" + l + "s" + nr + names.assign + MatlabForm(denominator.get()) + "\t\t%" + l +
           " denominator\n";
-  TrvMatrix::Dispose(numerator);
-  TrvMatrix::Dispose(denominator);
   text += std::string("% ") + names.word + " forcing function: \n";
   text += "fofu_" + l + "s" + nr + names.assign + std::to_string(forcing->GetFilterType(axis)) +
           ";                %" + l + " fofu filter order\n";
@@ -163,31 +158,27 @@ bool StatisticsUsable(const TrvMatrix* table) {
 
 std::string PilotModelBlock(const TrvAnalysisResults* results, const char* title,
                             const std::string& l, const std::string& nr) {
-  TrvMatrix* table = results->getEstPilotModelMatrix();
-  std::string text = std::string(title) + "\nWdata1_" + l + nr + " = " + MatlabForm(table) + "\n";
-  TrvMatrix::Dispose(table);
-  return text;
+  const TrvOwnedMatrix table(results->getEstPilotModelMatrix());
+  return std::string(title) + "\nWdata1_" + l + nr + " = " + MatlabForm(table.get()) + "\n";
 }
 
 }  // namespace
 
 std::string TrvExperimentController::MakeMatlabHeader(const std::string& path, bool append,
                                                       int& n) const {
+  std::string existing;
+  // An unreadable append target (a folder, for instance) is treated as a new file here; the
+  // writers refuse it before they get this far.
+  if (append && !TrvReadWholeFile(path, existing)) existing.clear();
+  return HeaderFor(existing, append, n);
+}
+
+std::string TrvExperimentController::HeaderFor(const std::string& existing, bool append,
+                                               int& n) const {
   n = 0;
-  bool markerAfterBanner = false;
-  if (append) {
-    std::string content;
-    try {
-      std::ifstream in(path, std::ios::binary);
-      if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (...) {
-      content.clear();  // unreadable (a folder, for instance): treated as a new file
-    }
-    if (!content.empty()) {
-      n = TrvNextMatlabExperimentNumber(content);
-      return "\n\n" + DateLine() + Marker(n);
-    }
-    markerAfterBanner = true;
+  if (append && !existing.empty()) {
+    n = TrvNextMatlabExperimentNumber(existing);
+    return "\n\n" + DateLine() + Marker(n);
   }
   std::string header = kBannerLine;
   header += "%*********  This m-file has been generated by Tarvik (version " + Num(kVersion) +
@@ -195,7 +186,7 @@ std::string TrvExperimentController::MakeMatlabHeader(const std::string& path, b
   header += kBannerLine;
   header += "\n\n";
   header += DateLine();
-  if (markerAfterBanner) header += Marker(0);
+  if (append) header += Marker(0);
   return header;
 }
 
@@ -208,7 +199,7 @@ std::string TrvExperimentController::RawDataBlock(int n) const {
   text += kSeparator;
   text += "%array" + nr +
           " = [time[s] input-x input-y output-x output-y error-x error-y fofu-x fofu-y "
-          "velocity_input-x velocity_input-y] \n";
+          "velocity_input-x velocity_input-y velocity_output-x velocity_output-y] \n";
   text +=
       "RawData_" + nr + " = " + MatlabForm(experiment_->GetOutputSettings()->GetRawData()) + "\n";
   text += kSeparator;
@@ -238,10 +229,11 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
   if (horizontal) text += SystemAndForcingBlock(*experiment_, 0, {"horizontal", "X", "\t = "}, n);
   if (vertical) text += SystemAndForcingBlock(*experiment_, 1, {"vertical", "Y", " = "}, n);
 
-  TrvMatrix* error = analysisEngine_->getErrorStatistics();
-  TrvMatrix* input = analysisEngine_->getInputStatistics();
-  TrvMatrix* velocity = analysisEngine_->getInputVelocityStatistics();
-  if (StatisticsUsable(error) && StatisticsUsable(input) && StatisticsUsable(velocity)) {
+  const TrvOwnedMatrix error(analysisEngine_->getErrorStatistics());
+  const TrvOwnedMatrix input(analysisEngine_->getInputStatistics());
+  const TrvOwnedMatrix velocity(analysisEngine_->getInputVelocityStatistics());
+  if (StatisticsUsable(error.get()) && StatisticsUsable(input.get()) &&
+      StatisticsUsable(velocity.get())) {
     const double onTarget = experiment_->GetOutputSettings()->GetTimeOnTarget();
     if (horizontal) {
       text += "% Horizontal data for " + task + " tracking task " + nr + "\n";
@@ -254,9 +246,6 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
                               onTarget, "Y", nr);
     }
   }
-  TrvMatrix::Dispose(error);
-  TrvMatrix::Dispose(input);
-  TrvMatrix::Dispose(velocity);
 
   text += "\n";
   text += "% Results of pilot TF estimation------------------------------------------------\n";
@@ -281,47 +270,39 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
   return text;
 }
 
-bool TrvExperimentController::WriteMatlabText(const std::string& path, bool append,
-                                              const std::string& text, const char* place) const {
-  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (out) {
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
+bool TrvExperimentController::WriteMatlab(const std::string& path, bool append, bool estimated,
+                                          std::string* reason) const {
+  const char* place = estimated ? "WriteEstimatedDataMatlab" : "WriteRawDataMatlab";
+  std::string why;
+  bool written = false;
+  try {
+    // The old file is read once: its last marker numbers the block, and it goes ahead of the
+    // block into the temporary copy that replaces it.
+    std::string existing;
+    if (!append || TrvReadWholeFile(path, existing, &why)) {
+      int n = 0;
+      std::string text = HeaderFor(existing, append, n);
+      text += estimated ? EstimatedDataBlock(n) : RawDataBlock(n);
+      written = TrvReplaceFile(path, existing + text, &why);
+    }
+  } catch (...) {
+    why = "out of memory";
   }
-  if (!out) {
-    TrvMessage() << "ERROR: Could not write the Matlab file '" << path << "' [in "
-                 << "TrvExperimentController::" << place << "()]" << std::endl;
-    return false;
-  }
-  return true;
+  if (written) return true;
+  if (reason != nullptr) *reason = why;
+  TrvMessage() << "ERROR: Could not write the Matlab file '" << path << "': " << why << " [in "
+               << "TrvExperimentController::" << place << "()]" << std::endl;
+  return false;
 }
 
-bool TrvExperimentController::WriteRawDataMatlab(const std::string& path, bool append) {
-  try {
-    if (experiment_ == nullptr) return false;
-    int n = 0;
-    std::string text = MakeMatlabHeader(path, append, n);
-    text += RawDataBlock(n);
-    return WriteMatlabText(path, append, text, "WriteRawDataMatlab");
-  } catch (...) {
-    TrvMessage() << "ERROR: Could not build the Matlab raw data [in "
-                    "TrvExperimentController::WriteRawDataMatlab()]"
-                 << std::endl;
-    return false;
-  }
+bool TrvExperimentController::WriteRawDataMatlab(const std::string& path, bool append,
+                                                 std::string* reason) {
+  if (experiment_ == nullptr) return false;
+  return WriteMatlab(path, append, false, reason);
 }
 
-bool TrvExperimentController::WriteEstimatedDataMatlab(const std::string& path, bool append) {
-  try {
-    if (experiment_ == nullptr || analysisEngine_ == nullptr) return false;
-    int n = 0;
-    std::string text = MakeMatlabHeader(path, append, n);
-    text += EstimatedDataBlock(n);
-    return WriteMatlabText(path, append, text, "WriteEstimatedDataMatlab");
-  } catch (...) {
-    TrvMessage() << "ERROR: Could not build the Matlab estimated data [in "
-                    "TrvExperimentController::WriteEstimatedDataMatlab()]"
-                 << std::endl;
-    return false;
-  }
+bool TrvExperimentController::WriteEstimatedDataMatlab(const std::string& path, bool append,
+                                                       std::string* reason) {
+  if (experiment_ == nullptr || analysisEngine_ == nullptr) return false;
+  return WriteMatlab(path, append, true, reason);
 }

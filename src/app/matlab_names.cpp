@@ -4,22 +4,18 @@
 #include <cstring>
 
 #include "numerics/number_format.h"
+#include "numerics/safe_file_name.h"
 
 const char* const kTrvRawAppendSuffix = "_rawapp.m";
 const char* const kTrvEstimatedAppendSuffix = ".m";
 
 namespace {
-const char kSafeCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890_.";
 const char kOpen[] = "<INT>";
 const char kClose[] = "<NINT>";
 }  // namespace
 
 std::string TrvMatlabAppendFileName(const std::string& experimentName, const std::string& suffix) {
-  std::string name = experimentName + suffix;
-  for (char& c : name) {
-    if (c == '\0' || std::strchr(kSafeCharacters, c) == nullptr) c = '_';
-  }
-  return name;
+  return TrvSafeFileName(experimentName + suffix);
 }
 
 int TrvNextMatlabExperimentNumber(const std::string& content) {

@@ -8,9 +8,8 @@
 extern const char* const kTrvRawAppendSuffix;        // "_rawapp.m"
 extern const char* const kTrvEstimatedAppendSuffix;  // ".m"
 
-// experimentName + suffix with every character outside letters, digits, '_' and '.'
-// replaced by '_', so that a name holding a path separator stays one file in its folder:
-// "run 1/b" + "_rawapp.m" gives "run_1_b_rawapp.m".
+// experimentName + suffix made safe by TrvSafeFileName, so that a name holding a path
+// separator stays one file in its folder: "run 1/b" + "_rawapp.m" gives "run_1_b_rawapp.m".
 std::string TrvMatlabAppendFileName(const std::string& experimentName, const std::string& suffix);
 
 // Number of the next block appended to a file with this content: one more than the decimal

@@ -5,8 +5,9 @@
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
-#include "cli/experiment_loading.h"
 #include "cli/report.h"
+#include "experiment/checked_loading.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 
 int TrvCliAnalyseCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
@@ -17,25 +18,24 @@ int TrvCliAnalyseCommand(const TrvCliWords& args, std::ostream& out, std::ostrea
   const std::string& path = a.positional[0];
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
-  if (!TrvCliLoadExperiment(path, *experiment, problem)) return TrvCliFail(problem, err);
+  if (TrvLoadCheckedExperiment(path, *experiment, problem) != TrvCheckedLoad::kLoaded)
+    return TrvCliFail(problem, err);
   if (experiment->GetOutputSettings()->GetRawData() == nullptr) {
     return TrvCliFail(path + ": no logged data to analyse (simulate or run it first)", err);
   }
-  if (TrvCliAnalysedAxes(*experiment).empty()) {
+  if (TrvAnalysedAxes(experiment->GetGeneralSettings()->GetDimension()).empty()) {
     return TrvCliFail(path + ": the experiment names no horizontal or vertical axis", err);
   }
   controller.AnalyseLoaded();
+  const TrvAnalysisEngine& engine = *controller.GetAnalysisEngine();
+  // The report and the table fail by the same rule, after writing what there is.
   if (a.Has("--csv")) {
-    if (TrvCliPrintCsv(*experiment, *controller.GetAnalysisEngine(), out) == 0) {
-      const int rows = experiment->GetOutputSettings()->GetRawData()->Rows();
-      return TrvCliFail(path + ": no describing function can be estimated from " +
-                            std::to_string(rows) +
-                            " logged rows (the analysis needs a power of two, at least 128)",
-                        err);
-    }
-    return kTrvCliOk;
+    TrvCliPrintCsv(*experiment, engine, out);
+  } else {
+    out << experiment->Summary() << "\n";
+    TrvCliPrintAnalysis(*experiment, engine, out);
   }
-  out << experiment->Summary() << "\n";
-  TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
+  problem = TrvCliAnalysisProblem(*experiment, engine);
+  if (!problem.empty()) return TrvCliFail(path + ": " + problem, err);
   return kTrvCliOk;
 }

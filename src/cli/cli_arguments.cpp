@@ -3,10 +3,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "experiment/measurement_check.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
-#include "signals/function_tf.h"
-#include "signals/state_space.h"
 
 std::string TrvCliSplitArguments(const std::vector<std::string>& args,
                                  const std::set<std::string>& valueOptions,
@@ -73,7 +72,8 @@ void DropHighZeros(std::vector<double>& row) {
 
 }  // namespace
 
-TrvMatrix* TrvCliReadTransferFunction(const std::string& text, std::string& problem) {
+TrvMatrix* TrvCliReadTransferFunction(const std::string& text, std::string& problem,
+                                      double sampleTime) {
   const std::size_t split = text.find(';');
   // One separator, optionally a trailing one as the matrix text form writes it.
   std::string rest = split == std::string::npos ? "" : text.substr(split + 1);
@@ -116,12 +116,11 @@ TrvMatrix* TrvCliReadTransferFunction(const std::string& text, std::string& prob
     table->At(1, c) = denominator[c];
   }
   // The run realises it with three outputs; what cannot be realised is refused now.
-  TrvFunctionTF tf;
-  TrvStateSpace check(0.01);
-  if (!table->IsValid() || tf.SetFromMatrix(*table) != 1 ||
-      check.FromTransferFunction(tf, 3) != 1) {
+  const std::string reason =
+      table->IsValid() ? TrvCheckSimulatable(*table, sampleTime, 3) : "it is not a table";
+  if (!reason.empty()) {
     delete table;
-    problem = "\"" + text + "\" cannot be made into a state-space system";
+    problem = "\"" + text + "\" cannot be simulated: " + reason;
     return nullptr;
   }
   return table;

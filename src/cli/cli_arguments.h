@@ -33,5 +33,7 @@ bool TrvCliReadCount(const std::string& text, long long max, long long& value);
 // A controlled element or filter typed as "NUM; DEN": two rows of coefficients in ascending
 // powers of s. Trailing zero coefficients (of the highest powers) are dropped and the rows
 // padded to one length. Returns a new 2 x n table owned by the caller, or null with problem
-// set (not two rows, not numbers, zero denominator, more zeros than poles).
-TrvMatrix* TrvCliReadTransferFunction(const std::string& text, std::string& problem);
+// set (not two rows, not numbers, zero denominator, more zeros than poles, a discrete system
+// at sampleTime (s) that is not finite).
+TrvMatrix* TrvCliReadTransferFunction(const std::string& text, std::string& problem,
+                                      double sampleTime = 0.01);

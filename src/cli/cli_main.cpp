@@ -3,7 +3,6 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
-#include "cli/plot_command.h"
 #include "numerics/message_channel.h"
 
 namespace {
@@ -19,13 +18,31 @@ const char kHelpTail[] =
     "40/(s + 40). simulate drives the experiment's own sample path with the model subject\n"
     "Hp(s) = K (1 + TL s) / (1 + TI s) e^(-tau s) plus Gaussian remnant of standard deviation SD\n"
     "(defaults K 3, TL 0, TI 0, tau 0.2 s, no remnant, seed 1, one run; more runs average,\n"
-    "and in a step-response task make a series of step runs).\n"
+    "and in a step-response task make a series of step runs). fit finds K, TL, TI and tau of\n"
+    "that model in the analysed describing function, the input device's filter and gain, the\n"
+    "input delay and the loop's sample divided out.\n"
     "--verbose shows the engines' diagnostic lines on standard error.\n"
     "\n"
-    "Exit codes: 0 success, 1 failure (one \"ERROR: ...\" line on standard error),\n"
+    "The analyse table, per forcing sine: omega [rad/s]; |Hp| [input units per unit of error]\n"
+    "and phase Hp [deg]; |Ho|, |Hc| [ratio] and their phases [deg]; |bias| [units of Hp] and\n"
+    "ph bias [deg]; gain var [units of Hp squared]; phase var [deg^2]; S/N [power ratio].\n"
+    "Score [% of the forcing function's variance, none for a step task], time on target [s],\n"
+    "statistics in display units (input velocity per second).\n"
+    "\n"
+    "Plot pages: 0 time histories (forcing function, error, output), 1 time histories\n"
+    "(error, input), 2 forcing function, 3-6 power spectral densities of the forcing\n"
+    "function, output, input and error, 7 describing function Hp, 8 controlled element and\n"
+    "open loop, 9 forcing-function preview, 10 forcing function before the run (--axis 3:\n"
+    "both), 11 open-loop preview (editor only), 12 step response, 13 step phase plot,\n"
+    "14 step difficulty. --axis defaults to the first analysed axis.\n"
+    "\n"
+    "Files replace their old version only when written whole; a missing folder is made.\n"
+    "Exit codes: 0 success, 1 failure (one \"ERROR: ...\" line on standard error, after any\n"
+    "\"WARNING: ...\" lines; also when nothing could be analysed, the file still saved),\n"
     "2 wrong usage (the problem and the usage on standard error).\n";
 
-const char* const kCommands[] = {"new", "info", "simulate", "run", "analyse", "export", "plot"};
+const char* const kCommands[] = {"new",     "info",   "simulate", "run",
+                                 "analyse", "export", "fit",      "plot"};
 
 }  // namespace
 
@@ -58,9 +75,10 @@ int TrvCliMain(const std::vector<std::string>& allArgs, std::ostream& out, std::
       {"new", TrvCliNewCommand},           {"info", TrvCliInfoCommand},
       {"simulate", TrvCliSimulateCommand}, {"run", TrvCliRunCommand},
       {"analyse", TrvCliAnalyseCommand},   {"analyze", TrvCliAnalyseCommand},
-      {"export", TrvCliExportCommand}};
+      {"export", TrvCliExportCommand},     {"fit", TrvCliFitCommand},
+      {"plot", TrvCliPlotCommand}};
   const auto found = commands.find(command);
-  if (found == commands.end() && command != "plot") {
+  if (found == commands.end()) {
     err << "tarvik-cli: unknown command " << command << "\n" << kCommandList;
     return kTrvCliUsage;
   }
@@ -70,8 +88,6 @@ int TrvCliMain(const std::vector<std::string>& allArgs, std::ostream& out, std::
       return kTrvCliOk;
     }
   }
-  // The plot command writes its own lines to the standard streams.
-  if (command == "plot") return TrvCliPlotCommand(rest);
   // The engines' lines go to err with --verbose and nowhere otherwise, so that results on out
   // (a table for a pipe) stay clean.
   const TrvMessageGuard messages(
@@ -90,8 +106,11 @@ std::string TrvCliUsageOf(const std::string& command) {
       {"new",
        "  tarvik-cli new OUT.trv [--task pursuit|compensatory|disturbance|step] [--axes h|v|hv]\n"
        "      [--time SECONDS] [--rate HZ] [--system \"NUM; DEN\"] [--vsystem \"NUM; DEN\"]\n"
-       "      [--device mouse|joystick|keyboard] [--delay SECONDS] [--name NAME] [--average]\n"
-       "      HZ is one of 100 80 75 50 35 25 20 10 5; SECONDS of --time up to 1400\n"},
+       "      [--device mouse|joystick|keyboard] [--delay SECONDS] [--name NAME]\n"
+       "      [--subject NAME] [--average] [--window start|end] [--force]\n"
+       "      HZ is one of 100 80 75 50 35 25 20 10 5; SECONDS of --time up to 1400; --window end\n"
+       "      analyses the last samples of the run, after a run-in; --force replaces a file that\n"
+       "      holds logged runs\n"},
       {"info", "  tarvik-cli info FILE.trv\n"},
       {"simulate",
        "  tarvik-cli simulate IN.trv -o OUT.trv [--gain K] [--lead TL] [--lag TI]\n"
@@ -99,9 +118,12 @@ std::string TrvCliUsageOf(const std::string& command) {
       {"run", "  tarvik-cli run IN.trv -o OUT.trv      (a tracking run in a window)\n"},
       {"analyse", "  tarvik-cli analyse FILE.trv [--csv]\n"},
       {"export", "  tarvik-cli export FILE.trv [--raw RAW.m] [--est EST.m] [--append]\n"},
+      {"fit", "  tarvik-cli fit FILE.trv [--model gain-delay|lead|lead-lag] [--csv]\n"},
       {"plot",
-       "  tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png\n"
-       "  tarvik-cli plot FILE.trv --all DIR [--size WxH]\n"},
+       "  tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png|.pdf|.svg\n"
+       "  tarvik-cli plot FILE.trv --all DIR [--size WxH]\n"
+       "      pages 0..14; --axis 3 on page 10 plots both forcing functions; default size "
+       "800x600\n"},
   };
   const auto found = usage.find(command);
   return found == usage.end() ? std::string() : found->second;

@@ -14,6 +14,11 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
 int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
 int TrvCliAnalyseCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
 int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
+int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
+int TrvCliFitCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
+
+// The header line of `fit --csv`.
+extern const char kTrvCliFitCsvHeader[];
 
 // The usage lines of one command ("new", "info", ...), each ending in a line end.
 std::string TrvCliUsageOf(const std::string& command);

@@ -1,38 +1,11 @@
 // tarvik-cli export: analyses a saved experiment and writes its Matlab script files.
-#include <filesystem>
-#include <system_error>
-
 #include "app/experiment_controller.h"
+#include "app/matlab_names.h"
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
-#include "cli/experiment_loading.h"
+#include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
-
-namespace {
-
-// Every character outside letters, digits, "_" and "." becomes "_", as for the main window's
-// append files.
-std::string SafeName(const std::string& name) {
-  std::string safe = name;
-  for (char& c : safe) {
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '_' || c == '.';
-    if (!keep) c = '_';
-  }
-  return safe;
-}
-
-// Makes the folder a file is to be written into; false when it cannot exist.
-bool MakeFolderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) return true;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return std::filesystem::is_directory(folder, error);
-}
-
-}  // namespace
 
 int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
   const char* kName = "export";
@@ -50,7 +23,8 @@ int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream
 
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
-  if (!TrvCliLoadExperiment(path, *experiment, problem)) return TrvCliFail(problem, err);
+  if (TrvLoadCheckedExperiment(path, *experiment, problem) != TrvCheckedLoad::kLoaded)
+    return TrvCliFail(problem, err);
   if (experiment->GetOutputSettings()->GetRawData() == nullptr) {
     return TrvCliFail(path + ": no logged data to export (simulate or run it first)", err);
   }
@@ -59,20 +33,21 @@ int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream
   std::string raw = a.values.count("--raw") ? a.values["--raw"] : "";
   std::string est = a.values.count("--est") ? a.values["--est"] : "";
   if (raw.empty() && est.empty()) {
-    const std::string name = SafeName(experiment->GetGeneralSettings()->GetExperimentName());
-    raw = append ? "Data/" + name + "_rawapp.m" : "Data/Raw_data.m";
-    est = append ? "Data/" + name + ".m" : "Data/Est_data.m";
+    const std::string& name = experiment->GetGeneralSettings()->GetExperimentName();
+    raw = append ? "Data/" + TrvMatlabAppendFileName(name, kTrvRawAppendSuffix) : "Data/Raw_data.m";
+    est = append ? "Data/" + TrvMatlabAppendFileName(name, kTrvEstimatedAppendSuffix)
+                 : "Data/Est_data.m";
   }
   controller.AnalyseLoaded();
   if (!raw.empty()) {
-    if (!MakeFolderOf(raw) || !controller.WriteRawDataMatlab(raw, append)) {
-      return TrvCliFail("could not write " + raw, err);
+    if (!controller.WriteRawDataMatlab(raw, append, &problem)) {
+      return TrvCliFail("could not write " + raw + ": " + problem, err);
     }
     out << "raw data:       " << raw << "\n";
   }
   if (!est.empty()) {
-    if (!MakeFolderOf(est) || !controller.WriteEstimatedDataMatlab(est, append)) {
-      return TrvCliFail("could not write " + est, err);
+    if (!controller.WriteEstimatedDataMatlab(est, append, &problem)) {
+      return TrvCliFail("could not write " + est + ": " + problem, err);
     }
     out << "estimated data: " << est << "\n";
   }

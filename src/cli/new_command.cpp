@@ -1,24 +1,19 @@
 // tarvik-cli new: a new experiment file with the defaults changed as given.
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/measurement_check.h"
 #include "experiment/setting_codes.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 namespace {
-
-const double kLongestTime = 1400.0;  // s, the longest run the main window offers
-
-// The system frequencies the main window offers and the sample time each writes.
-struct Rate {
-  double hertz;
-  double period;
-};
-const Rate kRates[] = {{100, 0.01}, {80, 0.0125}, {75, 0.01333}, {50, 0.02}, {35, 0.0286},
-                       {25, 0.04},  {20, 0.05},   {10, 0.1},     {5, 0.2}};
 
 int Choice(const std::string& value, const char* const* names, const int* codes, int count) {
   for (int i = 0; i < count; ++i) {
@@ -27,15 +22,38 @@ int Choice(const std::string& value, const char* const* names, const int* codes,
   return 0;
 }
 
+// Why `new` must not replace the file at path unasked: it holds logged runs, or is no experiment
+// file at all. Empty when there is no such file, or one without data.
+std::string Irreplaceable(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "";
+  TrvExperimentSettings old;
+  TrvMessageCapture quiet;  // the loader's progress lines
+  const int loaded = old.LoadFromFile(path);
+  if (loaded == TrvExperimentSettings::kNotAnExperiment) return "is no experiment file";
+  const TrvOutputSettings* output = old.GetOutputSettings();
+  if (loaded == TrvExperimentSettings::kLoaded &&
+      (output->GetRawData() != nullptr || output->GetStepResultCount() > 0)) {
+    return "holds logged runs";
+  }
+  return "";
+}
+
+bool OneLine(const std::string& text) {
+  return text.find_first_not_of(" \t") != std::string::npos &&
+         text.find_first_of("\n\r") == std::string::npos;
+}
+
 }  // namespace
 
 int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
   const char* kName = "new";
   TrvCliArguments a;
-  std::string problem = TrvCliSplitArguments(args,
-                                             {"--task", "--axes", "--time", "--rate", "--system",
-                                              "--vsystem", "--device", "--delay", "--name"},
-                                             {"--average"}, a);
+  std::string problem =
+      TrvCliSplitArguments(args,
+                           {"--task", "--axes", "--time", "--rate", "--system", "--vsystem",
+                            "--device", "--delay", "--name", "--subject", "--window"},
+                           {"--average", "--force"}, a);
   if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   if (a.positional.size() != 1) return TrvCliUsage(kName, "give one output file", err);
   const std::string path = a.positional[0];
@@ -68,11 +86,7 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   if (a.values.count("--rate")) {
     double hertz = 0.0;
     double period = 0.0;
-    if (TrvCliReadNumber(a.values["--rate"], hertz)) {
-      for (const Rate& rate : kRates) {
-        if (rate.hertz == hertz) period = rate.period;
-      }
-    }
+    if (TrvCliReadNumber(a.values["--rate"], hertz)) period = TrvSamplePeriodOf(hertz);
     if (period == 0.0) {
       return TrvCliUsage(kName, "the rate must be one of 100 80 75 50 35 25 20 10 5 Hz", err);
     }
@@ -81,26 +95,38 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   if (a.values.count("--time")) {
     double seconds = 0.0;
     if (!TrvCliReadNumber(a.values["--time"], seconds) || seconds <= 0.0 ||
-        seconds > kLongestTime) {
+        seconds > kTrvLongestExperimentTime) {
       return TrvCliUsage(kName, "the time must be above 0 and at most 1400 seconds", err);
     }
     general->SetExperimentTime(seconds);
   }
   if (a.values.count("--name")) {
     const std::string& name = a.values["--name"];
-    if (name.find_first_not_of(" \t") == std::string::npos ||
-        name.find_first_of("\n\r") != std::string::npos) {
-      return TrvCliUsage(kName, "the name must be one line of text", err);
-    }
+    if (!OneLine(name)) return TrvCliUsage(kName, "the name must be one line of text", err);
     general->SetExperimentName(name);
     general->SetFileName(name + general->GetFileExtension());
   }
+  if (a.values.count("--subject")) {
+    const std::string& subject = a.values["--subject"];
+    if (!OneLine(subject)) {
+      return TrvCliUsage(kName, "the subject's name must be one line of text", err);
+    }
+    general->SetSubjectName(subject);
+  }
   if (a.Has("--average")) general->SetAverageRuns(true);
+  if (a.values.count("--window")) {
+    const char* const names[] = {"start", "end"};
+    const int codes[] = {1 + kTrvWindowAtStart, 1 + kTrvWindowAtEnd};
+    const int window = Choice(a.values["--window"], names, codes, 2);
+    if (window == 0) return TrvCliUsage(kName, "the window must be start or end", err);
+    general->SetMeasurementWindow(static_cast<TrvMeasurementWindow>(window - 1));
+  }
 
   TrvSystemSettings* system = experiment.GetSystemSettings();
   for (const char* option : {"--system", "--vsystem"}) {
     if (!a.values.count(option)) continue;
-    TrvMatrix* table = TrvCliReadTransferFunction(a.values[option], problem);
+    TrvMatrix* table =
+        TrvCliReadTransferFunction(a.values[option], problem, general->GetSampleTime());
     if (table == nullptr) return TrvCliUsage(kName, problem, err);
     if (std::string(option) == "--system") {
       system->SetHorizontalSystem(table);
@@ -132,7 +158,12 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
                         err);
     }
   }
-  if (experiment.SaveToFile(path) != 1) return TrvCliFail("could not write " + path, err);
+  const std::string kept = a.Has("--force") ? "" : Irreplaceable(path);
+  if (!kept.empty()) return TrvCliFail(path + " " + kept + "; give --force to replace it", err);
+  if (experiment.SaveToFile(path, &problem) != 1) {
+    return TrvCliFail("could not write " + path + ": " + problem, err);
+  }
   out << "wrote " << path << ": " << experiment.Summary() << "\n";
+  for (const std::string& warning : TrvMeasurementWarnings(experiment)) err << warning << "\n";
   return kTrvCliOk;
 }

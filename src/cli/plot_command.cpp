@@ -1,32 +1,21 @@
-#include "cli/plot_command.h"
-
+// tarvik-cli plot: renders plot pages of a saved experiment to PNG, PDF or SVG files without a
+// window.
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <system_error>
 
-#include "analysis/analysis_engine.h"
 #include "analysis/plotter.h"
+#include "app/experiment_controller.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "experiment/checked_loading.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "numerics/safe_file_name.h"
 #include "render/plot_export.h"
 #include "render/plot_page.h"
 
 namespace {
-
-const char kUsage[] =
-    "usage: tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png\n"
-    "       tarvik-cli plot FILE.trv --all DIR [--size WxH]\n"
-    "  pages 0..14; --axis 3 on page 10 plots both forcing functions; default size 800x600\n";
-
-int Usage(const std::string& problem) {
-  std::cerr << "tarvik-cli plot: " << problem << "\n" << kUsage;
-  return 2;
-}
-
-int Fail(const std::string& message) {
-  std::cerr << "ERROR: " << message << "\n";
-  return 1;
-}
 
 // Whole text of decimal digits, small enough for an int; false otherwise.
 bool ParseCount(const std::string& text, int& value) {
@@ -51,7 +40,7 @@ struct Options {
   std::string output;
   std::string folder;
   int page = -1;
-  int axis = 1;
+  int axis = 0;  // 0: the first analysed axis of the experiment
   int width = kTrvPlotDefaultWidth;
   int height = kTrvPlotDefaultHeight;
 };
@@ -94,7 +83,10 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
   if (!options.folder.empty()) {
     if (pageGiven || !options.output.empty()) return "--all cannot be combined with --page or -o";
   } else if (!pageGiven || options.output.empty()) {
-    return "give --page N with -o OUT.png, or --all DIR";
+    return "give --page N with -o OUT.png (or .pdf, .svg), or --all DIR";
+  }
+  if (!options.output.empty() && TrvPictureFormatOf(options.output) == TrvPictureFormat::kUnknown) {
+    return "the picture must be a .png, .pdf or .svg file: " + options.output;
   }
   if (options.axis == 3 && !(pageGiven && options.page == 10)) {
     return "axis 3 (both forcing functions) only exists on page 10";
@@ -111,36 +103,25 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
   return "";
 }
 
-std::string LoadProblem(int code) {
-  switch (code) {
-    case TrvExperimentSettings::kEmpty:
-      return "missing or empty file";
-    case TrvExperimentSettings::kNotAnExperiment:
-      return "not an experiment file";
-    default:
-      return "the file could not be read";
-  }
-}
-
 }  // namespace
 
-int TrvCliPlotCommand(const std::vector<std::string>& args) {
+int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
+  const char* kName = "plot";
   Options options;
-  const std::string problem = Parse(args, options);
-  if (!problem.empty()) return Usage(problem);
+  std::string problem = Parse(args, options);
+  if (!problem.empty()) return TrvCliUsage(kName, problem, err);
 
-  TrvExperimentSettings experiment;
-  const int loaded = experiment.LoadFromFile(options.file);
-  if (loaded != TrvExperimentSettings::kLoaded) {
-    return Fail(options.file + ": " + LoadProblem(loaded));
+  TrvExperimentController controller;
+  TrvExperimentSettings& experiment = *controller.GetExperiment();
+  if (TrvLoadCheckedExperiment(options.file, experiment, problem) != TrvCheckedLoad::kLoaded) {
+    return TrvCliFail(problem, err);
   }
-  TrvAnalysisEngine engine;
-  engine.Analyse(&experiment);
-  TrvPlotter plotter;
-  plotter.SetExperiment(&experiment);
-  plotter.SetHorizontalResults(engine.hasHorizontalResults() ? engine.getHorizontalResults()
-                                                             : nullptr);
-  plotter.SetVerticalResults(engine.hasVerticalResults() ? engine.getVerticalResults() : nullptr);
+  controller.AnalyseLoaded();
+  const TrvPlotter& plotter = *controller.GetPlotter();
+  if (options.axis == 0) {
+    const std::vector<int> axes = TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension());
+    options.axis = axes.empty() ? 1 : axes.front();
+  }
 
   std::string error;
   if (options.folder.empty()) {
@@ -149,32 +130,35 @@ int TrvCliPlotCommand(const std::vector<std::string>& args) {
     page.resultsAxis = options.axis == 3 ? 1 : options.axis;
     page.forcingAxis = options.axis;
     const int result =
-        TrvWritePlotPng(plotter, page, options.width, options.height, options.output, &error);
+        TrvWritePlotPicture(plotter, page, options.width, options.height, options.output, &error);
     if (result == kTrvPlotNoData) {
-      return Fail("page " + std::to_string(options.page) + " (" + TrvPlotPageName(page) +
-                  ") has no plot data for this experiment");
+      return TrvCliFail("page " + std::to_string(options.page) + " (" + TrvPlotPageName(page) +
+                            ") has no plot data for this experiment",
+                        err);
     }
-    if (result != kTrvPlotWritten) return Fail("could not write " + options.output + ": " + error);
-    std::cout << options.output << "\n";
-    return 0;
+    if (result != kTrvPlotWritten) {
+      return TrvCliFail("could not write " + options.output + ": " + error, err);
+    }
+    out << options.output << "\n";
+    return kTrvCliOk;
   }
 
   std::error_code failed;
   std::filesystem::create_directories(options.folder, failed);
   if (!std::filesystem::is_directory(options.folder)) {
-    return Fail("cannot make the folder " + options.folder);
+    return TrvCliFail("cannot make the folder " + options.folder, err);
   }
   const std::string& name = experiment.GetGeneralSettings()->GetExperimentName();
   if (TrvSafeFileName(name) != name) {
-    std::cerr << "WARNING: the experiment name \"" << name
-              << "\" holds characters unsafe in file names; the files are named \""
-              << TrvSafeFileName(name) << "_...\"\n";
+    err << "WARNING: the experiment name \"" << name
+        << "\" holds characters unsafe in file names; the files are named \""
+        << TrvSafeFileName(name) << "_...\"\n";
   }
   std::vector<std::string> written;
   const int count = TrvWriteAllPlotPages(plotter, options.folder, options.width, options.height,
                                          &written, &error);
-  for (const std::string& path : written) std::cout << path << "\n";
-  if (count < 0) return Fail("could not write a plot: " + error);
-  if (count == 0) return Fail("the experiment has no plot data");
-  return 0;
+  for (const std::string& path : written) out << path << "\n";
+  if (count < 0) return TrvCliFail("could not write a plot: " + error, err);
+  if (count == 0) return TrvCliFail("the experiment has no plot data", err);
+  return kTrvCliOk;
 }

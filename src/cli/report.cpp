@@ -6,11 +6,19 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/run_timing.h"
+#include "app/experiment_controller.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/measurement_check.h"
 #include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
+#include "numerics/owned_matrix.h"
 
 const char kTrvCliCsvHeader[] =
     "axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,bias_deg,gain_variance,"
@@ -25,34 +33,6 @@ const char* const kTableTitles[kTableColumns] = {"omega",    "|Hp|",     "phase 
 
 std::string Number(double value) {
   return TrvFormatDouble(value);
-}
-
-const char* TaskName(int task) {
-  switch (task) {
-    case TrvTask::kPursuit:
-      return "pursuit following";
-    case TrvTask::kCompensatory:
-      return "compensatory following";
-    case TrvTask::kDisturbance:
-      return "compensatory disturbance";
-    case TrvTask::kStep:
-      return "step response";
-    default:
-      return "unknown";
-  }
-}
-
-const char* DeviceName(int device) {
-  switch (device) {
-    case TrvInputDevice::kMouse:
-      return "mouse";
-    case TrvInputDevice::kJoystick:
-      return "joystick";
-    case TrvInputDevice::kKeyboard:
-      return "keyboard";
-    default:
-      return "unknown";
-  }
 }
 
 const char* AxisName(int axis) {
@@ -107,11 +87,11 @@ int SineCount(const TrvAnalysisResults& results) {
 void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& out) {
   struct Line {
     const char* name;
-    TrvMatrix* table;
+    TrvOwnedMatrix table;
   };
-  const Line lines[3] = {{"error", engine.getErrorStatistics()},
-                         {"input", engine.getInputStatistics()},
-                         {"input velocity", engine.getInputVelocityStatistics()}};
+  const Line lines[3] = {{"error", TrvOwnedMatrix(engine.getErrorStatistics())},
+                         {"input", TrvOwnedMatrix(engine.getInputStatistics())},
+                         {"input velocity", TrvOwnedMatrix(engine.getInputVelocityStatistics())}};
   out << "  " << std::left << std::setw(16) << "statistics" << std::setw(14) << "mean"
       << std::setw(14) << "std"
       << "rms\n";
@@ -121,24 +101,10 @@ void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& ou
       out << "  " << std::setw(16) << line.name << std::setw(14) << Number(line.table->At(0, c))
           << std::setw(14) << Number(line.table->At(1, c)) << Number(line.table->At(2, c)) << "\n";
     }
-    TrvMatrix::Dispose(line.table);
   }
 }
 
 }  // namespace
-
-std::vector<int> TrvCliAnalysedAxes(const TrvExperimentSettings& experiment) {
-  switch (experiment.GetGeneralSettings()->GetDimension()) {
-    case TrvDimension::kHorizontal:
-      return {1};
-    case TrvDimension::kVertical:
-      return {2};
-    case TrvDimension::kBoth:
-      return {1, 2};
-    default:
-      return {};
-  }
-}
 
 void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out) {
   const TrvGeneralSettings* g = experiment.GetGeneralSettings();
@@ -149,19 +115,23 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   out << experiment.Summary() << "\n";
   Setting(out, "experiment", g->GetExperimentName());
   Setting(out, "subject", g->GetSubjectName());
-  Setting(out, "task", std::to_string(g->GetTaskType()) + " (" + TaskName(g->GetTaskType()) + ")");
+  Setting(out, "task",
+          std::to_string(g->GetTaskType()) + " (" + TrvTaskName(g->GetTaskType()) + ")");
   const int dimension = g->GetDimension();
-  Setting(out, "axes",
-          dimension == TrvDimension::kHorizontal ? "horizontal"
-          : dimension == TrvDimension::kVertical ? "vertical"
-          : dimension == TrvDimension::kBoth     ? "horizontal and vertical"
-                                                 : std::to_string(dimension));
+  const std::string axes = TrvDimensionName(dimension);
+  Setting(out, "axes", axes.empty() ? std::to_string(dimension) : axes);
   Setting(out, "experiment time", Number(g->GetExperimentTime()) + " s");
   const double dt = g->GetSampleTime();
   Setting(out, "system frequency", Number(1.0 / dt) + " Hz (sample time " + Number(dt) + " s)");
-  Setting(
-      out, "measurement",
-      std::to_string(g->GetSampleCount()) + " samples, " + Number(g->GetMeasurementTime()) + " s");
+  std::string window = "window at the start";
+  if (g->LogsLastSamples()) {
+    window = "window at the end, after a " + Number(g->GetRunInTime()) + " s run-in";
+  } else if (g->GetMeasurementWindow() == kTrvWindowAtEnd) {
+    window += " (a step task ignores the window at the end)";
+  }
+  Setting(out, "measurement",
+          std::to_string(g->GetSampleCount()) + " samples, " + Number(g->GetMeasurementTime()) +
+              " s, " + window);
   if (dimension & TrvDimension::kHorizontal) {
     Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
   }
@@ -169,15 +139,9 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
     Setting(out, "vertical system", Coefficients(s->GetVerticalSystem()));
   }
   const int device = g->GetInputDevice();
-  const TrvMatrix* filter = device == TrvInputDevice::kJoystick   ? in->GetJoystickFilter()
-                            : device == TrvInputDevice::kKeyboard ? in->GetKeyboardFilter()
-                                                                  : in->GetMouseFilter();
-  const double gain = device == TrvInputDevice::kJoystick   ? in->GetJoystickGain()
-                      : device == TrvInputDevice::kKeyboard ? in->GetKeyboardGain()
-                                                            : in->GetMouseGain();
   Setting(out, "input device",
-          std::string(DeviceName(device)) + ", gain " + Number(gain) + ", filter " +
-              Coefficients(filter));
+          std::string(TrvDeviceName(device)) + ", gain " + Number(TrvDeviceGain(*in, device)) +
+              ", filter " + Coefficients(TrvDeviceFilter(*in, device)));
   Setting(out, "input delay", Number(in->GetInputDelay()) + " s");
   for (int axis = 0; axis < 2; ++axis) {
     if ((dimension & (1 << axis)) == 0) continue;
@@ -194,22 +158,39 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
               std::to_string(g->GetRunCount()));
   const TrvMatrix* raw = o->GetRawData();
   Setting(out, "logged data", raw == nullptr ? "none" : std::to_string(raw->Rows()) + " rows");
-  if (g->GetTaskType() == TrvTask::kStep) {
+  if (raw != nullptr) TrvCliPrintTiming(experiment, out);
+  if (TrvIsStepTask(experiment)) {
     Setting(out, "step runs",
             std::to_string(s->GetCurrentStep()) + " of " + std::to_string(s->GetStepRepeats()) +
                 ", " + std::to_string(o->GetStepResultCount()) + " results");
   }
 }
 
+void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out) {
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  if (raw == nullptr) return;
+  const TrvRunTiming timing =
+      TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
+  out << TrvRunTimingLine(timing) << "\n";
+  const std::string warning = TrvRunTimingWarning(timing);
+  if (!warning.empty()) out << warning << "\n";
+}
+
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                          std::ostream& out) {
   const TrvOutputSettings* o = experiment.GetOutputSettings();
-  for (int axis : TrvCliAnalysedAxes(experiment)) {
+  const bool stepTask = TrvIsStepTask(experiment);
+  const std::vector<int> axes = TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension());
+  for (int axis : axes) {
     out << "== " << AxisName(axis) << " axis\n";
-    const double score = axis == 1 ? engine.getHorizontalScore() : engine.getVerticalScore();
-    out << "  score:           " << Number(score) << " %\n";
-    out << "  time on target:  " << Number(o->GetTimeOnTarget()) << " s\n";
     const TrvAnalysisResults* results = Results(engine, axis);
+    // A step task's forcing column is constant, so its score divides by a zero variance; and
+    // a run without results has nothing to score against.
+    if (!stepTask && results != nullptr) {
+      const double score = axis == 1 ? engine.getHorizontalScore() : engine.getVerticalScore();
+      out << "  score:           " << Number(score) << " %\n";
+    }
+    out << "  time on target:  " << Number(o->GetTimeOnTarget()) << " s\n";
     if (results == nullptr) {
       out << "  No Results\n";
       continue;
@@ -230,17 +211,38 @@ void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnaly
       out << "\n";
     }
   }
+  // Only the difficulty of an axis in use means anything.
   for (const TrvStepResult& step : o->GetStepResults()) {
-    out << "step: difficulty " << Number(step.horizontalDifficulty) << " / "
-        << Number(step.verticalDifficulty) << " bits, " << Number(step.time) << " s\n";
+    out << "step: difficulty ";
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+      if (i > 0) out << " / ";
+      out << Number(axes[i] == 1 ? step.horizontalDifficulty : step.verticalDifficulty);
+    }
+    out << " bits, " << Number(step.time) << " s\n";
   }
+}
+
+std::string TrvCliAnalysisProblem(const TrvExperimentSettings& experiment,
+                                  const TrvAnalysisEngine& engine) {
+  if (TrvIsStepTask(experiment)) {
+    if (experiment.GetOutputSettings()->GetStepResultCount() > 0) return "";
+    return "no step results to analyse";
+  }
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
+    if (Results(engine, axis) != nullptr) return "";
+  }
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  const int rows = raw == nullptr ? 0 : raw->Rows();
+  return "no describing function can be estimated from " + std::to_string(rows) +
+         " logged rows (the analysis needs a power of two, at least " +
+         std::to_string(kTrvMinimumAnalysedSamples) + ")";
 }
 
 int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                    std::ostream& out) {
   out << kTrvCliCsvHeader << "\n";
   int axes = 0;
-  for (int axis : TrvCliAnalysedAxes(experiment)) {
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     const TrvAnalysisResults* results = Results(engine, axis);
     if (results == nullptr) continue;
     ++axes;
@@ -253,4 +255,19 @@ int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEng
     }
   }
   return axes;
+}
+
+int TrvCliFinishRun(const TrvExperimentController& controller, const std::string& saved,
+                    std::ostream& err) {
+  const TrvExperimentSettings& experiment = *controller.GetExperiment();
+  // A step run ends by itself once the target is held; a tracking run early only by Escape.
+  const TrvRunOutcome& outcome = controller.GetRunOutcome();
+  if (!TrvIsStepTask(experiment) && outcome.EndedEarly()) {
+    err << "WARNING: the run ended early: " << outcome.loggedSamples << " of the "
+        << outcome.expectedSamples << " samples of the measurement window were logged\n";
+  }
+  // The file is saved either way, so nothing is lost; but no analysis is no success.
+  const std::string problem = TrvCliAnalysisProblem(experiment, *controller.GetAnalysisEngine());
+  if (!problem.empty()) return TrvCliFail(saved + ": " + problem, err);
+  return kTrvCliOk;
 }

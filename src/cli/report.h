@@ -3,19 +3,23 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 class TrvAnalysisEngine;
+class TrvExperimentController;
 class TrvExperimentSettings;
-
-// The axes (1 horizontal, 2 vertical) the analysis covers for the experiment's dimension.
-std::vector<int> TrvCliAnalysedAxes(const TrvExperimentSettings& experiment);
 
 // Summary line and main settings.
 void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out);
 
+// The "timing:" line of the logged data (and a "WARNING:" line when the timing is off);
+// nothing without data.
+void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out);
+
 // Per analysed axis: score, time on target, crossover, statistics and the frequency table
-// ("No Results" for an axis without a describing function).
+// ("No Results" for an axis without a describing function, which gets no score; a step task
+// gets none either), then each step result with the difficulty of the axes in use.
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                          std::ostream& out);
 
@@ -24,6 +28,18 @@ void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnaly
 // number of axes written.
 int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                    std::ostream& out);
+
+// Empty when the analysis gave something to show: a describing function on an analysed axis,
+// or step results for a step-response task; otherwise why not, for an "ERROR: " line. Every
+// command that analyses fails (exit 1) by this one rule.
+std::string TrvCliAnalysisProblem(const TrvExperimentSettings& experiment,
+                                  const TrvAnalysisEngine& engine);
+
+// The end of `run` and `simulate`, once the file is saved at `saved`: a "WARNING: " line on err
+// when a tracking run ended early (how many of the expected samples were logged), then the exit
+// code by TrvCliAnalysisProblem, after its "ERROR: " line when nothing could be analysed.
+int TrvCliFinishRun(const TrvExperimentController& controller, const std::string& saved,
+                    std::ostream& err);
 
 // The header line of the table.
 extern const char kTrvCliCsvHeader[];

@@ -7,10 +7,10 @@
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
-#include "cli/experiment_loading.h"
 #include "cli/report.h"
+#include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
-#include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
 
 namespace {
 
@@ -39,34 +39,35 @@ int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
 
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
-  if (!TrvCliLoadExperiment(input, *experiment, problem)) return TrvCliFail(problem, err);
+  if (TrvLoadCheckedExperiment(input, *experiment, problem) != TrvCheckedLoad::kLoaded)
+    return TrvCliFail(problem, err);
   if (!HaveDisplay()) {
     return TrvCliFail(
         "a tracking run needs a display (DISPLAY is not set); simulate runs without "
         "one",
         err);
   }
-  TrvSystemSettings* system = experiment->GetSystemSettings();
-  const bool stepTask = experiment->GetGeneralSettings()->GetTaskType() == TrvTask::kStep;
+  const TrvSystemSettings* system = experiment->GetSystemSettings();
+  const bool stepTask = TrvIsStepTask(*experiment);
   // Successive runs of a step task continue the series saved in the file; a finished series
   // (or none) starts a new one.
-  if (stepTask &&
-      (system->GetCurrentStep() <= 0 || system->GetCurrentStep() >= system->GetStepRepeats())) {
-    experiment->GetOutputSettings()->ClearStepResults();
-    system->SetCurrentStep(0);
-  }
+  if (stepTask && !TrvStepSeriesOpen(*experiment)) TrvStartStepSeries(*experiment);
   // The engine must see the loaded settings (window mode and size, frame period).
   controller.ResetRealTimeEngine();
   if (!controller.RunAndAnalyse()) {
     return TrvCliFail("the tracking run did not take place or delivered no data", err);
   }
-  if (stepTask) system->SetCurrentStep(system->GetCurrentStep() + 1);
-  if (experiment->SaveToFile(output) != 1) return TrvCliFail("could not write " + output, err);
+  if (stepTask) TrvFinishStepRun(*experiment);
+  if (experiment->SaveToFile(output, &problem) != 1) {
+    return TrvCliFail("could not write " + output + ": " + problem, err);
+  }
   out << "ran " << experiment->Summary() << "\n";
   if (stepTask) {
     out << "step run " << system->GetCurrentStep() << " of " << system->GetStepRepeats() << "\n";
   }
   out << "saved to " << output << "\n";
+  if (!controller.GetLastRunPriority().empty()) out << controller.GetLastRunPriority() << "\n";
+  TrvCliPrintTiming(*experiment, out);
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
-  return kTrvCliOk;
+  return TrvCliFinishRun(controller, output, err);
 }

@@ -4,10 +4,10 @@
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
-#include "cli/experiment_loading.h"
 #include "cli/report.h"
+#include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
-#include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
 #include "numerics/number_format.h"
 #include "simulation/simulated_subject.h"
 
@@ -65,16 +65,15 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
 
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
-  if (!TrvCliLoadExperiment(input, *experiment, problem)) return TrvCliFail(problem, err);
+  if (TrvLoadCheckedExperiment(input, *experiment, problem) != TrvCheckedLoad::kLoaded)
+    return TrvCliFail(problem, err);
+  problem = TrvSimulatedSubject::CheckFor(subject, *experiment);
+  if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   TrvGeneralSettings* general = experiment->GetGeneralSettings();
-  const bool stepTask = general->GetTaskType() == TrvTask::kStep;
+  const bool stepTask = TrvIsStepTask(*experiment);
   const bool averageSetting = general->GetAverageRuns();
-  TrvSystemSettings* system = experiment->GetSystemSettings();
-  if (stepTask) {
-    // The runs of one command are one series of step runs.
-    experiment->GetOutputSettings()->ClearStepResults();
-    system->SetCurrentStep(0);
-  }
+  // The runs of one command are one series of step runs.
+  if (stepTask) TrvStartStepSeries(*experiment);
 
   const long long firstSeed = subject.seed;
   for (long long run = 0; run < runs; ++run) {
@@ -83,18 +82,19 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
     general->SetAverageRuns(run > 0 && (!stepTask || averageSetting));
     subject.seed = firstSeed + run;
     TrvSimulatedSubject simulated(subject);
-    const TrvMatrix* frame = simulated.Run(experiment);
-    if (frame == nullptr) {
-      return TrvCliFail(input + ": cannot be simulated: " + simulated.GetError(), err);
-    }
-    if (!controller.FoldAndAnalyse(frame, simulated.GetRunSeconds())) {
+    if (!controller.RunAndAnalyse(simulated)) {
+      if (controller.GetRunOutcome().result == TrvRunResult::kNotStarted) {
+        return TrvCliFail(input + ": cannot be simulated: " + controller.GetRunOutcome().text, err);
+      }
       return TrvCliFail(input + ": the simulated run delivered no data", err);
     }
-    if (stepTask) system->SetCurrentStep(system->GetCurrentStep() + 1);
+    if (stepTask) TrvFinishStepRun(*experiment);
   }
   general->SetAverageRuns(stepTask ? averageSetting : (runs > 1 || averageSetting));
 
-  if (experiment->SaveToFile(output) != 1) return TrvCliFail("could not write " + output, err);
+  if (experiment->SaveToFile(output, &problem) != 1) {
+    return TrvCliFail("could not write " + output + ": " + problem, err);
+  }
   out << "simulated " << runs << (runs == 1 ? " run" : " runs") << " of " << experiment->Summary()
       << "\n";
   out << "subject: K " << TrvFormatDouble(subject.gain) << ", TL " << TrvFormatDouble(subject.lead)
@@ -102,5 +102,5 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
       << " s, remnant " << TrvFormatDouble(subject.remnant) << ", seed " << firstSeed << "\n";
   out << "saved to " << output << "\n";
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
-  return kTrvCliOk;
+  return TrvCliFinishRun(controller, output, err);
 }

@@ -5,30 +5,37 @@
 #include <system_error>
 
 #include "experiment/experiment_settings.h"
-#include "experiment/replace_file.h"
+#include "experiment/file_sections.h"
 #include "experiment/section_text.h"
 #include "numerics/message_channel.h"
+#include "numerics/replace_file.h"
 
 std::string TrvExperimentSettings::ToString() const {
   std::string text = "VERSION\n1\n0.21\n";
-  text += "<GS>" + generalSettings.ToString() + "<NGS>\n";
-  text += "<SS>" + systemSettings.ToString() + "<NSS>\n";
-  text += "<FFS>" + forcingFunctionSettings.ToString() + "<NFFS>\n";
-  text += "<IS>" + inputSettings.ToString() + "<NIS>\n";
-  text += "<OS>" + outputSettings.ToString() + "<NOS>\n";
+  const auto add = [&text](const TrvFileSection& section, const std::string& body) {
+    text += section.open + body + section.close + "\n";
+  };
+  add(kTrvGeneralSection, generalSettings.ToString());
+  add(kTrvSystemSection, systemSettings.ToString());
+  add(kTrvForcingSection, forcingFunctionSettings.ToString());
+  add(kTrvInputSection, inputSettings.ToString());
+  add(kTrvOutputSection, outputSettings.ToString());
   return text;
 }
 
-int TrvExperimentSettings::SaveToFile(const std::string& path) const {
+int TrvExperimentSettings::SaveToFile(const std::string& path, std::string* reason) const {
   const std::string& target = path.empty() ? generalSettings.GetFileName() : path;
   bool written = false;
+  std::string why;
   try {
-    written = TrvReplaceFile(target, ToString());
+    written = TrvReplaceFile(target, ToString(), &why);
   } catch (...) {
     written = false;
+    why = "out of memory";
   }
   if (written) return 1;
-  TrvMessage() << "ERROR: Could not write Experiment Settings to Hard Drive\n";
+  if (reason != nullptr) *reason = why;
+  TrvMessage() << "ERROR: Could not write Experiment Settings to Hard Drive: " << why << "\n";
   return -1;
 }
 
@@ -73,11 +80,14 @@ int TrvExperimentSettings::LoadFromString(const std::string& fileText) {
     }
 
     std::string text = fileText;
-    std::string generalText = TrvCutBlock(text, "<GS>", "<NGS>");
-    std::string forcingText = TrvCutBlock(text, "<FFS>", "<NFFS>");
-    std::string systemText = TrvCutBlock(text, "<SS>", "<NSS>");
-    std::string inputText = TrvCutBlock(text, "<IS>", "<NIS>");
-    std::string outputText = TrvCutBlock(text, "<OS>", "<NOS>");
+    const auto cut = [&text](const TrvFileSection& section) {
+      return TrvCutBlock(text, section.open, section.close);
+    };
+    std::string generalText = cut(kTrvGeneralSection);
+    std::string forcingText = cut(kTrvForcingSection);
+    std::string systemText = cut(kTrvSystemSection);
+    std::string inputText = cut(kTrvInputSection);
+    std::string outputText = cut(kTrvOutputSection);
     text.clear();
 
     TrvForcingFunctionSettings forcing;

@@ -68,11 +68,14 @@ std::string TrvExperimentSettings::Summary() const {
     case TrvTask::kDisturbance:
       text += "Compensatory Disturbance tracking task ";
       break;
-    case TrvTask::kStep:
-      text += "Step Response tracking task [run " +
-              std::to_string(static_cast<long long>(s.GetCurrentStep()) + 1) + " of " +
+    case TrvTask::kStep: {
+      // The next run of the series; once every run is done the last one, never "4 of 3".
+      long long run = static_cast<long long>(s.GetCurrentStep()) + 1;
+      if (s.GetStepRepeats() >= 1 && run > s.GetStepRepeats()) run = s.GetStepRepeats();
+      text += "Step Response tracking task [run " + std::to_string(run) + " of " +
               std::to_string(s.GetStepRepeats()) + "] ";
       break;
+    }
   }
   text += "@" + RateText(g.GetSampleTime()) + "Hz;" + TrvFormatDouble(g.GetExperimentTime()) +
           " seconds;";
@@ -106,7 +109,7 @@ namespace {
 
 // Editor fields hold what the user typed, valid or not, but never the shared error matrix,
 // which nobody may destroy.
-void StoreEditorTable(TrvOwnedTable& slot, TrvMatrix* table) {
+void StoreEditorTable(TrvOwnedMatrix& slot, TrvMatrix* table) {
   if (table == nullptr || TrvMatrix::IsErrorMatrix(table) || table == slot.get()) return;
   slot.reset(table);
 }

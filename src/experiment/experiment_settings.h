@@ -51,9 +51,10 @@ class TrvExperimentSettings : public TrvObject {
 
   // The whole experiment file text.
   std::string ToString() const override;
-  // Writes the file text to path (empty: the general settings' fileName). The previous
-  // file stays intact unless the whole new text was written. 1, or -1 after the message.
-  int SaveToFile(const std::string& path) const;
+  // Writes the file text to path (empty: the general settings' fileName), making a missing
+  // folder. The previous file stays intact unless the whole new text was written. 1, or -1
+  // after the message, which names the system's reason; reason (when not null) gets it too.
+  int SaveToFile(const std::string& path, std::string* reason = nullptr) const;
   // 1 loaded, 2 not an experiment file, 0 missing or empty file, -1 unreadable. Only a
   // load that returns 1 changes the experiment; the editor fields are never touched.
   int LoadFromFile(const std::string& path);
@@ -82,8 +83,8 @@ class TrvExperimentSettings : public TrvObject {
   TrvGeneralSettings generalSettings;
   TrvInputSettings inputSettings;
   TrvOutputSettings outputSettings;
-  TrvOwnedTable editorNumerator;
-  TrvOwnedTable editorDenominator;
-  TrvOwnedTable previewTable;
+  TrvOwnedMatrix editorNumerator;
+  TrvOwnedMatrix editorDenominator;
+  TrvOwnedMatrix previewTable;
   std::unique_ptr<TrvList> previewResponse;
 };

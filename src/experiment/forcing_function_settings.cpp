@@ -87,7 +87,7 @@ TrvMatrix* TrvForcingFunctionSettings::GetSineTable(int axis) const {
 }
 bool TrvForcingFunctionSettings::SetSineTable(int axis, TrvMatrix* table) {
   if (!ValidAxis(axis)) {
-    if (table != nullptr) TrvMatrix::Dispose(table);
+    TrvOwnedMatrix refused(table);
     return false;
   }
   return TrvStoreValidTable(sineTable[axis], table);
@@ -106,7 +106,7 @@ void TrvForcingFunctionSettings::SetMultiples(int axis, TrvArray* multiples) {
 void TrvForcingFunctionSettings::StoreGenerated(int axis, TrvFoFuGenerator& generator, double T) {
   std::unique_ptr<TrvFunctionSineSum> sum(
       generator.GenerateFoFu(T, sineCount[axis], seed[axis], filterType[axis]));
-  TrvOwnedTable table(sum ? sum->ToMatrix() : nullptr);
+  TrvOwnedMatrix table(sum ? sum->ToMatrix() : nullptr);
   if (table && table->IsValid() && table->Rows() > 0) {
     sineTable[axis] = std::move(table);
     frequencyMultiples[axis].reset(generator.GetFrequencyMultiples());
@@ -196,7 +196,7 @@ void TrvForcingFunctionSettings::FromString(const std::string& sectionText) {
     if (!TrvIsBlank(tables[a])) SetSineTable(a, TrvTableFromBlock(tables[a]));
   }
   if (!TrvIsBlank(multiplesText)) {
-    TrvOwnedTable table(TrvTableFromBlock(multiplesText));
+    TrvOwnedMatrix table(TrvTableFromBlock(multiplesText));
     if (table && table->IsValid()) {
       for (int a = 0; a < kAxes && a < table->Cols(); ++a) {
         SetMultiples(a, MultiplesFromColumn(*table, a));

@@ -73,6 +73,6 @@ class TrvForcingFunctionSettings : public TrvObject {
   int sineCount[kAxes];
   double breakFrequency[kAxes];
   int seed[kAxes];
-  TrvOwnedTable sineTable[kAxes];
+  TrvOwnedMatrix sineTable[kAxes];
   std::unique_ptr<TrvArray> frequencyMultiples[kAxes];
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "experiment/section_text.h"
+#include "experiment/setting_codes.h"
 
 namespace {
 
@@ -38,6 +39,15 @@ void TrvGeneralSettings::UpdateTiming() {
   measurementTime = sampleTime * sampleCount;
 }
 
+bool TrvGeneralSettings::LogsLastSamples() const {
+  return measurementWindow == kTrvWindowAtEnd && taskType != TrvTask::kStep;
+}
+
+double TrvGeneralSettings::GetRunInTime() const {
+  if (!LogsLastSamples()) return 0.0;
+  return std::fmax(0.0, experimentTime - measurementTime);
+}
+
 std::string TrvGeneralSettings::ToString() const {
   TrvSectionWriter w;
   w.Double(sampleTime);
@@ -59,6 +69,7 @@ std::string TrvGeneralSettings::ToString() const {
   w.Int(screenHeight);
   w.Bool(averageRuns);
   w.Int(runCount);
+  if (measurementWindow != kTrvWindowAtStart) w.Int(measurementWindow);
   return w.Result();
 }
 
@@ -86,5 +97,8 @@ void TrvGeneralSettings::FromString(const std::string& sectionText) {
   r.Int(screenHeight);
   r.Bool(averageRuns);
   r.Int(runCount);
+  // Absent in files of the default window; an unknown code keeps the default.
+  int window = kTrvWindowAtStart;
+  if (r.Int(window) && window == kTrvWindowAtEnd) measurementWindow = kTrvWindowAtEnd;
   SetExperimentTime(experimentTime);
 }

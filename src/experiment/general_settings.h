@@ -7,6 +7,11 @@
 #include "experiment/setting_codes.h"
 #include "numerics/object.h"
 
+// Which samples of a run are logged and analysed: the first sampleCount (from rest), or the
+// last sampleCount, so that the time before them is a run-in whose start-up transient does
+// not leak into the forcing bins. Step-response tasks always log from the start.
+enum TrvMeasurementWindow { kTrvWindowAtStart = 0, kTrvWindowAtEnd = 1 };
+
 class TrvGeneralSettings : public TrvObject {
  public:
   TrvGeneralSettings();
@@ -74,6 +79,15 @@ class TrvGeneralSettings : public TrvObject {
   int GetRunCount() const { return runCount; }  // runs contained in the stored data
   void SetRunCount(int count) { runCount = count; }
 
+  TrvMeasurementWindow GetMeasurementWindow() const { return measurementWindow; }
+  void SetMeasurementWindow(TrvMeasurementWindow window) { measurementWindow = window; }
+  // True when a run logs its last sampleCount samples: the window is at the end and the task
+  // is not a step response (a step run ends when the subject is on target, not on time).
+  bool LogsLastSamples() const;
+  // Seconds of run-in before the window: experimentTime - measurementTime when the run logs
+  // its last samples, else 0.
+  double GetRunInTime() const;
+
  private:
   std::string fileName;
   std::string experimentName = "New Experiment";
@@ -97,4 +111,7 @@ class TrvGeneralSettings : public TrvObject {
   bool windowed = true;
   bool averageRuns = false;
   int runCount = 1;
+  // Written after runCount only when not at the start, so files of the default experiment
+  // stay as they were and readers that stop after runCount still read them.
+  TrvMeasurementWindow measurementWindow = kTrvWindowAtStart;
 };

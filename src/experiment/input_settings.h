@@ -51,8 +51,8 @@ class TrvInputSettings : public TrvObject {
   double joystickGain = kDefaultGain;
   double keyboardGain = kDefaultGain;
   double inputDelay = 0.0;
-  TrvOwnedTable baseFilter;
-  TrvOwnedTable mouseFilter;
-  TrvOwnedTable keyboardFilter;
-  TrvOwnedTable joystickFilter;
+  TrvOwnedMatrix baseFilter;
+  TrvOwnedMatrix mouseFilter;
+  TrvOwnedMatrix keyboardFilter;
+  TrvOwnedMatrix joystickFilter;
 };

@@ -4,8 +4,10 @@
 
 bool TrvOutputSettings::SetRawData(const TrvMatrix* table) {
   if (table == nullptr || !table->IsValid() || table->Cols() != kRawDataColumns) return false;
-  TrvOwnedTable copy = TrvCopyTable(table);
-  TrvOwnedTable runEnd(new TrvMatrix(1, 1));
+  TrvOwnedMatrix copy = TrvCopyTable(table);
+  // A copy that could not be allocated is no data; the stored table stays.
+  if (!copy->IsValid()) return false;
+  TrvOwnedMatrix runEnd(new TrvMatrix(1, 1));
   runEnd->At(0, 0) = copy->Rows();
   rawData = std::move(copy);
   runEndTable = std::move(runEnd);

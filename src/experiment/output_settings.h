@@ -27,7 +27,8 @@ class TrvOutputSettings : public TrvObject {
   // The logged table, or none before the first run.
   TrvMatrix* GetRawData() const { return rawData.get(); }
   // Stores a copy of a 13-column table (anything else is ignored, the caller keeps it) and
-  // a new 1 x 1 run-end table holding its row count. Returns whether it was stored.
+  // a new 1 x 1 run-end table holding its row count. Returns whether it was stored (false
+  // also when the copy could not be made).
   bool SetRawData(const TrvMatrix* table);
   // Takes ownership of a table of any column count; runEndTable stays. A missing or
   // invalid table is disposed of and the old one stays.
@@ -49,8 +50,8 @@ class TrvOutputSettings : public TrvObject {
 
  private:
   double timeOnTarget = 0.0;
-  TrvOwnedTable rawData;
-  TrvOwnedTable runEndTable;
+  TrvOwnedMatrix rawData;
+  TrvOwnedMatrix runEndTable;
   int stepResultCount = 0;
   std::vector<TrvStepResult> stepResults;
 };

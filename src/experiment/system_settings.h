@@ -86,8 +86,8 @@ class TrvSystemSettings : public TrvObject {
   double stepTargetMinSize = 0.01;
   double stepMaxDistance = 1.0;
   double stepMinDistance = 0.5;
-  TrvOwnedTable baseSystem;
-  TrvOwnedTable horizontalSystem;
-  TrvOwnedTable verticalSystem;
-  TrvOwnedTable depthSystem;
+  TrvOwnedMatrix baseSystem;
+  TrvOwnedMatrix horizontalSystem;
+  TrvOwnedMatrix verticalSystem;
+  TrvOwnedMatrix depthSystem;
 };

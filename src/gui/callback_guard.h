@@ -3,15 +3,17 @@
 #pragma once
 
 #include <exception>
-#include <iostream>
+
+// Posts "ERROR: <what> [in <place>]" on the message channel; never throws.
+void TrvReportEscapedFailure(const char* place, const char* what) noexcept;
 
 template <typename Body>
 void TrvGuard(const char* place, Body&& body) noexcept {
   try {
     body();
   } catch (const std::exception& error) {
-    std::cout << "ERROR: " << error.what() << " [in " << place << "]" << std::endl;
+    TrvReportEscapedFailure(place, error.what());
   } catch (...) {
-    std::cout << "ERROR: unknown failure [in " << place << "]" << std::endl;
+    TrvReportEscapedFailure(place, "unknown failure");
   }
 }

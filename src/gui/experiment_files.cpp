@@ -19,6 +19,7 @@
 #include "gui/translation.h"
 #include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
+#include "numerics/safe_file_name.h"
 
 namespace {
 
@@ -34,25 +35,6 @@ std::string Join(const std::string& folder, const std::string& name) {
   std::string joined = path;
   g_free(path);
   return joined;
-}
-
-// Why a file in folder cannot be written; the system's words.
-std::string WriteProblem(const std::string& path) {
-  gchar* folder = g_path_get_dirname(path.c_str());
-  std::string reason;
-  if (!g_file_test(folder, G_FILE_TEST_IS_DIR)) {
-    reason = std::strerror(ENOENT);
-  } else if (g_access(folder, W_OK) != 0) {
-    reason = std::strerror(errno);
-  } else if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) {
-    reason = std::strerror(EISDIR);
-  } else if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS) && g_access(path.c_str(), W_OK) != 0) {
-    reason = std::strerror(errno);
-  } else {
-    reason = _("the file could not be written completely (is the disk full?)");
-  }
-  g_free(folder);
-  return reason;
 }
 
 // The recent-files menu offers only experiment files.
@@ -130,10 +112,8 @@ std::string TrvDataFolder(TrvGuiState& state, const std::string& subfolder) {
   return folder;
 }
 
-std::string TrvSafeFileName(const std::string& name, const std::string& extension) {
-  static const char kKept[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890_-.";
-  std::string safe;
-  for (char c : name) safe += std::strchr(kKept, c) != nullptr && c != '\0' ? c : '_';
+std::string TrvExperimentFileName(const std::string& name, const std::string& extension) {
+  std::string safe = TrvSafeFileName(name);
   // A leading dot would hide the file; nothing left would leave only the extension.
   if (!safe.empty() && safe[0] == '.') safe[0] = '_';
   if (safe.empty()) safe = "Experiment";
@@ -146,10 +126,10 @@ bool TrvSaveExperimentTo(TrvGuiState& state, const std::string& path) {
   gchar* folder = g_path_get_dirname(path.c_str());
   g_mkdir_with_parents(folder, 0755);
   g_free(folder);
-  if (experiment->SaveToFile(path) != 1) {
-    state.messages.show(
-        TrvMessageDialogs::Kind::kError,
-        std::string(_("Could not save the experiment to ")) + path + ": " + WriteProblem(path));
+  std::string reason;
+  if (experiment->SaveToFile(path, &reason) != 1) {
+    state.messages.show(TrvMessageDialogs::Kind::kError,
+                        std::string(_("Could not save the experiment to ")) + path + ": " + reason);
     return false;
   }
   state.experimentPath = path;
@@ -177,7 +157,8 @@ void TrvSaveExperimentAs(TrvGuiState& state, const std::function<void()>& saved)
   TrvFileRequest request;
   request.save = true;
   request.subfolder = "Experiments";
-  request.proposedName = TrvSafeFileName(general.GetExperimentName(), general.GetFileExtension());
+  request.proposedName =
+      TrvExperimentFileName(general.GetExperimentName(), general.GetFileExtension());
   TrvGuiState* s = &state;
   TrvChooseFile(state, request, [s, saved](const std::string& path) {
     if (TrvSaveExperimentTo(*s, path) && saved) saved();
@@ -214,9 +195,7 @@ void TrvNewExperiment(TrvGuiState& state) {
   auto renew = [s] {
     s->controller->NewExperiment();
     // The analysis engine keeps the old experiment's results; they are not this one's.
-    s->resultsCleared = true;
-    s->controller->GetPlotter()->SetHorizontalResults(nullptr);
-    s->controller->GetPlotter()->SetVerticalResults(nullptr);
+    s->controller->ClearResults();
     s->experimentPath.clear();
     s->unsavedChanges = false;
     if (s->mainWindow != nullptr)

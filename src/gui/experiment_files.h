@@ -17,9 +17,9 @@ void TrvChooseFile(TrvGuiState& state, const TrvFileRequest& request,
 // error box naming the reason, when it cannot be made.
 std::string TrvDataFolder(TrvGuiState& state, const std::string& subfolder);
 
-// name + extension with every character outside letters, digits, '_', '-' and '.' replaced by
-// '_' and no leading dot, so that a name never leaves its folder: "../x" gives "_._x.trv".
-std::string TrvSafeFileName(const std::string& name, const std::string& extension);
+// The safe file name of an experiment name + extension, never hidden and never only the
+// extension: "../x" gives "_._x.trv", "" gives "Experiment.trv".
+std::string TrvExperimentFileName(const std::string& name, const std::string& extension);
 
 // Writes the experiment to path; success shows "Saved <path>" in the status bar and makes
 // path the target of Save, failure an error box with the reason. True when written.

@@ -1,7 +1,10 @@
 #include "gui/experiment_opening.h"
 
-#include "analysis/plotter.h"
+#include <fstream>
+#include <iterator>
+
 #include "app/experiment_controller.h"
+#include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
 #include "gui/experiment_files.h"
 #include "gui/gui_state.h"
@@ -11,15 +14,34 @@
 #include "gui/translation.h"
 #include "gui/window_controls.h"
 
+namespace {
+
+// The loader's code for the file at path: its text is read here, so that a file that loads
+// can also be checked for damage.
+int Load(const std::string& path, TrvExperimentSettings& experiment, std::string& text) {
+  if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return TrvExperimentSettings::kEmpty;
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return TrvExperimentSettings::kFailed;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return TrvExperimentSettings::kFailed;
+  return experiment.LoadFromString(text);
+}
+
+}  // namespace
+
 int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
   if (state.controller == nullptr || state.controller->GetExperiment() == nullptr) return -1;
   TrvExperimentSettings& experiment = *state.controller->GetExperiment();
   int loaded = TrvExperimentSettings::kFailed;
   bool analysed = false;
+  std::string damage;
   {
     TrvBusyCursor busy(state, std::string(_("Loading ")) + path + "...");
-    loaded = experiment.LoadFromFile(path);
+    std::string text;
+    loaded = Load(path, experiment, text);
     if (loaded == TrvExperimentSettings::kLoaded) {
+      // The loader keeps defaults for what it cannot read; the user must know which.
+      damage = TrvFindExperimentDamage(text, experiment);
       // The file carries the screen of the machine that saved it.
       if (state.mainWindow != nullptr) TrvStoreScreenSize(state.mainWindow, experiment);
       state.experimentPath = path;
@@ -28,13 +50,11 @@ int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
       if (experiment.GetOutputSettings()->GetRawData() != nullptr) {
         TrvSetStatus(state, std::string(_("Analysing ")) + path + "...");
         state.controller->AnalyseLoaded();
-        state.resultsCleared = false;
+        TrvUpdateSubjectFits(state);
         analysed = true;
       } else {
         // What the analysis engine still holds belongs to the experiment before this one.
-        state.resultsCleared = true;
-        state.controller->GetPlotter()->SetHorizontalResults(nullptr);
-        state.controller->GetPlotter()->SetVerticalResults(nullptr);
+        state.controller->ClearResults();
       }
     }
   }
@@ -43,9 +63,14 @@ int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
   using Kind = TrvMessageDialogs::Kind;
   switch (loaded) {
     case TrvExperimentSettings::kLoaded:
-      if (analysed &&
-          state.messages.ask(_("Data Analysis Complete, view graphical results now?")) &&
-          state.openPlotWindow) {
+      if (!damage.empty()) {
+        state.messages.show(Kind::kWarning,
+                            std::string(_("The experiment file was loaded, but part of it is "
+                                          "damaged and keeps the default settings:")) +
+                                "\n" + damage);
+      }
+      if (analysed && state.openPlotWindow &&
+          state.messages.ask(_("Data Analysis Complete, view graphical results now?"))) {
         state.openPlotWindow(state);
       }
       break;

@@ -12,18 +12,7 @@
 #include "simulation/simulated_subject.h"
 
 class TrvExperimentController;
-
-// How one run of the tracking task ended, as the Run button reports it.
-struct TrvRunOutcome {
-  enum class Kind {
-    kCompleted,   // a frame came back and was folded and analysed
-    kNotStarted,  // the run could not begin (no window, no display): reason says why
-    kRefused,     // the run began but delivered no usable frame (ended early, damaged)
-  };
-  Kind kind = Kind::kNotStarted;
-  std::string reason;    // a line for the user; empty when there is nothing to add
-  double seconds = 0.0;  // s, duration of the run that took place
-};
+class TrvFrameSource;
 
 // A file the user is asked for; tests answer these without a file chooser.
 struct TrvFileRequest {
@@ -58,9 +47,9 @@ struct TrvGuiState {
 
   // Refills the main window from the experiment; the editors call it after Apply.
   std::function<void(TrvGuiState&)> refreshMainWindow;
-  // One run of the experiment folded into it and analysed. Empty: the tracking window; tests
-  // and the simulation put the simulated subject here.
-  std::function<TrvRunOutcome(TrvGuiState&)> runOnce;
+  // What Run runs the experiment on (not owned): null for the tracking window with a subject
+  // at it; tests put the simulated subject here.
+  TrvFrameSource* frameSource = nullptr;
   // Asks for a file and calls chosen with its path (never for a cancelled choice). Empty: the
   // modal file choosers.
   std::function<void(TrvGuiState&, const TrvFileRequest&,
@@ -83,9 +72,9 @@ struct TrvGuiState {
   bool running = false;  // a run is in progress: Run does nothing
   bool unsavedChanges = false;
   bool quitConfirmed = false;  // the unsaved-changes question let the program end
-  // The results the analysis engine holds belong to an experiment that is gone (New, or the
-  // runs were discarded); views and exports treat them as absent until the next analysis.
-  bool resultsCleared = false;
+  // The subject model fitted to the current results of each axis (horizontal, vertical), as
+  // the results page shows it; empty while the axis has no results.
+  std::string subjectFit[2];
   // The file this experiment was loaded from or saved to since start; Save writes it unasked.
   std::string experimentPath;
 };

@@ -93,12 +93,7 @@ void TrvDiscardRuns(TrvGuiState& state) {
   *experiment->GetOutputSettings() = TrvOutputSettings();
   experiment->GetGeneralSettings()->SetRunCount(1);
   experiment->GetSystemSettings()->SetCurrentStep(0);
-  // The analysis engine keeps its last results; they no longer belong to this experiment.
-  state.resultsCleared = true;
-  if (TrvPlotter* plotter = state.controller->GetPlotter()) {
-    plotter->SetHorizontalResults(nullptr);
-    plotter->SetVerticalResults(nullptr);
-  }
+  state.controller->ClearResults();
   TrvRebuildRawResultsView(state);
   TrvRefreshOutputPage(state);
   TrvMarkChanged(state);

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/measurement_check.h"
 #include "experiment/setting_codes.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_enabling.h"
 #include "gui/results_views.h"
 #include "gui/run_flow.h"
 #include "gui/translation.h"
+#include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
 #include "numerics/number_format.h"
 #include "signals/function_poly.h"
@@ -107,6 +109,27 @@ void ShowSpins(TrvGuiState& state, const TrvGeneralSettings& general,
   TrvApplyStepLimits(state);
 }
 
+// What makes the experiment as set unmeasurable, under the time settings where it is caused.
+void ShowMeasurementWarnings(TrvGuiState& state, const TrvExperimentSettings& experiment) {
+  GtkWidget* label = TrvControl(state, "lblMeasurementWarnings");
+  if (label == nullptr) {
+    GtkWidget* page = TrvControl(state, "fixed4");
+    if (page == nullptr) return;
+    label = gtk_label_new("");
+    gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.0f);
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_widget_set_size_request(label, 440, -1);
+    gtk_fixed_put(GTK_FIXED(page), label, 0, 144);
+    TrvRegisterWidget(state.mainWindow, label, "lblMeasurementWarnings");
+    gtk_widget_show(label);
+  }
+  std::string text;
+  for (const std::string& warning : TrvMeasurementWarnings(experiment)) {
+    text += (text.empty() ? "" : "\n") + warning;
+  }
+  gtk_label_set_text(GTK_LABEL(label), text.c_str());
+}
+
 }  // namespace
 
 double TrvPeriodOfIndex(int index) {
@@ -169,6 +192,7 @@ void TrvRefreshMainWindow(TrvGuiState& state) {
     TrvRebuildSineList(state, 1);
     TrvRefreshOutputPage(state);
   }
+  ShowMeasurementWarnings(state, *experiment);
   TrvRefreshStatusBar(state);
   TrvRefreshTitle(state);
 }

@@ -20,9 +20,10 @@ int RunMessage(GtkWidget* parent, GtkMessageType type, GtkButtonsType buttons,
 TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* const* parent) {
   TrvMessageDialogs dialogs;
   dialogs.show = [parent](TrvMessageDialogs::Kind kind, const std::string& text) {
-    RunMessage(*parent,
-               kind == TrvMessageDialogs::Kind::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
-               GTK_BUTTONS_OK, text);
+    const GtkMessageType type = kind == TrvMessageDialogs::Kind::kError     ? GTK_MESSAGE_ERROR
+                                : kind == TrvMessageDialogs::Kind::kWarning ? GTK_MESSAGE_WARNING
+                                                                            : GTK_MESSAGE_INFO;
+    RunMessage(*parent, type, GTK_BUTTONS_OK, text);
   };
   dialogs.ask = [parent](const std::string& text) {
     return RunMessage(*parent, GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, text) ==

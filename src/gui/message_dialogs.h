@@ -8,7 +8,7 @@
 #include <string>
 
 struct TrvMessageDialogs {
-  enum class Kind { kInformation, kError };
+  enum class Kind { kInformation, kWarning, kError };
   // Answers to a question about unsaved changes.
   enum class Choice { kSave, kDiscard, kCancel };
 

@@ -52,13 +52,14 @@ bool CanExport(TrvGuiState& state, const Export& what) {
 
 void Write(TrvGuiState& state, const Export& what, const std::string& path, bool append) {
   TrvExperimentController& controller = *state.controller;
-  const bool written = what.raw ? controller.WriteRawDataMatlab(path, append)
-                                : controller.WriteEstimatedDataMatlab(path, append);
+  std::string reason;
+  const bool written = what.raw ? controller.WriteRawDataMatlab(path, append, &reason)
+                                : controller.WriteEstimatedDataMatlab(path, append, &reason);
   if (written) {
     state.messages.show(Kind::kInformation,
                         std::string(append ? what.appendedText : what.savedText) + path);
   } else {
-    state.messages.show(Kind::kError, what.failedText);
+    state.messages.show(Kind::kError, std::string(what.failedText) + "\n" + path + ": " + reason);
   }
 }
 

@@ -5,10 +5,12 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
 #include "gui/translation.h"
+#include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
@@ -74,15 +76,6 @@ void Present(GtkTreeView* view, GtkListStore* store, const std::vector<const cha
   gtk_tree_view_set_fixed_height_mode(view, fixed);
 }
 
-void OnSineCellEdited(GtkCellRendererText* cell, gchar* path, gchar* text, gpointer data) {
-  GtkListStore* store = GTK_LIST_STORE(data);
-  GtkTreeIter iter;
-  if (!gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(store), &iter, path)) return;
-  const int column = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), kColumnKey));
-  if (column < 1 || column > 3) return;
-  gtk_list_store_set(store, &iter, column, TrvParseDouble(text == nullptr ? "" : text), -1);
-}
-
 void ShowStatistics(TrvGuiState& state, TrvMatrix* table, bool hasResults, int axis,
                     const char* mean, const char* deviation, const char* rms) {
   const char* names[] = {mean, deviation, rms};
@@ -110,10 +103,49 @@ double RecordedSeconds(TrvExperimentSettings& experiment) {
   return raw->Rows() * period;
 }
 
+std::string FitLine(const TrvExperimentSettings& experiment, const TrvAnalysisResults& results) {
+  const TrvSubjectModel model = TrvSubjectModel::kLeadLag;
+  const TrvSubjectFit fit = TrvFitSubjectToResults(experiment, results, model);
+  if (!fit.ok) return std::string(_("Subject model: no fit (")) + fit.problem + ")";
+  const auto parameter = [](const char* name, double value, double error, const char* unit) {
+    return std::string(name) + " " + TrvFormatDouble(value) + " \u00b1 " + TrvFormatDouble(error) +
+           unit;
+  };
+  return std::string(_("Subject model (")) + TrvSubjectModelName(model) +
+         "): " + parameter("K", fit.gain, fit.gainError, "") + ", " +
+         parameter("TL", fit.lead, fit.leadError, " s") + ", " +
+         parameter("TI", fit.lag, fit.lagError, " s") + ", " +
+         parameter("tau", fit.delay, fit.delayError, " s");
+}
+
+// The label of the fit sits between the summary and the statistics frames.
+GtkWidget* FitLabel(TrvGuiState& state) {
+  if (GtkWidget* label = TrvControl(state, "lblOutSubjectFit")) return label;
+  GtkWidget* page = TrvControl(state, "fixed17");
+  if (page == nullptr) return nullptr;
+  GtkWidget* label = gtk_label_new("");
+  gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
+  gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+  gtk_fixed_put(GTK_FIXED(page), label, 8, 204);
+  gtk_widget_set_size_request(label, 680, 24);
+  TrvRegisterWidget(state.mainWindow, label, "lblOutSubjectFit");
+  gtk_widget_show(label);
+  return label;
+}
+
 }  // namespace
 
+void TrvUpdateSubjectFits(TrvGuiState& state) {
+  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
+  for (int axis = 1; axis <= 2; ++axis) {
+    const TrvAnalysisResults* results = TrvResultsOf(state, axis);
+    state.subjectFit[axis - 1] =
+        experiment != nullptr && results != nullptr ? FitLine(*experiment, *results) : "";
+  }
+}
+
 bool TrvHasResults(const TrvGuiState& state, int axis) {
-  if (state.controller == nullptr || state.resultsCleared) return false;
+  if (state.controller == nullptr) return false;
   const TrvAnalysisEngine* engine = state.controller->GetAnalysisEngine();
   if (engine == nullptr) return false;
   if (axis == 1) return engine->hasHorizontalResults();
@@ -159,6 +191,9 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
                  "lblOutStdInp", "lblOutRMSInp");
   ShowStatistics(state, engine->getInputVelocityStatistics(), hasResults, axis, "lblOutMeanVelInp",
                  "lblOutStdVelInp", "lblOutRMSVelInp");
+  if (GtkWidget* fit = FitLabel(state)) {
+    gtk_label_set_text(GTK_LABEL(fit), hasResults ? state.subjectFit[axis - 1].c_str() : "");
+  }
   {
     TrvRefreshScope refreshing(state);
     TrvSetComboIndex(state, "cbOutStatDim", axis - 1);
@@ -208,7 +243,7 @@ void TrvRebuildRawResultsView(TrvGuiState& state) {
   if (widget == nullptr || experiment == nullptr) return;
   GtkTreeView* view = GTK_TREE_VIEW(widget);
   const TrvMatrix* raw = experiment->GetOutputSettings()->GetRawData();
-  if (raw == nullptr || state.resultsCleared) {
+  if (raw == nullptr) {
     RemoveColumns(view);
     gtk_tree_view_set_model(view, nullptr);
     return;
@@ -243,11 +278,7 @@ void TrvRebuildSineList(TrvGuiState& state, int axis) {
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
   if (view == nullptr || experiment == nullptr) return;
   // Nothing reads the main window's lists back: editing happens in the editor.
-  TrvFillSineList(GTK_TREE_VIEW(view), experiment->GetForcingFunctionSettings()->GetSineTable(axis),
-                  false);
-}
-
-void TrvFillSineList(GtkTreeView* view, const TrvMatrix* table, bool editable) {
+  const TrvMatrix* table = experiment->GetForcingFunctionSettings()->GetSineTable(axis);
   GtkListStore* store = gtk_list_store_new(5, G_TYPE_INT, G_TYPE_DOUBLE, G_TYPE_DOUBLE,
                                            G_TYPE_DOUBLE, G_TYPE_BOOLEAN);
   if (table != nullptr && table->IsValid() && table->Cols() == 3) {
@@ -255,40 +286,9 @@ void TrvFillSineList(GtkTreeView* view, const TrvMatrix* table, bool editable) {
       GtkTreeIter iter;
       gtk_list_store_append(store, &iter);
       gtk_list_store_set(store, &iter, 0, i + 1, 1, table->At(i, 0), 2, table->At(i, 1), 3,
-                         table->At(i, 2), 4, editable ? TRUE : FALSE, -1);
+                         table->At(i, 2), 4, FALSE, -1);
     }
   }
-  g_object_ref(store);  // Present hands one reference to the view
-  Present(view, store, {_("Index"), _("Amplitude"), _("Frequency [rad]"), _("Phase")}, false);
-  GList* columns = gtk_tree_view_get_columns(view);
-  int position = 0;
-  for (GList* item = columns; item != nullptr; item = item->next, ++position) {
-    if (position == 0) continue;
-    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(item->data));
-    GtkCellRenderer* cell = GTK_CELL_RENDERER(cells->data);
-    g_list_free(cells);
-    gtk_tree_view_column_add_attribute(GTK_TREE_VIEW_COLUMN(item->data), cell, "editable", 4);
-    g_signal_connect_object(cell, "edited", G_CALLBACK(OnSineCellEdited), store, GConnectFlags(0));
-  }
-  g_list_free(columns);
-  g_object_unref(store);
-}
-
-TrvMatrix* TrvReadSineList(GtkTreeView* view) {
-  GtkTreeModel* model = gtk_tree_view_get_model(view);
-  if (model == nullptr) return nullptr;
-  const int rows = gtk_tree_model_iter_n_children(model, nullptr);
-  if (rows < 1) return nullptr;
-  TrvMatrix* table = new TrvMatrix(rows, 3);
-  GtkTreeIter iter;
-  int row = 0;
-  for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more && row < rows;
-       more = gtk_tree_model_iter_next(model, &iter), ++row) {
-    for (int c = 0; c < 3; ++c) {
-      double value = 0.0;
-      gtk_tree_model_get(model, &iter, c + 1, &value, -1);
-      table->At(row, c) = value;
-    }
-  }
-  return table;
+  Present(GTK_TREE_VIEW(view), store,
+          {_("Index"), _("Amplitude"), _("Frequency [rad]"), _("Phase")}, false);
 }

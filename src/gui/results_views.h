@@ -7,7 +7,6 @@
 
 struct TrvGuiState;
 class TrvAnalysisResults;
-class TrvMatrix;
 
 // True when the analysis engine holds results of axis (1 horizontal, 2 vertical) that belong
 // to the current experiment.
@@ -17,6 +16,9 @@ bool TrvHasAnyResults(const TrvGuiState& state);
 // The results of axis when TrvHasResults, else null.
 TrvAnalysisResults* TrvResultsOf(const TrvGuiState& state, int axis);
 
+// Fits the subject model to the current results of both axes, for the results page.
+void TrvUpdateSubjectFits(TrvGuiState& state);
+
 // Labels, the axis lists and the frequency results view for state.resultsAxis.
 void TrvRefreshOutputPage(TrvGuiState& state);
 // One row per sine of results (omega from the sines the results were computed with); the view
@@ -24,10 +26,6 @@ void TrvRefreshOutputPage(TrvGuiState& state);
 void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults* results);
 // One row per logged sample: index, time and the eight signal columns.
 void TrvRebuildRawResultsView(TrvGuiState& state);
-// The main window's sine list of axis 0 (horizontal) or 1 (vertical), read-only.
+// The main window's sine list of axis 0 (horizontal) or 1 (vertical): index, amplitude,
+// frequency and phase per sine, read-only (the forcing-function editor edits them).
 void TrvRebuildSineList(TrvGuiState& state, int axis);
-// A sine list of table (amplitude, frequency, phase per row) in view; with editable set the
-// three value columns accept typed numbers (text that is no number stores 0).
-void TrvFillSineList(GtkTreeView* view, const TrvMatrix* table, bool editable);
-// The rows of a sine list as a new n x 3 table owned by the caller; null when it is empty.
-TrvMatrix* TrvReadSineList(GtkTreeView* view);

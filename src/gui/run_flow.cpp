@@ -1,9 +1,10 @@
 #include "gui/run_flow.h"
 
 #include "analysis/plotter.h"
+#include "analysis/run_timing.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
-#include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
 #include "gui/main_window_refresh.h"
@@ -13,7 +14,7 @@
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
 #include "realtime/real_time_engine.h"
-#include "simulation/runtime_state.h"
+#include "simulation/frame_source.h"
 
 namespace {
 
@@ -22,14 +23,13 @@ const char* const kRunControls[] = {"bToolRun", "run1"};
 const int kFirstPage = 0;
 const int kStepResponsePage = 12;
 
-bool SeriesUnderWay(const TrvSystemSettings& system) {
-  return system.GetCurrentStep() > 0 && system.GetCurrentStep() < system.GetStepRepeats();
-}
-
+// While a run lasts nothing of the main window takes input: clicks queued meanwhile land on
+// insensitive controls and are dropped.
 void SetRunSensitive(TrvGuiState& state, bool sensitive) {
   for (const char* name : kRunControls) {
     if (GtkWidget* w = TrvControl(state, name)) gtk_widget_set_sensitive(w, sensitive);
   }
+  if (GtkWidget* content = TrvControl(state, "vbox1")) gtk_widget_set_sensitive(content, sensitive);
 }
 
 // Clicks and key presses that queued up while the loop was blocked by the run are handled
@@ -38,50 +38,71 @@ void DropQueuedInput() {
   for (int i = 0; i < 10000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
 }
 
-std::string RunSummary(TrvExperimentSettings& experiment, const TrvRunOutcome& outcome) {
-  return std::string(_("Run finished after ")) + TrvFormatDouble(outcome.seconds) +
+std::string RunSummary(TrvExperimentSettings& experiment, double seconds,
+                       const TrvRunTiming& timing) {
+  return std::string(_("Run finished after ")) + TrvFormatDouble(seconds) +
          _(" s; time on target ") +
-         TrvFormatDouble(experiment.GetOutputSettings()->GetTimeOnTarget()) + " s";
+         TrvFormatDouble(experiment.GetOutputSettings()->GetTimeOnTarget()) + " s; " +
+         TrvRunTimingLine(timing);
+}
+
+// One pass of the frame source through the controller; the run's duration in seconds.
+double RunSource(TrvGuiState& state) {
+  TrvExperimentController& controller = *state.controller;
+  // The engine copies window mode, size and frame period when it is given the experiment,
+  // so it must be made after the last change of them, step runs included.
+  controller.ResetRealTimeEngine();
+  TrvFrameSource& source =
+      state.frameSource != nullptr ? *state.frameSource : *controller.GetRealTimeEngine();
+  controller.RunAndAnalyse(source);
+  const double seconds = source.GetRunSeconds();
+  // Every run starts on an engine that has never run.
+  controller.ResetRealTimeEngine();
+  return seconds;
 }
 
 void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
-  TrvSystemSettings& system = *experiment.GetSystemSettings();
-  const bool stepTask = experiment.GetGeneralSettings()->GetTaskType() == TrvTask::kStep;
+  const bool stepTask = TrvIsStepTask(experiment);
   // Decided from the experiment, so a loaded half-done series continues and a finished one
   // (or none) starts anew.
-  if (stepTask && !SeriesUnderWay(system)) {
-    experiment.GetOutputSettings()->ClearStepResults();
-    system.SetCurrentStep(0);
-  }
-  TrvRunOutcome outcome;
+  if (stepTask && !TrvStepSeriesOpen(experiment)) TrvStartStepSeries(experiment);
+  double seconds = 0.0;
   {
     TrvBusyCursor busy(state, _("Running the experiment..."));
-    outcome = state.runOnce ? state.runOnce(state) : TrvRunInTrackingWindow(state);
+    seconds = RunSource(state);
   }
   DropQueuedInput();
-  using Kind = TrvRunOutcome::Kind;
-  if (outcome.kind == Kind::kCompleted) {
+  const TrvRunOutcome outcome = state.controller->GetRunOutcome();
+  if (outcome.result == TrvRunResult::kAnalysed) {
     // A failed step run does not count in the series.
-    if (stepTask) system.SetCurrentStep(system.GetCurrentStep() + 1);
-    state.resultsCleared = false;
+    if (stepTask) TrvFinishStepRun(experiment);
     state.unsavedChanges = true;
+    TrvUpdateSubjectFits(state);
   }
   TrvRefreshMainWindow(state);
   TrvRebuildRawResultsView(state);
-  if (outcome.kind == Kind::kNotStarted) {
-    std::string text = _("The experiment could not be started.");
-    if (!outcome.reason.empty()) text += "\n" + outcome.reason;
-    state.messages.show(TrvMessageDialogs::Kind::kError, text);
+  if (outcome.result == TrvRunResult::kNotStarted) {
+    state.messages.show(TrvMessageDialogs::Kind::kError,
+                        std::string(_("The run did not take place: ")) + outcome.text);
     return;
   }
-  if (outcome.kind == Kind::kRefused) {
+  // A step run ends itself once the target is held; any other run that ended before its
+  // time has too few samples for a sound analysis.
+  if (outcome.result != TrvRunResult::kAnalysed || (!stepTask && outcome.EndedEarly())) {
     state.messages.show(
         TrvMessageDialogs::Kind::kInformation,
         _("Experiment Terminated prematurely, post experiment data processing may yield faulty "
           "results."));
     return;
   }
-  TrvSetStatus(state, RunSummary(experiment, outcome));
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  TrvRunTiming timing;
+  if (raw != nullptr) {
+    timing = TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
+  }
+  TrvSetStatus(state, RunSummary(experiment, seconds, timing));
+  const std::string warning = TrvRunTimingWarning(timing);
+  if (!warning.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, warning);
   if (stepTask) {
     if (state.openPlotWindowAt) state.openPlotWindowAt(state, kStepResponsePage);
     return;
@@ -113,35 +134,11 @@ void TrvRunExperiment(TrvGuiState& state) {
   TrvRefreshRunLabel(state);
 }
 
-TrvRunOutcome TrvRunInTrackingWindow(TrvGuiState& state) {
-  TrvExperimentController& controller = *state.controller;
-  TrvRunOutcome outcome;
-  // The engine copies window mode, size and frame period when it is given the experiment,
-  // so it must be made after the last change of them, step runs included.
-  controller.ResetRealTimeEngine();
-  TrvRealTimeEngine* engine = controller.GetRealTimeEngine();
-  const TrvMatrix* frame = engine->Run();
-  if (TrvMatrix::IsErrorMatrix(frame)) {
-    outcome.kind = TrvRunOutcome::Kind::kNotStarted;
-    outcome.reason = frame->GetError();
-  } else if (frame == nullptr || !frame->IsValid()) {
-    outcome.kind = TrvRunOutcome::Kind::kRefused;
-  } else {
-    const TrvRuntimeState* run = engine->GetRuntimeState();
-    outcome.seconds = run != nullptr ? run->ElapsedRunTime() : 0.0;
-    outcome.kind = controller.FoldAndAnalyse(frame, outcome.seconds)
-                       ? TrvRunOutcome::Kind::kCompleted
-                       : TrvRunOutcome::Kind::kRefused;
-  }
-  controller.ResetRealTimeEngine();
-  return outcome;
-}
-
 void TrvRefreshRunLabel(TrvGuiState& state) {
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
   GtkWidget* run = TrvControl(state, "bToolRun");
   if (experiment == nullptr || run == nullptr) return;
-  const bool continues = state.stepMode && SeriesUnderWay(*experiment->GetSystemSettings());
+  const bool continues = state.stepMode && TrvStepSeriesOpen(*experiment);
   gtk_tool_button_set_label(GTK_TOOL_BUTTON(run), continues ? _("Continue Step") : _("Run"));
 }
 

@@ -3,13 +3,9 @@
 #pragma once
 
 struct TrvGuiState;
-struct TrvRunOutcome;
 
 // Runs once; does nothing while a run is in progress.
 void TrvRunExperiment(TrvGuiState& state);
-// One run in the tracking window, on a fresh real-time engine that sees the current
-// settings; folded and analysed when a frame came back.
-TrvRunOutcome TrvRunInTrackingWindow(TrvGuiState& state);
 // "Continue Step" while a step series is under way, else "Run".
 void TrvRefreshRunLabel(TrvGuiState& state);
 // Connects Run and Show Plots.

@@ -106,9 +106,8 @@ void TrvSimulateExperiment(TrvGuiState& state) {
   {
     TrvBusyCursor busy(state, _("Simulating..."));
     TrvSimulatedSubject model(subject);
-    const TrvMatrix* frame = model.Run(&copy);
-    error = model.GetError();
-    folded = frame != nullptr && simulated->FoldAndAnalyse(frame, model.GetRunSeconds());
+    folded = simulated->RunAndAnalyse(model);
+    error = simulated->GetRunOutcome().text;
   }
   if (!folded) {
     state.messages.show(Kind::kError, std::string(_("The simulation could not be run.")) +

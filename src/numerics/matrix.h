@@ -108,8 +108,10 @@ class TrvMatrix : public TrvObject {
   // Reads at most `length` bytes, up to the first zero byte. Error matrix for buffers of 20
   // bytes or less, negative sizes and sizes above kMaxElements.
   static TrvMatrix* FromBytes(const char* data, long long length);
-  // 1 on success; -1 (with a message line) when the file cannot be opened or written.
-  int ToFile(const std::string& path) const;
+  // Replaces the file at path only once the whole byte form is written (a missing folder is
+  // made). 1 on success; -1 after a message line naming the system's reason, which also goes
+  // to reason when not null; the old file is then left as it was.
+  int ToFile(const std::string& path, std::string* reason = nullptr) const;
   static TrvMatrix* FromFile(const std::string& path);
 
   // Algorithms.

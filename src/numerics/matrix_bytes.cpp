@@ -7,6 +7,7 @@
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
+#include "numerics/replace_file.h"
 
 std::string TrvMatrix::ToByteString() const {
   std::string text;
@@ -113,20 +114,23 @@ TrvMatrix* TrvMatrix::FromBytes(const char* data, long long length) {
   }
 }
 
-int TrvMatrix::ToFile(const std::string& path) const {
+int TrvMatrix::ToFile(const std::string& path, std::string* reason) const {
   int length = 0;
   char* buffer = ToBytes(length);
-  if (buffer == nullptr) return -1;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file.is_open()) {
-    file.write(buffer, length);
-    file.close();
+  std::string why = "the matrix has no byte form";
+  bool written = false;
+  if (buffer != nullptr) {
+    try {
+      written = TrvReplaceFile(path, std::string(buffer, static_cast<std::size_t>(length)), &why);
+    } catch (...) {
+      why = "out of memory";
+    }
+    delete[] buffer;
   }
-  const bool written = !file.fail();
-  delete[] buffer;
   if (!written) {
-    TrvMessage() << "ERROR: Could not write matrix to file '" << path
-                 << "'. [in TrvMatrix::ToFile()]" << std::endl;
+    if (reason != nullptr) *reason = why;
+    TrvMessage() << "ERROR: Could not write matrix to file '" << path << "': " << why
+                 << ". [in TrvMatrix::ToFile()]" << std::endl;
     return -1;
   }
   return 1;

@@ -1,11 +1,16 @@
 #include "realtime/real_time_engine.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "realtime/graphics_engine.h"
-#include "simulation/data_engine.h"
+#include "simulation/run_session.h"
 #include "simulation/runtime_state.h"
 #include "simulation/system_dynamics_engine.h"
 
@@ -21,17 +26,14 @@ const char kFatal[] = "FATAL ERROR: Unknown error in Realtime Engine [in TrvReal
 }  // namespace
 
 TrvRealTimeEngine::TrvRealTimeEngine()
-    : state_(new TrvRuntimeState()),
-      graphics_(new TrvGraphicsEngine()),
-      dynamics_(new TrvSystemDynamicsEngine()),
-      data_(new TrvDataEngine()) {}
+    : session_(new TrvRunSession()),
+      state_(session_->GetState()),
+      graphics_(new TrvGraphicsEngine()) {}
 
 TrvRealTimeEngine::~TrvRealTimeEngine() {
   // The graphics engine refers to the dynamics engine's system: let go of it first.
   graphics_.reset();
-  dynamics_.reset();
-  data_.reset();
-  state_.reset();
+  session_.reset();
   TrvMessage() << "TrvRealTimeEngine " << static_cast<const void*>(this) << " disposed."
                << std::endl;
 }
@@ -51,6 +53,29 @@ void TrvRealTimeEngine::SetExperiment(TrvExperimentSettings* experiment) {
   auxiliaryPeriod_ = general->GetAuxiliaryPeriod();
 }
 
+TrvSystemDynamicsEngine* TrvRealTimeEngine::GetDynamicsEngine() const {
+  return session_->GetDynamicsEngine();
+}
+
+TrvDataEngine* TrvRealTimeEngine::GetDataEngine() const {
+  return session_->GetDataEngine();
+}
+
+double TrvRealTimeEngine::GetRunSeconds() const {
+  return state_->ElapsedRunTime();
+}
+
+const TrvMatrix* TrvRealTimeEngine::RunExperiment(TrvExperimentSettings* experiment) {
+  runError_.clear();
+  if (experiment != experiment_) SetExperiment(experiment);
+  const TrvMatrix* frame = Run();
+  if (frame == nullptr || !frame->IsValid()) {
+    runError_ = frame != nullptr ? frame->GetError() : "the run delivered no frame";
+    return nullptr;
+  }
+  return frame;
+}
+
 bool TrvRealTimeEngine::UsesMouse() const {
   return experiment_ == nullptr ||
          experiment_->GetGeneralSettings()->GetInputDevice() == TrvInputDevice::kMouse;
@@ -58,16 +83,17 @@ bool TrvRealTimeEngine::UsesMouse() const {
 
 int TrvRealTimeEngine::Init() {
   try {
-    if (experiment_ != nullptr) {
-      framePeriod_ = experiment_->GetGeneralSettings()->GetFrameTime();
-      state_->InitFrom(experiment_);
-      dynamics_->SetSystemDynamics(experiment_);
-    }
-    // A failing dynamics set-up does not stop the run: the dynamics engine retries by itself.
-    dynamics_->Init(state_.get());
+    if (experiment_ != nullptr) framePeriod_ = experiment_->GetGeneralSettings()->GetFrameTime();
+    // A failing dynamics set-up does not stop the run: the dynamics engine falls back on its
+    // default loop and retries by itself.
+    session_->Prepare(experiment_);
+    // Mesa's software rasteriser otherwise draws in worker threads of ordinary priority,
+    // which a loaded machine (or the loop's own real-time priority) starves; the variable is
+    // read when the context is made and means nothing to other drivers. A user's value stays.
+    if (priorityWanted_) setenv("LP_NUM_THREADS", "0", 0);
     if (InitSDL() == 1 && CreateGUI() == 1) {
-      graphics_->SetSystem(dynamics_->GetSystem());
-      data_->Init(state_.get(), state_->GetSampleCount());
+      graphics_->SetSystem(session_->GetDynamicsEngine()->GetSystem());
+      session_->ReserveFrame();
       initialised_ = true;
       return 1;
     }
@@ -98,6 +124,11 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       state_->SetStartTime(clockTimer_.Now());
       state_->SetClockTime(state_->GetStartTime());
     }
+    // Once per run, also when the caller opened the window itself; a resumed run keeps it.
+    if (!priority_) {
+      priority_.reset(new TrvRunPriority(priorityWanted_));
+      priorityReport_ = priority_->Report();
+    }
 
     if (state_->GetCountDown() > 0.0) CountDown();
 
@@ -110,13 +141,11 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       state_->AdvanceClock(clockTimer_.Elapsed());
       // The iteration that reaches the run time still takes its due sample.
       if (state_->ElapsedRunTime() >= state_->GetRunDuration()) running_ = false;
-      if (sampleTimer_.Tick(state_->GetSamplePeriod())) {
-        dynamics_->Run(state_.get());
-        data_->Add(state_.get());
-      }
+      if (sampleTimer_.Tick(state_->GetSamplePeriod())) session_->Sample();
       if (graphicsTimer_.Tick(framePeriod_)) DrawFrame();
       if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
       if (state_->IsRunDone()) running_ = false;
+      if (running_ && priority_->IsSchedulingGranted()) SleepUntilDue();
     }
 
     if (pauseRequested_) {
@@ -128,15 +157,11 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       EndLoop();
     }
 
-    if (!data_) {
+    if (session_->GetDataEngine() == nullptr) {
       TrvMessage() << std::endl << kNoDataEngine << std::endl;
       return TrvMatrix::ErrorMatrix(kNoDataEngine);
     }
-    data_->TrimFrame();
-    if (experiment_ != nullptr) {
-      experiment_->GetOutputSettings()->SetTimeOnTarget(state_->GetTimeOnTarget());
-    }
-    return data_->GetFrame();
+    return session_->Close(experiment_);
   } catch (...) {
     TrvMessage() << "FATAL ERROR 1: Unknown error in Realtime Engine [in TrvRealTimeEngine.Run()]"
                  << std::endl;
@@ -154,6 +179,19 @@ TrvMatrix* TrvRealTimeEngine::Run() {
                    << std::endl;
     }
     return TrvMatrix::ErrorMatrix(kFatal);
+  }
+}
+
+void TrvRealTimeEngine::SleepUntilDue() {
+  // A real-time loop that never sleeps is throttled by the kernel for tens of milliseconds
+  // each second; sleeping until just before the next activity avoids that, and a real-time
+  // thread wakes on time. The last stretch is still polled, so firing keeps its precision.
+  const double kPollMargin = 0.0003;  // s
+  const double due = std::min({state_->GetSamplePeriod() - sampleTimer_.AccumulatedNow(),
+                               framePeriod_ - graphicsTimer_.AccumulatedNow(),
+                               eventPeriod_ - eventTimer_.AccumulatedNow()});
+  if (due > 2.0 * kPollMargin) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(due - kPollMargin));
   }
 }
 
@@ -200,6 +238,7 @@ void TrvRealTimeEngine::ResizeInterface(int width, int height) {
 }
 
 void TrvRealTimeEngine::Finish() {
+  priority_.reset();
   state_->SetCountDown(5.0);
   state_->ResetRawInputs();
   graphics_->ClearItems();

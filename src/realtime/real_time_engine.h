@@ -4,8 +4,8 @@
 // run time is over, Escape is pressed or a step task ends itself. Handles pause and resume,
 // full screen / window switching and resizing, and shuts SDL down at the end.
 //
-// Use: SetExperiment, then Run once; a run never reuses an engine. The engine owns the
-// runtime state, the graphics, dynamics and data engines and the timers.
+// Use: SetExperiment, then Run once; a run never reuses an engine. The engine owns the run
+// session (runtime state, dynamics and data engines), the graphics engine and the timers.
 //
 // Vertical retrace: the loop must not block in the buffer swap (a 60 Hz retrace is longer
 // than a 10 ms sample period), so the window asks for no swap-interval synchronisation.
@@ -14,19 +14,23 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "numerics/object.h"
+#include "realtime/run_priority.h"
 #include "realtime/timer.h"
+#include "simulation/frame_source.h"
 
 struct _SDL_Joystick;
 class TrvDataEngine;
 class TrvExperimentSettings;
 class TrvGraphicsEngine;
 class TrvMatrix;
+class TrvRunSession;
 class TrvRuntimeState;
 class TrvSystemDynamicsEngine;
 
-class TrvRealTimeEngine : public TrvObject {
+class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
  public:
   static constexpr const char* kWindowCaption = "Tarvik Realtime Interface";
   // Joystick axis values inside -kDeadBand..kDeadBand (of -32768..32767) are ignored.
@@ -46,6 +50,11 @@ class TrvRealTimeEngine : public TrvObject {
   // The whole run. Returns the trimmed raw-data frame (owned by the data engine), or the
   // shared error matrix carrying the failure text when the run could not take place.
   TrvMatrix* Run();
+  // The frame source form of Run: introduces experiment first when it is not the one set,
+  // and gives null instead of the error matrix, whose text GetRunError then holds.
+  const TrvMatrix* RunExperiment(TrvExperimentSettings* experiment) override;
+  double GetRunSeconds() const override;
+  std::string GetRunError() const override { return runError_; }
   // Loads the state, builds the task system, opens the window and its display items and
   // sizes the frame; 1, or -1 when the window or its display cannot be made.
   int Init();
@@ -69,10 +78,10 @@ class TrvRealTimeEngine : public TrvObject {
   // run then continues in a new Run, whose result is returned) or Escape (null).
   TrvMatrix* Pause();
 
-  TrvRuntimeState* GetRuntimeState() const { return state_.get(); }
+  TrvRuntimeState* GetRuntimeState() const { return state_; }
   TrvGraphicsEngine* GetGraphicsEngine() const { return graphics_.get(); }
-  TrvSystemDynamicsEngine* GetDynamicsEngine() const { return dynamics_.get(); }
-  TrvDataEngine* GetDataEngine() const { return data_.get(); }
+  TrvSystemDynamicsEngine* GetDynamicsEngine() const;
+  TrvDataEngine* GetDataEngine() const;
 
   bool IsRunning() const { return running_; }
   bool IsPauseRequested() const { return pauseRequested_; }
@@ -85,19 +94,26 @@ class TrvRealTimeEngine : public TrvObject {
   // Frames drawn since construction (the count-down's and the pause's included).
   long GetFramesDrawn() const { return framesDrawn_; }
 
+  // Whether Run asks for real-time scheduling and locked memory (default yes); set before Run.
+  void SetPriorityWanted(bool wanted) { priorityWanted_ = wanted; }
+  // The priority line of the last run ("priority: ..."), empty before a run started.
+  const std::string& GetPriorityReport() const { return priorityReport_; }
+
  private:
   // Ends a run after the loop: message, display and SDL closed.
   void EndLoop();
   void DrawFrame();
+  // With real-time priority: sleeps until shortly before the next sample, frame or poll.
+  void SleepUntilDue();
   // Return: full screen <-> window, rebuilding the window and its display.
   void ToggleWindowMode();
   bool UsesMouse() const;
 
   TrvExperimentSettings* experiment_ = nullptr;
-  std::unique_ptr<TrvRuntimeState> state_;
+  std::unique_ptr<TrvRunSession> session_;
+  TrvRuntimeState* state_;  // the session's
   std::unique_ptr<TrvGraphicsEngine> graphics_;
-  std::unique_ptr<TrvSystemDynamicsEngine> dynamics_;
-  std::unique_ptr<TrvDataEngine> data_;
+  std::string runError_;
   TrvTimer clockTimer_;
   TrvTimer sampleTimer_;
   TrvTimer graphicsTimer_;
@@ -122,4 +138,8 @@ class TrvRealTimeEngine : public TrvObject {
   int fullScreenWidth_ = 1024;
   int fullScreenHeight_ = 768;
   long framesDrawn_ = 0;
+  bool priorityWanted_ = true;
+  // Held from the start of the count-down to the end of the run.
+  std::unique_ptr<TrvRunPriority> priority_;
+  std::string priorityReport_;
 };

@@ -33,3 +33,7 @@ void TrvTimer::Reset() {
   previous_ = current_;
   current_ = ReadCounter();
 }
+
+double TrvTimer::AccumulatedNow() const {
+  return accumulator_ + static_cast<double>(ReadCounter() - current_) / frequency_;
+}

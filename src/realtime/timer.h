@@ -32,6 +32,8 @@ class TrvTimer : public TrvAbstractTimer {
 
   int64_t Frequency() const { return frequency_; }
   double Accumulator() const { return accumulator_; }
+  // The accumulator plus the time since the last reading: what Tick would add up to now.
+  double AccumulatedNow() const;
 
  protected:
   // Raw counter; tests substitute a scripted clock.

@@ -1,12 +1,18 @@
 #include "render/plot_export.h"
 
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
 #include <cairo.h>
 
-#include <cstring>
+#include <cctype>
+#include <filesystem>
 
 #include "analysis/plotter.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
-#include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
+#include "numerics/replace_file.h"
+#include "numerics/safe_file_name.h"
 
 namespace {
 
@@ -27,43 +33,101 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-}  // namespace
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
 
-int TrvWritePlotPng(const TrvPlotter& plotter, const TrvPlotPage& page, int width, int height,
-                    const std::string& path, std::string* error) {
-  const double margin = plotter.GetMargin();
-  if (width < kTrvPlotMinWidthMargins * margin || height < kTrvPlotMinHeightMargins * margin ||
-      width > kTrvPlotMaxSide || height > kTrvPlotMaxSide) {
-    if (error != nullptr) *error = "picture size out of range";
+void SetError(std::string* error, const std::string& text) {
+  if (error != nullptr) *error = text;
+}
+
+// Draws the page onto surface; false when the page has no plot data.
+bool Draw(cairo_surface_t* surface, const TrvPlotter& plotter, const TrvPlotPage& page, int width,
+          int height) {
+  Context context(surface);
+  return TrvDrawPlotPage(context.cr, plotter, page, width, height, nullptr);
+}
+
+// The picture's bytes in bytes; kTrvPlotWritten, kTrvPlotNoData or kTrvPlotWriteFailed.
+int Render(TrvPictureFormat format, const TrvPlotter& plotter, const TrvPlotPage& page, int width,
+           int height, std::string& bytes, std::string* error) {
+  cairo_surface_t* created = nullptr;
+  if (format == TrvPictureFormat::kPdf) {
+    created = cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, width, height);
+  } else if (format == TrvPictureFormat::kSvg) {
+    created = cairo_svg_surface_create_for_stream(AppendBytes, &bytes, width, height);
+  } else {
+    created = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  }
+  Surface surface(created);
+  if (cairo_surface_status(surface.surface) != CAIRO_STATUS_SUCCESS) {
+    SetError(error, cairo_status_to_string(cairo_surface_status(surface.surface)));
     return kTrvPlotWriteFailed;
   }
-  if (plotter.GetExperiment() == nullptr) return kTrvPlotNoData;
-  Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  if (cairo_surface_status(image.surface) != CAIRO_STATUS_SUCCESS) {
-    if (error != nullptr) *error = cairo_status_to_string(cairo_surface_status(image.surface));
-    return kTrvPlotWriteFailed;
+  if (!Draw(surface.surface, plotter, page, width, height)) return kTrvPlotNoData;
+  cairo_status_t status = CAIRO_STATUS_SUCCESS;
+  if (format == TrvPictureFormat::kPng) {
+    status = cairo_surface_write_to_png_stream(surface.surface, AppendBytes, &bytes);
+  } else {
+    cairo_surface_finish(surface.surface);  // a vector surface writes its last bytes here
+    status = cairo_surface_status(surface.surface);
   }
-  bool drawn = false;
-  {
-    Context context(image.surface);
-    drawn = TrvDrawPlotPage(context.cr, plotter, page, width, height, nullptr);
-  }
-  if (!drawn) return kTrvPlotNoData;
-  const cairo_status_t status = cairo_surface_write_to_png(image.surface, path.c_str());
   if (status != CAIRO_STATUS_SUCCESS) {
-    if (error != nullptr) *error = std::string(cairo_status_to_string(status)) + ": " + path;
+    SetError(error, cairo_status_to_string(status));
     return kTrvPlotWriteFailed;
   }
   return kTrvPlotWritten;
 }
 
-std::string TrvSafeFileName(const std::string& text) {
-  static const char kAllowed[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890_.";
-  std::string out = text;
-  for (char& c : out) {
-    if (c == '\0' || std::strchr(kAllowed, c) == nullptr) c = '_';
+int WritePicture(TrvPictureFormat format, const TrvPlotter& plotter, const TrvPlotPage& page,
+                 int width, int height, const std::string& path, std::string* error) {
+  const double margin = plotter.GetMargin();
+  if (width < kTrvPlotMinWidthMargins * margin || height < kTrvPlotMinHeightMargins * margin ||
+      width > kTrvPlotMaxSide || height > kTrvPlotMaxSide) {
+    SetError(error, "picture size out of range");
+    return kTrvPlotWriteFailed;
   }
-  return out;
+  if (plotter.GetExperiment() == nullptr) return kTrvPlotNoData;
+  std::string bytes;
+  const int rendered = Render(format, plotter, page, width, height, bytes, error);
+  if (rendered != kTrvPlotWritten) return rendered;
+  std::string reason;
+  if (!TrvReplaceFile(path, bytes, &reason)) {
+    SetError(error, reason);
+    return kTrvPlotWriteFailed;
+  }
+  return kTrvPlotWritten;
+}
+
+}  // namespace
+
+TrvPictureFormat TrvPictureFormatOf(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".png") return TrvPictureFormat::kPng;
+  if (extension == ".pdf") return TrvPictureFormat::kPdf;
+  if (extension == ".svg") return TrvPictureFormat::kSvg;
+  return TrvPictureFormat::kUnknown;
+}
+
+int TrvWritePlotPicture(const TrvPlotter& plotter, const TrvPlotPage& page, int width, int height,
+                        const std::string& path, std::string* error) {
+  const TrvPictureFormat format = TrvPictureFormatOf(path);
+  if (format == TrvPictureFormat::kUnknown) {
+    SetError(error, "pictures are written as .png, .pdf or .svg files");
+    return kTrvPlotWriteFailed;
+  }
+  return WritePicture(format, plotter, page, width, height, path, error);
+}
+
+int TrvWritePlotPng(const TrvPlotter& plotter, const TrvPlotPage& page, int width, int height,
+                    const std::string& path, std::string* error) {
+  return WritePicture(TrvPictureFormat::kPng, plotter, page, width, height, path, error);
 }
 
 std::string TrvPlotFileName(const std::string& experimentName, const std::string& plotName) {
@@ -75,17 +139,21 @@ int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, i
   const TrvExperimentSettings* experiment = plotter.GetExperiment();
   if (experiment == nullptr) return 0;
   const std::string& name = experiment->GetGeneralSettings()->GetExperimentName();
-  const bool stepTask = experiment->GetGeneralSettings()->GetTaskType() == TrvTask::kStep;
+  const bool stepTask = TrvIsStepTask(*experiment);
 
+  // Only the axes the experiment uses: the other axis's columns and forcing table hold
+  // nothing of the run, yet would draw as pages of their own.
+  const std::vector<int> axes = TrvAnalysedAxes(experiment->GetGeneralSettings()->GetDimension());
   std::vector<TrvPlotPage> pages;
-  for (int axis = 1; axis <= 2; ++axis) {
+  for (int axis : axes) {
     for (int p = 0; p <= 8; ++p) pages.push_back({p, axis, axis});
   }
-  for (int axis = 1; axis <= 2; ++axis) pages.push_back({9, 1, axis});
-  for (int axis = 1; axis <= 3; ++axis) pages.push_back({10, 1, axis});
+  for (int axis : axes) pages.push_back({9, 1, axis});
+  for (int axis : axes) pages.push_back({10, 1, axis});
+  if (axes.size() == 2) pages.push_back({10, 1, 3});
   pages.push_back({11, 1, 1});
   if (stepTask) {
-    for (int axis = 1; axis <= 2; ++axis) {
+    for (int axis : axes) {
       for (int p = 12; p <= 14; ++p) pages.push_back({p, axis, axis});
     }
   }

@@ -1,6 +1,7 @@
 #include "signals/state_space.h"
 
 #include "numerics/message_channel.h"
+#include "numerics/owned_matrix.h"
 
 namespace {
 
@@ -160,12 +161,8 @@ int TrvStateSpace::Realise(const TrvMatrix& P, int p, const char* place) {
 
   TrvMatrix Adt(*A_);
   Adt *= dt_;
-  TrvMatrix* phi = Adt.ExpSeries(1e-16);
-  if (phi != nullptr && phi->IsValid()) {
-    Phi_.reset(phi);
-  } else {
-    TrvMatrix::Dispose(phi);
-  }
+  TrvOwnedMatrix phi(Adt.ExpSeries(1e-16));
+  if (phi != nullptr && phi->IsValid()) Phi_.reset(phi.release());
 
   // Psi = (I + sum over i >= 2 of (A dt)^(i-1) / i!) B dt: the zero-order-hold input integral.
   TrvMatrix S(n, n);

@@ -1,5 +1,7 @@
 #include "simulation/data_engine.h"
 
+#include <algorithm>
+
 #include "experiment/frame_columns.h"
 #include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
@@ -10,11 +12,14 @@ TrvDataEngine::TrvDataEngine() = default;
 
 TrvDataEngine::~TrvDataEngine() = default;
 
-int TrvDataEngine::Init(TrvRuntimeState*, int rows) {
+int TrvDataEngine::Init(TrvRuntimeState* state, int rows) {
   frame_.reset();
   rowCount_ = 0;
   capacity_ = 0;
   initialised_ = false;
+  ring_ = state != nullptr && state->LogsLastSamples();
+  nextRow_ = 0;
+  samplesSeen_ = 0;
   try {
     // A damaged experiment can ask for any row count; refuse what the matrix would refuse.
     if (rows <= 0 ||
@@ -44,8 +49,10 @@ int TrvDataEngine::Add(TrvRuntimeState* state) {
                  << std::endl;
     return -1;
   }
+  ++samplesSeen_;
   // A trimmed frame is shorter than the capacity: never write past what is there.
-  if (rowCount_ >= capacity_ || rowCount_ >= frame_->Rows()) return 1;
+  const bool full = rowCount_ >= capacity_ || rowCount_ >= frame_->Rows();
+  if (full && !ring_) return 1;
   if (state == nullptr || frame_->Cols() < TrvFrameColumn::kCount) {
     TrvMessage() << "Something went wrong while trying to add data to frame " << rowCount_ << " of "
                  << capacity_ << std::endl;
@@ -64,7 +71,7 @@ int TrvDataEngine::Add(TrvRuntimeState* state) {
   // the one the task scores, is 0 - output, not forcing value - output.
   const bool centreTarget = state->GetTaskType() == TrvTask::kDisturbance;
 
-  double* row = frame_->RowData(rowCount_);
+  double* row = frame_->RowData(ring_ ? nextRow_ : rowCount_);
   row[TrvFrameColumn::kTime] = state->ElapsedRunTime();
   row[TrvFrameColumn::kInputX] = input.At(0, 0);
   row[TrvFrameColumn::kInputY] = input.At(0, 1);
@@ -78,11 +85,31 @@ int TrvDataEngine::Add(TrvRuntimeState* state) {
   row[TrvFrameColumn::kInputVelocityY] = inputVelocity.At(0, 1);
   row[TrvFrameColumn::kOutputVelocityX] = outX.Rows() >= 2 ? outX.At(1, 0) : 0.0;
   row[TrvFrameColumn::kOutputVelocityY] = outY.Rows() >= 2 ? outY.At(1, 0) : 0.0;
-  ++rowCount_;
+  if (!full) ++rowCount_;
+  if (ring_) nextRow_ = (nextRow_ + 1) % capacity_;
   return 1;
 }
 
 int TrvDataEngine::TrimFrame() {
+  if (ring_ && rowCount_ == capacity_ && nextRow_ != 0 && frame_) {
+    // The ring went round: its oldest row is at nextRow_. Put the rows in time order once;
+    // the frame then holds them like a frame logged from its first row.
+    try {
+      std::unique_ptr<TrvMatrix> ordered(new TrvMatrix(capacity_, TrvFrameColumn::kCount));
+      if (!ordered->IsValid()) return -1;
+      for (int r = 0; r < capacity_; ++r) {
+        const double* from = frame_->RowData((nextRow_ + r) % capacity_);
+        std::copy(from, from + TrvFrameColumn::kCount, ordered->RowData(r));
+      }
+      frame_ = std::move(ordered);
+      nextRow_ = 0;
+      ring_ = false;
+      return 1;
+    } catch (...) {
+      return -1;
+    }
+  }
+  ring_ = false;
   if (rowCount_ == capacity_) return 1;
   try {
     std::unique_ptr<TrvMatrix> trimmed;
@@ -106,5 +133,8 @@ void TrvDataEngine::SetFrame(TrvMatrix* frame) {
   frame_.reset(frame);
   capacity_ = frame != nullptr ? frame->Rows() : 0;
   rowCount_ = 0;
+  ring_ = false;
+  nextRow_ = 0;
+  samplesSeen_ = 0;
   initialised_ = frame != nullptr && frame->IsValid();
 }

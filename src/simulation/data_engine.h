@@ -20,21 +20,26 @@ class TrvDataEngine : public TrvObject {
   TrvDataEngine(const TrvDataEngine&) = delete;
   TrvDataEngine& operator=(const TrvDataEngine&) = delete;
 
-  // Reserves a rows x 13 zero frame (the state is not used); 1, or -1 when it cannot be made.
+  // Reserves a rows x 13 zero frame; 1, or -1 when it cannot be made. When the state says the
+  // run logs its last samples, the frame is kept as a ring holding the latest rows samples.
   int Init(TrvRuntimeState* state, int rows);
   // Writes the current sample as the next row; 1 also when the frame is already full (the
-  // sample is then dropped), -1 before Init or for a null state. Allocates nothing.
+  // sample is then dropped, or in a ring replaces the oldest), -1 before Init or for a null
+  // state. Allocates nothing.
   int Add(TrvRuntimeState* state);
   // Replaces the frame by its first row-count rows (a single zero row when none was written);
-  // 1, or -1 when the replacement cannot be made.
+  // a ring that went round is put in time order, oldest first. 1, or -1 when the replacement
+  // cannot be made.
   int TrimFrame();
   // The frame, owned by the engine until the next Init, SetFrame or destruction; null before.
   TrvMatrix* GetFrame() const { return frame_.get(); }
   // Takes ownership of `frame`; capacity becomes its row count, the row count 0.
   void SetFrame(TrvMatrix* frame);
   int GetCapacity() const { return capacity_; }
-  // Rows written since Init.
+  // Rows held since Init (at most the capacity).
   int GetRowCount() const { return rowCount_; }
+  // Samples offered to Add since Init, including those a full frame dropped or overwrote.
+  long long GetSamplesSeen() const { return samplesSeen_; }
   bool IsInitialised() const { return initialised_; }
 
  private:
@@ -42,4 +47,7 @@ class TrvDataEngine : public TrvObject {
   int rowCount_ = 0;
   int capacity_ = 0;
   bool initialised_ = false;
+  bool ring_ = false;  // keeps the latest samples instead of the first
+  int nextRow_ = 0;    // where the ring writes next (its oldest row once full)
+  long long samplesSeen_ = 0;
 };

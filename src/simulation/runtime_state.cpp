@@ -30,6 +30,7 @@ void TrvRuntimeState::RestoreDefaults() {
   samplePeriod_ = 0.02;
   runDuration_ = 30.0;
   sampleCount_ = 0;
+  logsLastSamples_ = false;
   inputTimeDelay_ = 0.0;
   timeOnTarget_ = 0.0;
   runDone_ = false;
@@ -75,6 +76,7 @@ void TrvRuntimeState::InitFrom(const TrvExperimentSettings* experiment) {
   samplePeriod_ = general.GetSampleTime();
   runDuration_ = general.GetExperimentTime();
   sampleCount_ = general.GetSampleCount();
+  logsLastSamples_ = general.LogsLastSamples();
   inputTimeDelay_ = input.GetInputDelay();
 
   predictorOrder_ = system.GetPredictorOn() ? system.GetPredictorOrder() : -1;

@@ -52,6 +52,10 @@ class TrvRuntimeState {
   // Rows the data engine reserves for the run.
   int GetSampleCount() const { return sampleCount_; }
   void SetSampleCount(int count) { sampleCount_ = count; }
+  // True when the data engine keeps the last GetSampleCount() samples of the run rather than
+  // the first (the measurement window at the end, after a run-in).
+  bool LogsLastSamples() const { return logsLastSamples_; }
+  void SetLogsLastSamples(bool value) { logsLastSamples_ = value; }
   // Delay applied to the control input, s.
   double GetInputTimeDelay() const { return inputTimeDelay_; }
   void SetInputTimeDelay(double seconds) { inputTimeDelay_ = seconds; }
@@ -138,6 +142,7 @@ class TrvRuntimeState {
   double startTime_ = 0.0;
   double samplePeriod_ = 0.02;
   double runDuration_ = 30.0;
+  bool logsLastSamples_ = false;
   int sampleCount_ = 0;
   double inputTimeDelay_ = 0.0;
   double timeOnTarget_ = 0.0;

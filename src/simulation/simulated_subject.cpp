@@ -10,8 +10,7 @@
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "signals/random_generator.h"
-#include "simulation/data_engine.h"
-#include "simulation/runtime_state.h"
+#include "simulation/run_session.h"
 #include "simulation/system_dynamics_engine.h"
 
 namespace {
@@ -39,9 +38,13 @@ int DeviceIndex(int inputDevice) {
 }  // namespace
 
 TrvSimulatedSubject::TrvSimulatedSubject(const TrvSubjectParameters& parameters)
-    : parameters_(parameters), uniforms_(new TrvArray(2)), state_(new TrvRuntimeState()) {}
+    : parameters_(parameters), uniforms_(new TrvArray(2)) {}
 
 TrvSimulatedSubject::~TrvSimulatedSubject() = default;
+
+const TrvRuntimeState& TrvSimulatedSubject::GetRuntimeState() const {
+  return session_ ? *session_->GetState() : idle_;
+}
 
 std::string TrvSimulatedSubject::Check(const TrvSubjectParameters& p) {
   if (!std::isfinite(p.gain)) return "the gain must be a finite number";
@@ -53,6 +56,18 @@ std::string TrvSimulatedSubject::Check(const TrvSubjectParameters& p) {
   }
   if (p.seed < 0 || p.seed > kMaxSeed) {
     return "the seed must lie between 0 and " + std::to_string(kMaxSeed);
+  }
+  return "";
+}
+
+std::string TrvSimulatedSubject::CheckFor(const TrvSubjectParameters& p,
+                                          const TrvExperimentSettings& experiment) {
+  const std::string problem = Check(p);
+  if (!problem.empty()) return problem;
+  const double runSeconds = experiment.GetGeneralSettings()->GetExperimentTime();
+  if (p.delay >= runSeconds) {
+    return "the time delay of " + TrvFormatDouble(p.delay) +
+           " s must be shorter than the experiment time of " + TrvFormatDouble(runSeconds) + " s";
   }
   return "";
 }
@@ -73,24 +88,13 @@ bool TrvSimulatedSubject::Reset(double samplePeriod) {
     delayFraction_ = samples - delaySamples_;
   }
 
-  const double lead = parameters_.lead / samplePeriod;
-  const double lag = parameters_.lag / samplePeriod;
-  if (parameters_.lag > 0.0) {
-    const double a0 = 1.0 + 2.0 * lag;
-    b0_ = (1.0 + 2.0 * lead) / a0;
-    b1_ = (1.0 - 2.0 * lead) / a0;
-    a1_ = (1.0 - 2.0 * lag) / a0;
-  } else {
-    b0_ = 1.0 + lead;
-    b1_ = -lead;
-    a1_ = 0.0;
-  }
+  leadPoints_ = delaySamples_ >= 2 ? 5 : delaySamples_ == 1 ? 3 : 2;
 
   for (AxisMemory& axis : axes_) {
-    axis.errors.assign(static_cast<std::size_t>(delaySamples_) + 2, 0.0);
+    // Two samples beyond the delay for the derivative and one for the interpolation.
+    axis.errors.assign(static_cast<std::size_t>(delaySamples_) + 4, 0.0);
     axis.newest = -1;
-    axis.lastDelayed = 0.0;
-    axis.lastFiltered = 0.0;
+    for (int i = 0; i < 3; ++i) axis.lead[i] = axis.lag[i] = 0.0;
   }
   const long long seed = parameters_.seed;
   random_.reset(
@@ -105,6 +109,13 @@ double TrvSimulatedSubject::NextGaussian() {
   return radius * std::cos(kTwoPi * uniforms_->Get(1));
 }
 
+double TrvSimulatedSubject::Delayed(const AxisMemory& m, int back) const {
+  const int size = static_cast<int>(m.errors.size());
+  const double late = m.errors[((m.newest - back) % size + size) % size];
+  const double later = m.errors[((m.newest - back - 1) % size + size) % size];
+  return (1.0 - delayFraction_) * late + delayFraction_ * later;
+}
+
 double TrvSimulatedSubject::Respond(int axis, double error) {
   if (axis < 0 || axis > 2) return 0.0;
   AxisMemory& m = axes_[axis];
@@ -113,13 +124,44 @@ double TrvSimulatedSubject::Respond(int axis, double error) {
   m.newest = (m.newest + 1) % size;
   m.errors[m.newest] = error;
   // Samples before the first one are zero, as the ring starts zeroed.
-  const double late = m.errors[(m.newest - delaySamples_ + size) % size];
-  const double later = m.errors[(m.newest - delaySamples_ - 1 + 2 * size) % size];
-  const double delayed = (1.0 - delayFraction_) * late + delayFraction_ * later;
+  const int d = delaySamples_;
+  const double delayed = Delayed(m, d);
+  const double dt = samplePeriod_;
 
-  const double filtered = b0_ * delayed + b1_ * m.lastDelayed - a1_ * m.lastFiltered;
-  m.lastDelayed = delayed;
-  m.lastFiltered = filtered;
+  double slope = 0.0;
+  if (parameters_.lead > 0.0) {
+    if (leadPoints_ == 5) {
+      slope = (-Delayed(m, d - 2) + 8.0 * Delayed(m, d - 1) - 8.0 * Delayed(m, d + 1) +
+               Delayed(m, d + 2)) /
+              (12.0 * dt);
+    } else if (leadPoints_ == 3) {
+      slope = (Delayed(m, d - 1) - Delayed(m, d + 1)) / (2.0 * dt);
+    } else {
+      slope = (delayed - Delayed(m, d + 1)) / dt;
+    }
+  }
+  const double v = delayed + parameters_.lead * slope;
+
+  double filtered = v;
+  const double TI = parameters_.lag;
+  if (TI > 0.0) {
+    if (TI >= dt) {
+      // y' = (v - y) / TI by Adams-Moulton of order four, solved for the new y.
+      const double h = dt / (24.0 * TI);
+      filtered = (m.lag[0] + h * (9.0 * v + 19.0 * (m.lead[0] - m.lag[0]) -
+                                  5.0 * (m.lead[1] - m.lag[1]) + (m.lead[2] - m.lag[2]))) /
+                 (1.0 + 9.0 * h);
+    } else {
+      const double a = 2.0 * TI / dt;
+      filtered = (v + m.lead[0] - (1.0 - a) * m.lag[0]) / (1.0 + a);
+    }
+  }
+  for (int i = 2; i > 0; --i) {
+    m.lead[i] = m.lead[i - 1];
+    m.lag[i] = m.lag[i - 1];
+  }
+  m.lead[0] = v;
+  m.lag[0] = filtered;
   double response = parameters_.gain * filtered;
   if (parameters_.remnant > 0.0) response += parameters_.remnant * NextGaussian();
   return response;
@@ -131,7 +173,7 @@ const TrvMatrix* TrvSimulatedSubject::Fail(const std::string& message) {
   return nullptr;
 }
 
-const TrvMatrix* TrvSimulatedSubject::Run(TrvExperimentSettings* experiment) {
+const TrvMatrix* TrvSimulatedSubject::RunExperiment(TrvExperimentSettings* experiment) {
   error_.clear();
   runSeconds_ = 0.0;
   if (experiment == nullptr) return Fail("no experiment to run");
@@ -152,53 +194,50 @@ const TrvMatrix* TrvSimulatedSubject::Run(TrvExperimentSettings* experiment) {
   }
   if (!Reset(dt)) return Fail("the subject's time delay is too long for the sample time");
 
-  state_.reset(new TrvRuntimeState());
-  dynamics_.reset(new TrvSystemDynamicsEngine());
-  data_.reset(new TrvDataEngine());
-  state_->InitFrom(experiment);
-  if (!dynamics_->SetSystemDynamics(experiment)) {
-    return Fail("the task system could not be built from the experiment");
-  }
-  if (!dynamics_->Init(state_.get())) {
+  session_.reset(new TrvRunSession());
+  TrvRuntimeState& state = *session_->GetState();
+  // The same seed gives the same step targets too, so a simulation repeats exactly.
+  session_->GetDynamicsEngine()->SetStepSeed(parameters_.seed);
+  const TrvRunSetup setup = session_->Prepare(experiment);
+  if (!setup.dynamicsSet) return Fail("the task system could not be built from the experiment");
+  if (!setup.loopInitialised) {
     return Fail(
         "the control loop could not be initialised (is the input delay shorter than "
         "the experiment time?)");
   }
-  if (data_->Init(state_.get(), state_->GetSampleCount()) != 1) {
-    return Fail("no data frame of " + std::to_string(state_->GetSampleCount()) + " rows");
+  if (!session_->ReserveFrame()) {
+    return Fail("no data frame of " + std::to_string(state.GetSampleCount()) + " rows");
   }
 
   // No count-down: the run starts at once on a clock of its own.
-  state_->SetCountDown(0.0);
-  state_->SetStartTime(0.0);
-  state_->SetClockTime(0.0);
-  const int axes = state_->GetDimensionMask();
-  const bool centreTarget = state_->GetTaskType() == TrvTask::kDisturbance;
-  TrvMatrix& raw = state_->RawInput(device);
-  const TrvMatrix& limits = state_->DeviceLimits(device);
-  const TrvMatrix& forcing = state_->ForcingValues();
+  state.SetCountDown(0.0);
+  state.SetStartTime(0.0);
+  state.SetClockTime(0.0);
+  const int axes = state.GetDimensionMask();
+  const bool centreTarget = state.GetTaskType() == TrvTask::kDisturbance;
+  TrvMatrix& raw = state.RawInput(device);
+  const TrvMatrix& limits = state.DeviceLimits(device);
+  const TrvMatrix& forcing = state.ForcingValues();
 
   for (long long k = 1;; ++k) {
     // The sample fires one period after the previous one, like the real loop's sample timer;
     // the clock is set from k so that it does not drift by accumulated rounding.
     const double now = static_cast<double>(k) * dt;
-    state_->AdvanceClock(now - state_->GetClockTime());
-    const bool last = state_->ElapsedRunTime() >= duration - kSampleTolerance * dt;
+    state.AdvanceClock(now - state.GetClockTime());
+    const bool last = state.ElapsedRunTime() >= duration - kSampleTolerance * dt;
     for (int axis = 0; axis < 3; ++axis) {
       if ((axes & (1 << axis)) == 0) continue;
       // What the display showed at the previous sample.
-      const double output = state_->ControlledElementOutput(axis).At(0, 0);
+      const double output = state.ControlledElementOutput(axis).At(0, 0);
       const double target = centreTarget ? 0.0 : forcing.At(0, axis);
       const double response = Respond(axis, target - output);
       raw.At(0, axis) = std::min(std::max(response, limits.At(0, axis)), limits.At(1, axis));
     }
-    dynamics_->Run(state_.get());
-    data_->Add(state_.get());
-    if (last || state_->IsRunDone()) break;
+    session_->Sample();
+    if (last || state.IsRunDone()) break;
   }
 
-  data_->TrimFrame();
-  experiment->GetOutputSettings()->SetTimeOnTarget(state_->GetTimeOnTarget());
-  runSeconds_ = state_->ElapsedRunTime();
-  return data_->GetFrame();
+  const TrvMatrix* frame = session_->Close(experiment);
+  runSeconds_ = state.ElapsedRunTime();
+  return frame;
 }

@@ -10,12 +10,19 @@
 // in the disturbance task, step reference - output in the step task) and writes its response
 // as the raw value of the experiment's input device, clamped into that device's limits. The
 // input filter, device gain and input delay of the experiment then act on it as on a hand.
+// The loop is a run session, as in the real-time engine; a set-up that fails is refused
+// here, where the window run would fall back on the default loop.
 //
-// Discrete form at sample period dt (what the loop really applies to the error samples e_k):
+// Discrete form at sample period dt (what the loop really applies to the error samples e_k),
+// built so that its frequency response follows the continuous model up to the highest forcing
+// frequencies (the fit of analysis/subject_fit.h must find the parameters given here):
 //   delay:  e(k - tau/dt), linear interpolation between samples when tau is not a multiple
 //           of dt;
-//   TI > 0: the lead-lag by the bilinear transform s = (2/dt)(1 - z^-1)/(1 + z^-1);
-//   TI = 0: the pure lead 1 + TL (1 - z^-1)/dt (the bilinear form would ring at z = -1);
+//   lead:   v = e_d + TL de_d/dt with the derivative by a centred difference on the delay line
+//           (five points when tau spans two samples, three for one: no phase error, gain error
+//           (w dt)^4 / 30); without any delay a backward difference;
+//   TI > 0: the lag 1/(1 + TI s) on v by the fourth-order Adams-Moulton rule when TI >= dt,
+//           else by the bilinear transform (stable for any TI);
 //   then times K, plus the remnant.
 #pragma once
 
@@ -24,14 +31,14 @@
 #include <vector>
 
 #include "numerics/object.h"
+#include "simulation/frame_source.h"
+#include "simulation/runtime_state.h"
 
 class TrvArray;
-class TrvDataEngine;
 class TrvExperimentSettings;
 class TrvMatrix;
 class TrvRandomGenerator;
-class TrvRuntimeState;
-class TrvSystemDynamicsEngine;
+class TrvRunSession;
 
 struct TrvSubjectParameters {
   double gain = 3.0;     // K, raw device units per unit of error; finite
@@ -42,7 +49,7 @@ struct TrvSubjectParameters {
   long long seed = 1;    // remnant generator seed, 0 .. kMaxSeed
 };
 
-class TrvSimulatedSubject : public TrvObject {
+class TrvSimulatedSubject : public TrvObject, public TrvFrameSource {
  public:
   // Largest seed; every seed in 0..kMaxSeed gives its own noise sequence.
   static const long long kMaxSeed = 31329LL * 30082LL - 1;
@@ -57,18 +64,22 @@ class TrvSimulatedSubject : public TrvObject {
 
   // Empty when the parameters are usable, else one line saying what is wrong.
   static std::string Check(const TrvSubjectParameters& parameters);
+  // Check, and also that the subject acts within the experiment's run: a delay as long as the
+  // run leaves nothing but the subject's silence to analyse (|Hp| near 0, S/N without meaning).
+  static std::string CheckFor(const TrvSubjectParameters& parameters,
+                              const TrvExperimentSettings& experiment);
 
   // One run of the experiment for its experiment time (or until a step task ends itself).
   // Writes the time on target into the output settings, as a real run does, and the step
   // targets drawn for a step task into the system settings. Returns the trimmed frame (owned
-  // by the subject, valid until the next Run), or null after an "ERROR: ..." line on standard
-  // output, also kept in GetError.
-  const TrvMatrix* Run(TrvExperimentSettings* experiment);
+  // by the subject, valid until the next run), or null after an "ERROR: ..." line on standard
+  // output, also kept in GetRunError.
+  const TrvMatrix* RunExperiment(TrvExperimentSettings* experiment) override;
   // Elapsed run time at the end of the last run, s.
-  double GetRunSeconds() const { return runSeconds_; }
-  const std::string& GetError() const { return error_; }
+  double GetRunSeconds() const override { return runSeconds_; }
+  std::string GetRunError() const override { return error_; }
   // The state of the last run (clock, time on target, last signals).
-  const TrvRuntimeState& GetRuntimeState() const { return *state_; }
+  const TrvRuntimeState& GetRuntimeState() const;
 
   // The model alone, for one axis at a time: Reset clears the memory of all three axes for
   // the sample period dt (s, > 0) and restarts the remnant sequence; Respond takes the next
@@ -79,11 +90,14 @@ class TrvSimulatedSubject : public TrvObject {
 
  private:
   struct AxisMemory {
-    std::vector<double> errors;  // ring buffer of past errors for the delay
+    std::vector<double> errors;  // ring buffer of past errors for the delay and the lead
     int newest = -1;             // index of the latest error in the ring
-    double lastDelayed = 0.0;    // previous delayed error (lead-lag input)
-    double lastFiltered = 0.0;   // previous lead-lag output
+    double lead[3] = {0, 0, 0};  // past lag inputs v, newest first
+    double lag[3] = {0, 0, 0};   // past lag outputs, newest first
   };
+
+  // The error of `back` samples before the newest, delayed by the fraction of a sample.
+  double Delayed(const AxisMemory& m, int back) const;
 
   const TrvMatrix* Fail(const std::string& message);
   double NextGaussian();
@@ -92,15 +106,14 @@ class TrvSimulatedSubject : public TrvObject {
   double samplePeriod_ = 0.02;
   int delaySamples_ = 0;        // whole samples of the delay
   double delayFraction_ = 0.0;  // the part of a sample beyond them, 0 .. 1
-  double b0_ = 1.0, b1_ = 0.0;  // lead-lag numerator
-  double a1_ = 0.0;             // lead-lag denominator (a0 normalised to 1)
+  int leadPoints_ = 0;          // 5, 3 (centred) or 2 (backward) points of the derivative
   AxisMemory axes_[3];
   std::unique_ptr<TrvRandomGenerator> random_;
   std::unique_ptr<TrvArray> uniforms_;  // two uniforms per Gaussian draw
 
-  std::unique_ptr<TrvRuntimeState> state_;
-  std::unique_ptr<TrvSystemDynamicsEngine> dynamics_;
-  std::unique_ptr<TrvDataEngine> data_;
+  // Made anew for every run; idle_ stands for its state before the first one.
+  std::unique_ptr<TrvRunSession> session_;
+  TrvRuntimeState idle_;
   double runSeconds_ = 0.0;
   std::string error_;
 };

@@ -127,7 +127,10 @@ bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experimen
     system_->SetTargetSize(targetSize, targetSize);
 
     if (taskType == TrvTask::kStep) {
-      std::unique_ptr<TrvRandomGenerator> random(TrvRandomGenerator::CreateTimeSeeded());
+      std::unique_ptr<TrvRandomGenerator> random(
+          stepSeed_ < 0 ? TrvRandomGenerator::CreateTimeSeeded()
+                        : new TrvRandomGenerator(static_cast<int>(stepSeed_ % 31329),
+                                                 static_cast<int>(stepSeed_ / 31329)));
       TrvArray signs(3);
       random->Generate(signs);
       TrvArray size(1);

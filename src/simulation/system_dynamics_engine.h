@@ -35,6 +35,9 @@ class TrvSystemDynamicsEngine : public TrvObject {
   // (step task; written back into the experiment) and the input filters. False, with a
   // message, for an unknown task type or a null experiment.
   bool SetSystemDynamics(TrvExperimentSettings* experiment);
+  // Seed (0 .. 31329 * 30082 - 1) of the step targets the next SetSystemDynamics draws, so a
+  // simulated step run can be repeated exactly; -1 (the default) seeds them from the clock.
+  void SetStepSeed(long long seed) { stepSeed_ = seed; }
   // Prepares the delay buffer, the default filters and system, and sizes the per-run vectors
   // of the state. False, with a message, on failure (Run then retries every sample).
   bool Init(TrvRuntimeState* state);
@@ -68,5 +71,6 @@ class TrvSystemDynamicsEngine : public TrvObject {
   double samplePeriod_ = 0.02;
   double timeDelay_ = 0.0;
   int sampleIndex_ = 0;
+  long long stepSeed_ = -1;
   bool initialised_ = false;
 };

@@ -123,6 +123,30 @@ TEST(PlotDecadeTicks, DecadesWithMinorTicks) {
   EXPECT_EQ(ticks.back(), 2);
 }
 
+// The range widens by 0.2 decades below and 0.25 above before it is rounded out to decades,
+// so data whose log10 lies within those margins of a decade gets one decade more.
+TEST(PlotDecadeTicks, DataWithinTheMarginsOfADecadeGetsTheNextDecade) {
+  struct Case {
+    double lowLog, highLog;  // log10 of the data's smallest and largest value
+    int first, last;         // decades expected
+  };
+  const Case cases[] = {
+      {0.10, 1.50, -1, 2},  // 0.1 - 0.2 falls below 0
+      {0.22, 1.50, 0, 2},   // 0.02 stays above 0 (a 0.25 margin would not)
+      {0.30, 1.77, 0, 3},   // 2.02 passes 2 (a 0.2 margin would not)
+      {0.30, 1.70, 0, 2},   // 1.95 stays below 2
+      {-1.15, -0.80, -2, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> ticks =
+        Ticks(TrvDecadeTicks(std::pow(10.0, c.highLog), std::pow(10.0, c.lowLog), false));
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.front(), c.first) << c.lowLog << " .. " << c.highLog;
+    EXPECT_EQ(ticks.back(), c.last) << c.lowLog << " .. " << c.highLog;
+    EXPECT_EQ(ticks.size(), static_cast<std::size_t>(c.last - c.first + 1));
+  }
+}
+
 TEST(PlotDecadeTicks, TinyAndMissingValuesUseTheFloors) {
   // Zero data: the minimum counts as 1e-32, the maximum as 1.
   std::vector<double> expected;

@@ -120,6 +120,63 @@ TEST_F(PlotterTest, TimeHistoriesTakeEveryStepThRowAndRepeatTheLastOne) {
   }
 }
 
+// Data value of a series' pixel row on an area `height` pixels high, from the two ends of
+// the y ticks and their pixels (measured up from the bottom edge).
+double DataY(const TrvPlotDataSet& plot, double row, int height) {
+  const TrvArray& t = *plot.GetYTicks();
+  const TrvArray& p = *plot.GetYTickPixels();
+  const double t0 = t.Get(0), t1 = t.Get(t.Count() - 1);
+  const double p0 = p.Get(0), p1 = p.Get(p.Count() - 1);
+  return t0 + (height - row - p0) * (t1 - t0) / (p1 - p0);
+}
+
+// Every series must show its own logged column: with one value per column and row, a plot
+// that read error for output (or input velocity for output velocity) shows other numbers.
+TEST_F(PlotterTest, TimePlotsReadTheirOwnLoggedColumns) {
+  const int rows = 100;
+  TrvMatrix raw(rows, 13);
+  for (int r = 0; r < rows; ++r) {
+    raw.At(r, 0) = r * 0.01;
+    for (int c = 1; c < 13; ++c) raw.At(r, c) = 100.0 * c + r;
+  }
+  experiment.GetOutputSettings()->SetRawData(&raw);
+  struct Case {
+    const char* plot;
+    int axis;
+    std::vector<int> columns;  // y column of each series
+    int xColumn;               // 0: time
+  };
+  const Case cases[] = {
+      {"time histories 1", 1, {7, 5, 3}, 0},
+      {"time histories 1", 2, {8, 6, 4}, 0},
+      {"time histories 2", 1, {5, 1}, 0},
+      {"time histories 2", 2, {6, 2}, 0},
+      {"step phase", 1, {11}, 3},
+      {"step phase", 2, {12}, 4},
+  };
+  for (const Case& c : cases) {
+    const std::string plotName = c.plot;
+    Plot plot(plotName == "time histories 1"   ? plotter.TimeHistories1(c.axis, 0, 0, 800, 600)
+              : plotName == "time histories 2" ? plotter.TimeHistories2(c.axis, 0, 0, 800, 600)
+                                               : plotter.StepPhase(c.axis, 0, 0, 800, 600));
+    ASSERT_NE(plot, nullptr) << c.plot;
+    ASSERT_EQ(plot->SeriesCount(), static_cast<int>(c.columns.size())) << c.plot;
+    for (int s = 0; s < plot->SeriesCount(); ++s) {
+      const TrvArray& x = *plot->GetSeriesAt(s)->GetXValues();
+      const TrvArray& y = *plot->GetSeriesAt(s)->GetYValues();
+      ASSERT_GT(x.Count(), 10) << c.plot;
+      // Time histories 1 of axis 2 moves only its last x to the end of the run.
+      for (int i = 0; i + 1 < x.Count(); ++i) {
+        const double xData = DataX(*plot, x.Get(i));
+        const double row = c.xColumn == 0 ? xData / 0.01 : xData - 100.0 * c.xColumn;
+        ASSERT_NEAR(row, std::round(row), 1e-6) << c.plot << " axis " << c.axis << " x " << i;
+        ASSERT_NEAR(DataY(*plot, y.Get(i), 600), 100.0 * c.columns[s] + std::round(row), 1e-6)
+            << c.plot << " axis " << c.axis << " series " << s << " point " << i;
+      }
+    }
+  }
+}
+
 TEST_F(PlotterTest, SeriesNamesColoursAndTitlesFollowTheAxis) {
   SetRawData(experiment, 100);
   Plot first(plotter.TimeHistories1(2, 0, 0, 800, 600));

@@ -209,7 +209,7 @@ TEST_F(EstimatorTest, NoiseFloorOnNeighbourBinsGivesRemnantSignalToNoiseBiasAndV
 struct NeighbourCase {
   const char* name;
   std::vector<Sine> excited;
-  std::vector<Sine> floor;    // noise at the neighbours that must count (amplitude 0.1)
+  std::vector<Sine> floor;    // noise at the neighbours that must count, of unequal amplitudes
   std::vector<Sine> ignored;  // large sines on bins that must not count
 };
 
@@ -230,24 +230,34 @@ TEST_P(EstimatorNeighbourTest, RemnantUsesOnlyTheUnexcitedNeighbours) {
   auto results = Estimate(1);
   ASSERT_NE(results, nullptr);
   ASSERT_NE(results->GetSignalToNoise(), nullptr);
-  EXPECT_NEAR(results->GetSignalToNoise()->Get(0), 99.0, 1e-6);  // (1 / 0.1)^2 - 1
+  // The remnant is the mean power of exactly these neighbours; their amplitudes differ, so a
+  // neighbour dropped or one too many changes the ratio.
+  double power = 0.0;
+  for (const Sine& f : c.floor) power += f.amplitude * f.amplitude;
+  power /= static_cast<double>(c.floor.size());
+  const double expected = c.excited[0].amplitude * c.excited[0].amplitude / power - 1.0;
+  EXPECT_NEAR(results->GetSignalToNoise()->Get(0), expected, 1e-6 * expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bins, EstimatorNeighbourTest,
     ::testing::Values(
-        NeighbourCase{"k1_uses_2_and_3", {{1, 1.0, 0.2}}, {{2, 0.1, 0.0}, {3, 0.1, 1.0}}, {}},
+        NeighbourCase{"k1_uses_2_and_3", {{1, 1.0, 0.2}}, {{2, 0.1, 0.0}, {3, 0.2, 1.0}}, {}},
         NeighbourCase{"k2_uses_1_3_4",
                       {{2, 1.0, 0.2}},
-                      {{1, 0.1, 0.0}, {3, 0.1, 1.0}, {4, 0.1, 2.0}},
+                      {{1, 0.1, 0.0}, {3, 0.2, 1.0}, {4, 0.05, 2.0}},
                       {{5, 3.0, 0.0}}},
+        NeighbourCase{"k9_uses_7_8_10_11",
+                      {{9, 1.0, 0.2}},
+                      {{7, 0.1, 0.0}, {8, 0.2, 1.0}, {10, 0.05, 2.0}, {11, 0.15, 0.5}},
+                      {{6, 3.0, 0.0}, {12, 3.0, 0.0}}},
         NeighbourCase{"excited_neighbour_skipped",
                       {{5, 1.0, 0.2}, {6, 4.0, 0.0}},
-                      {{3, 0.1, 0.0}, {4, 0.1, 1.0}, {7, 0.1, 2.0}},
+                      {{3, 0.1, 0.0}, {4, 0.2, 1.0}, {7, 0.05, 2.0}},
                       {{8, 3.0, 0.0}}},
         NeighbourCase{"top_bin_reads_only_below",
                       {{kSamples - 1, 1.0, 0.2}},
-                      {{kSamples - 3, 0.1, 0.0}, {kSamples - 2, 0.1, 1.0}},
+                      {{kSamples - 3, 0.1, 0.0}, {kSamples - 2, 0.2, 1.0}},
                       {}}),
     [](const auto& info) { return info.param.name; });
 

@@ -132,6 +132,7 @@ TEST_F(ControllerTest, StepRunsRecordFittsDifficultyOtherTasksDoNot) {
   TrvSystemSettings& system = *experiment().GetSystemSettings();
   general().SetTaskType(TrvTask::kStep);
   system.SetStepTargetSize(0.1);
+  system.SetTargetSize(0.4);              // the tracking target plays no part: log2(4) if it did
   system.SetStepHorizontalDistance(0.8);  // log2(16)
   system.SetStepVerticalDistance(-0.4);   // the sign of a distance does not matter: log2(8)
   ASSERT_TRUE(Fold(ConstantFrame(300, kDt, 0.5), 2.75));

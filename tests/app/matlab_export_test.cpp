@@ -1,8 +1,12 @@
 // Layout, numbering and failure reporting of the Matlab raw-data and estimated-data files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <regex>
@@ -13,8 +17,11 @@
 #include "app/experiment_controller.h"
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
+#include "common/file_size_limit.h"
+#include "common/required_tool.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -51,7 +58,7 @@ std::string RawBlock(int n) {
   return kSep + "% Start of raw data from experiment 'New Experiment' (Experiment nr " + nr +
          ")\n" + kSep + "%array" + nr +
          " = [time[s] input-x input-y output-x output-y error-x error-y fofu-x fofu-y "
-         "velocity_input-x velocity_input-y] \n" +
+         "velocity_input-x velocity_input-y velocity_output-x velocity_output-y] \n" +
          "RawData_" + nr + " = [\n" + row0 + "\n" + row1 + "\n];\n\n" + kSep +
          "% End of raw data array nr " + nr + "\n" + kSep + "\n\n";
 }
@@ -185,6 +192,9 @@ TEST_F(MatlabTest, HorizontalEstimatedDataLayout) {
 TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
   general().SetDimension(TrvDimension::kVertical);
   general().SetTaskType(TrvTask::kCompensatory);
+  // The file holds the tracking target's size, not the step target's.
+  experiment().GetSystemSettings()->SetTargetSize(0.05);
+  experiment().GetSystemSettings()->SetStepTargetSize(0.2);
   FoldTrackingRun();
   TrvAnalysisEngine& engine = *controller.GetAnalysisEngine();
   ASSERT_TRUE(engine.hasVerticalResults());
@@ -197,7 +207,7 @@ TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
   const std::string verticalSettings =
       kSep + "%\tVertical compensatory tracking task 'New Experiment'. (Experiment nr 0)\n" + kSep +
       "rec_time0 =  30;           %recording time\n"
-      "tgt_size0 =  0.1;           %target size\n"
+      "tgt_size0 =  0.05;           %target size\n"
       "% vertical system dynamics\n"
       "num_Ys0 = [\n0 \t1\n];\n\t\t%Y numerator\n"
       "den_Ys0 = [\n1 \t0\n];\n\t\t%Y denominator\n"
@@ -275,7 +285,7 @@ TEST_F(MatlabTest, NumbersAreWrittenInTheCLocale) {
   FoldTrackingRun();
   ASSERT_TRUE(controller.WriteEstimatedDataMatlab(folder.Path("c.m"), false));
   ASSERT_TRUE(controller.WriteRawDataMatlab(folder.Path("c_raw.m"), false));
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 missing";
+  TRV_REQUIRE_OR_SKIP(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale");
   std::locale::global(std::locale("de_DE.UTF-8"));
   const bool written = controller.WriteEstimatedDataMatlab(folder.Path("de.m"), false) &&
                        controller.WriteRawDataMatlab(folder.Path("de_raw.m"), false);
@@ -289,13 +299,71 @@ TEST_F(MatlabTest, NumbersAreWrittenInTheCLocale) {
             WithoutDate(ReadFile(folder.Path("c_raw.m"))));
 }
 
-TEST_F(MatlabTest, WritersReportAFileThatCannotBeWritten) {
+TEST_F(MatlabTest, WritersNameTheReasonAFileCannotBeWritten) {
   FoldTrackingRun();
-  const std::string paths[] = {folder.Path("missing/folder/x.m"), folder.path()};
-  for (const std::string& path : paths) {
+  WriteFile(folder.Path("plain"), "a file, not a folder");
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {{folder.Path("plain/x.m"), std::strerror(ENOTDIR)},
+                        {folder.path(), std::strerror(EISDIR)}};
+  for (const Case& c : cases) {
     for (bool append : {false, true}) {
-      EXPECT_FALSE(controller.WriteRawDataMatlab(path, append)) << path << " " << append;
-      EXPECT_FALSE(controller.WriteEstimatedDataMatlab(path, append)) << path << " " << append;
+      for (bool estimated : {false, true}) {
+        std::string reason;
+        TrvMessageCapture messages;
+        const bool written = estimated
+                                 ? controller.WriteEstimatedDataMatlab(c.path, append, &reason)
+                                 : controller.WriteRawDataMatlab(c.path, append, &reason);
+        const std::string console = messages.Take();
+        const std::string where =
+            c.path + (append ? " append" : " new") + (estimated ? " est" : " raw");
+        EXPECT_FALSE(written) << where;
+        EXPECT_EQ(reason, c.reason) << where;
+        EXPECT_NE(
+            console.find("ERROR: Could not write the Matlab file '" + c.path + "': " + c.reason),
+            std::string::npos)
+            << where << ": " << console;
+      }
+    }
+  }
+  EXPECT_EQ(ReadFile(folder.Path("plain")), "a file, not a folder");
+}
+
+TEST_F(MatlabTest, WritersMakeAMissingFolder) {
+  FoldTwoRows();
+  ASSERT_TRUE(controller.WriteRawDataMatlab(folder.Path("Data/new/r.m"), true));
+  EXPECT_EQ(WithoutDate(ReadFile(folder.Path("Data/new/r.m"))),
+            kBanner + kDate + Marker(0) + RawBlock(0));
+}
+
+// On a full disk neither a new file nor an append may cost the file already there: before,
+// a save truncated it and an append left half a block that Octave could not parse.
+TEST_F(MatlabTest, AWriteThatRunsOutOfRoomKeepsTheOldFileByteForByte) {
+  FoldTrackingRun();  // its blocks are far larger than the room left below
+  const std::string old = "x0 = 1;\n" + Marker(4);
+  for (bool append : {false, true}) {
+    for (bool estimated : {false, true}) {
+      const std::string path = folder.Path("full.m");
+      WriteFile(path, old);
+      std::string reason;
+      bool written = true;
+      {
+        FileSizeLimit limit(old.size() + 200);
+        ASSERT_TRUE(limit.active());
+        written = estimated ? controller.WriteEstimatedDataMatlab(path, append, &reason)
+                            : controller.WriteRawDataMatlab(path, append, &reason);
+      }
+      const std::string where =
+          std::string(append ? "append" : "new") + (estimated ? " est" : " raw");
+      EXPECT_FALSE(written) << where;
+      EXPECT_EQ(reason, std::strerror(EFBIG)) << where;
+      EXPECT_EQ(ReadFile(path), old) << where;
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                              std::filesystem::directory_iterator()),
+                1)
+          << where << ": a temporary file was left behind";
     }
   }
 }

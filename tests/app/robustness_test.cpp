@@ -13,6 +13,7 @@
 #include "app/experiment_controller.h"
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
+#include "common/required_tool.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
 #include "numerics/message_channel.h"
@@ -93,7 +94,7 @@ TEST(AnalysisAndExportRobustness, RunsHoldingNaNOrInfinityAreAnalysedAndExported
     messages.Take();
     stems.push_back(c.stem);
   }
-  if (!HaveOctave()) GTEST_SKIP() << "octave-cli not installed";
+  TRV_REQUIRE_OR_SKIP(HaveOctave(), "octave-cli");
   std::string output;
   EXPECT_TRUE(OctaveRunsAll(folder, stems, output)) << output;
 }
@@ -126,7 +127,7 @@ TEST(AnalysisAndExportRobustness, LoadedRunEndEntriesBeyondAnyRowCountAreSurvive
     messages.Take();
     stems.push_back(stem);
   }
-  if (!HaveOctave()) GTEST_SKIP() << "octave-cli not installed";
+  TRV_REQUIRE_OR_SKIP(HaveOctave(), "octave-cli");
   std::string output;
   EXPECT_TRUE(OctaveRunsAll(folder, stems, output)) << output;
 }

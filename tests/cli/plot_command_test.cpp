@@ -1,35 +1,34 @@
-#include "cli/plot_command.h"
-
+// tarvik-cli plot, in-process: pages written as PNG, PDF or SVG files, its failures and usage
+// errors.
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "render/support/simulated_run.h"
+#include "cli/support/cli_fixture.h"
+#include "common/file_size_limit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
 
-class PlotCommandTest : public ::testing::Test {
+class PlotCommand : public CliFolderTest {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = new fs::path(fs::temp_directory_path() /
-                           ("tarvik_plot_command_" + std::to_string(getpid())));
-    fs::remove_all(*folder_);
-    fs::create_directories(*folder_);
-    SimulatedRun run(3);
-    run.experiment.GetGeneralSettings()->SetExperimentName("../escape/Run 1");
-    ASSERT_EQ(run.experiment.SaveToFile(Path("run.trv")), 1);
+  // A simulated tracking run on both axes at run.trv, under a name unsafe for file names.
+  void SetUp() override {
+    CliFolderTest::SetUp();
+    ASSERT_EQ(RunCli({"new", Path("plain.trv"), "--axes", "hv", "--name", "../escape/Run 1"}).code,
+              0);
+    const TrvCliOutcome simulated = RunCli({"simulate", Path("plain.trv"), "-o", Path("run.trv")});
+    ASSERT_EQ(simulated.code, 0) << simulated.err;
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(*folder_);
-    delete folder_;
-  }
-  static std::string Path(const std::string& name) { return (*folder_ / name).string(); }
 
   // Width and height of a PNG file, or 0 x 0 when it is none.
   static std::pair<int, int> PngSize(const std::string& path) {
@@ -41,75 +40,162 @@ class PlotCommandTest : public ::testing::Test {
     cairo_surface_destroy(image);
     return size;
   }
-
-  static fs::path* folder_;
 };
-fs::path* PlotCommandTest::folder_ = nullptr;
 
-TEST_F(PlotCommandTest, WritesOnePageAtTheDefaultOrAGivenSize) {
-  const std::string out = Path("page3.png");
-  EXPECT_EQ(TrvCliPlotCommand({Path("run.trv"), "--page", "3", "-o", out}), 0);
-  EXPECT_EQ(PngSize(out), std::make_pair(800, 600));
+TEST_F(PlotCommand, WritesOnePageAtTheDefaultOrAGivenSize) {
+  const std::string page3 = Path("page3.png");
+  const TrvCliOutcome one = RunCli({"plot", Path("run.trv"), "--page", "3", "-o", page3});
+  ASSERT_EQ(one.code, 0) << one.err;
+  EXPECT_EQ(one.out, page3 + "\n");
+  EXPECT_EQ(one.err, "");
+  EXPECT_EQ(PngSize(page3), std::make_pair(800, 600));
   const std::string small = Path("page8.png");
-  EXPECT_EQ(TrvCliPlotCommand(
-                {Path("run.trv"), "--page", "8", "--axis", "2", "--size", "400x300", "-o", small}),
+  EXPECT_EQ(RunCli({"plot", Path("run.trv"), "--page", "8", "--axis", "2", "--size", "400x300",
+                    "-o", small})
+                .code,
             0);
   EXPECT_EQ(PngSize(small), std::make_pair(400, 300));
 }
 
-TEST_F(PlotCommandTest, FailuresGiveExitCode1AndWriteNothing) {
+TEST_F(PlotCommand, FailuresGiveExitCode1WithTheReasonAndWriteNothing) {
+  const std::string text = ReadFile("run.trv");
+  WriteFile("cut.trv", text.substr(0, text.size() / 2));
   struct Case {
-    std::vector<std::string> args;
-    const char* why;
+    Words args;
+    const char* message;
   } cases[] = {
-      {{Path("missing.trv"), "--page", "0", "-o", Path("f1.png")}, "missing experiment file"},
-      {{Path("run.trv"), "--page", "11", "-o", Path("f2.png")}, "no preview data in a file"},
-      {{Path("run.trv"), "--page", "0", "-o", Path("no/such/folder/f3.png")}, "unwritable"},
+      {{"plot", Path("missing.trv"), "--page", "0", "-o", Path("f1.png")}, "no such file"},
+      // Read tolerantly, a cut file would only show as a page without data.
+      {{"plot", Path("cut.trv"), "--page", "0", "-o", Path("f2.png")}, "the file is damaged"},
+      {{"plot", Path("run.trv"), "--page", "11", "-o", Path("f3.png")}, "has no plot data"},
+      {{"plot", Path("run.trv"), "--page", "0", "-o", Path("run.trv/f4.png")}, "could not write"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TrvCliPlotCommand(c.args), 1) << c.why;
-    EXPECT_FALSE(fs::exists(c.args.back())) << c.why;
+    const TrvCliOutcome outcome = RunCli(c.args);
+    EXPECT_EQ(outcome.code, 1) << c.message;
+    EXPECT_EQ(outcome.err.rfind("ERROR: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "") << c.message;
+    EXPECT_FALSE(fs::exists(c.args.back())) << c.message;
   }
 }
 
-TEST_F(PlotCommandTest, UsageErrorsGiveExitCode2) {
+TEST_F(PlotCommand, UsageErrorsGiveExitCode2) {
   const std::string file = Path("run.trv");
-  const std::vector<std::string> cases[] = {
+  const std::string png = Path("u.png");
+  const Words cases[] = {
       {},
       {file},
       {file, "--page", "0"},
-      {file, "-o", Path("u.png")},
-      {file, "--page", "15", "-o", Path("u.png")},
-      {file, "--page", "-1", "-o", Path("u.png")},
-      {file, "--page", "x", "-o", Path("u.png")},
-      {file, "--page", "0", "--axis", "0", "-o", Path("u.png")},
-      {file, "--page", "0", "--axis", "3", "-o", Path("u.png")},
-      {file, "--page", "0", "--size", "170x500", "-o", Path("u.png")},
-      {file, "--page", "0", "--size", "800", "-o", Path("u.png")},
-      {file, "--page", "0", "--size", "100000x600", "-o", Path("u.png")},
+      {file, "-o", png},
+      {file, "--page", "15", "-o", png},
+      {file, "--page", "-1", "-o", png},
+      {file, "--page", "x", "-o", png},
+      {file, "--page", "0", "--axis", "0", "-o", png},
+      {file, "--page", "0", "--axis", "3", "-o", png},
+      {file, "--page", "0", "--size", "170x500", "-o", png},
+      {file, "--page", "0", "--size", "800", "-o", png},
+      {file, "--page", "0", "--size", "100000x600", "-o", png},
       {file, "--page", "0", "--all", Path("dir")},
       {file, "--page", "0", "-o"},
+      {file, "--page", "0", "-o", Path("u.jpg")},
+      {file, "--page", "0", "-o", Path("u")},
       {file, "--bogus"},
       {file, file, "--all", Path("dir")},
   };
-  for (const std::vector<std::string>& args : cases) {
+  for (const Words& args : cases) {
+    Words words = {"plot"};
+    words.insert(words.end(), args.begin(), args.end());
     std::string line;
     for (const std::string& a : args) line += a + " ";
-    EXPECT_EQ(TrvCliPlotCommand(args), 2) << line;
+    const TrvCliOutcome outcome = RunCli(words);
+    EXPECT_EQ(outcome.code, 2) << line;
+    EXPECT_EQ(outcome.err.rfind("tarvik-cli plot: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find("tarvik-cli plot FILE.trv --all DIR"), std::string::npos);
   }
-  EXPECT_FALSE(fs::exists(Path("u.png")));
+  EXPECT_FALSE(fs::exists(png));
+  EXPECT_FALSE(fs::exists(Path("u.jpg")));
+}
+
+// A one-axis experiment plots its own axis by default, and --all writes no page of the other.
+TEST_F(PlotCommand, OneAxisExperimentsPlotTheirAxisByDefaultAndOnlyIt) {
+  ASSERT_EQ(RunCli({"new", Path("v.trv"), "--axes", "v", "--name", "V"}).code, 0);
+  ASSERT_EQ(RunCli({"simulate", Path("v.trv"), "-o", Path("v.trv")}).code, 0);
+  const TrvCliOutcome page7 = RunCli({"plot", Path("v.trv"), "--page", "7", "-o", Path("v7.png")});
+  EXPECT_EQ(page7.code, 0) << page7.err;
+  EXPECT_EQ(PngSize(Path("v7.png")), std::make_pair(800, 600));
+
+  ASSERT_EQ(RunCli({"new", Path("h.trv"), "--axes", "h", "--name", "H"}).code, 0);
+  ASSERT_EQ(RunCli({"simulate", Path("h.trv"), "-o", Path("h.trv")}).code, 0);
+  const fs::path out = folder_ / "h";
+  const TrvCliOutcome all = RunCli({"plot", Path("h.trv"), "--all", out.string()});
+  ASSERT_EQ(all.code, 0) << all.err;
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
+    names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names.back().find("Vert"), std::string::npos) << names.back();
+  }
+  // Pages 0..8, 9 and 10 of the horizontal axis.
+  EXPECT_EQ(names.size(), 9u + 2u);
+}
+
+TEST_F(PlotCommand, PdfAndSvgPicturesAreVectorFilesOfTheirOwnKind) {
+  struct Case {
+    const char* name;
+    const char* start;
+  } cases[] = {{"page7.pdf", "%PDF-"}, {"page7.SVG", "<?xml"}};
+  for (const Case& c : cases) {
+    const TrvCliOutcome outcome =
+        RunCli({"plot", Path("run.trv"), "--page", "7", "-o", Path(c.name)});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    const std::string text = ReadFile(c.name);
+    EXPECT_EQ(text.compare(0, std::strlen(c.start), c.start), 0) << c.name;
+    EXPECT_EQ(PngSize(Path(c.name)), std::make_pair(0, 0)) << c.name;  // no PNG data inside
+  }
+  const std::string svg = ReadFile("page7.SVG");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"800pt\""), std::string::npos);
+}
+
+// A full disk must not cost the picture already there (before, the PNG was truncated), and the
+// message names the system's reason; a missing folder is made.
+TEST_F(PlotCommand, APictureThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
+  const std::string out = Path("kept.png");
+  WriteFile("kept.png", "previous picture");
+  TrvCliOutcome outcome;
+  {
+    FileSizeLimit limit(1000);  // a page is tens of kilobytes
+    ASSERT_TRUE(limit.active());
+    outcome = RunCli({"plot", Path("run.trv"), "--page", "0", "-o", out});
+  }
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_NE(
+      outcome.err.find(std::string("ERROR: could not write ") + out + ": " + std::strerror(EFBIG)),
+      std::string::npos)
+      << outcome.err;
+  EXPECT_EQ(ReadFile("kept.png"), "previous picture");
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+    EXPECT_NE(entry.path().filename().string().rfind(".kept.png", 0), 0u) << "temporary left";
+  }
+
+  const std::string nested = Path("Plots/new/page0.png");
+  ASSERT_EQ(RunCli({"plot", Path("run.trv"), "--page", "0", "-o", nested}).code, 0);
+  EXPECT_EQ(PngSize(nested), std::make_pair(800, 600));
 }
 
 // The experiment name "../escape/Run 1" must not lead outside the folder.
-TEST_F(PlotCommandTest, AllPagesGoIntoTheFolderUnderSafeNames) {
-  const fs::path out = *folder_ / "all";
-  ASSERT_EQ(TrvCliPlotCommand({Path("run.trv"), "--all", out.string()}), 0);
-  EXPECT_FALSE(fs::exists(*folder_ / "escape"));
-  EXPECT_FALSE(fs::exists(folder_->parent_path() / "escape"));
+TEST_F(PlotCommand, AllPagesGoIntoTheFolderUnderSafeNames) {
+  const fs::path out = folder_ / "all";
+  const TrvCliOutcome all = RunCli({"plot", Path("run.trv"), "--all", out.string()});
+  ASSERT_EQ(all.code, 0) << all.err;
+  EXPECT_NE(all.err.find("WARNING: the experiment name \"../escape/Run 1\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder_ / "escape"));
+  EXPECT_FALSE(fs::exists(folder_.parent_path() / "escape"));
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
     names.push_back(entry.path().filename().string());
     EXPECT_EQ(PngSize(entry.path().string()), std::make_pair(800, 600)) << names.back();
+    EXPECT_NE(all.out.find(entry.path().string() + "\n"), std::string::npos) << names.back();
   }
   for (const char* expected :
        {".._escape_Run_1_Hor_TimeHist1.png", ".._escape_Run_1_Vert_FoFuPSD.png",

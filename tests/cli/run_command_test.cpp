@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "cli/support/cli_fixture.h"
 #include "common/x_display.h"
@@ -16,19 +17,38 @@ class CliRun : public CliFolderTest {};
 
 TEST_F(CliRun, ARealRunIsLoggedAnalysedAndSaved) {
   ASSERT_TRUE(HoldXDisplay());
-  // The shortest run with enough samples for the analysis: 128 samples at 100 Hz.
-  ASSERT_EQ(RunCli({"new", Path("short.trv"), "--rate", "100", "--time", "1.3"}).code, 0);
+  // A short run with enough samples for the analysis: the last 128 samples at 100 Hz, after
+  // a run-in of 0.72 s.
+  ASSERT_EQ(
+      RunCli({"new", Path("short.trv"), "--rate", "100", "--time", "2", "--window", "end"}).code,
+      0);
   const TrvCliOutcome ran = RunCli({"run", Path("short.trv"), "-o", Path("ran.trv")});
   PinGraphicsDrivers();
-  ASSERT_EQ(ran.code, 0) << ran.err;
   EXPECT_NE(ran.out.find("== horizontal axis"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("\npriority: "), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("\ntiming: "), std::string::npos) << ran.out;
   TrvExperimentSettings experiment;
   ASSERT_EQ(experiment.LoadFromFile(Path("ran.trv")), 1);
   const TrvMatrix* data = experiment.GetOutputSettings()->GetRawData();
   ASSERT_NE(data, nullptr);
-  // A loaded machine may take fewer samples than the nominal 128, never more.
+  // A loaded machine may take fewer samples than the nominal 128, never more; the file is
+  // saved either way, but a run short of them cannot be analysed and says so.
   EXPECT_GT(data->Rows(), 1);
   EXPECT_LE(data->Rows(), 128);
+  // The window is the end of the run: its first row comes well after the start (0.72 s on
+  // time; earlier when late samples stretched the window).
+  EXPECT_GT(data->At(0, 0), 0.3);
+  EXPECT_LE(data->At(data->Rows() - 1, 0), 2.05);
+  if (data->Rows() == 128) {
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+  } else {
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_NE(ran.err.find("WARNING: the run ended early: " + std::to_string(data->Rows()) +
+                           " of the 128 samples"),
+              std::string::npos)
+        << ran.err;
+  }
 }
 
 TEST_F(CliRun, WithoutADisplayTheRunIsRefused) {

@@ -32,7 +32,8 @@ const double kPi = 3.141592653589793;
 //                                        output answers the raw value one sample later,
 //                                        a = e^(-40 dt)
 //   * 1                                  the mouse gain
-// with z = e^(jw dt): two whole samples of loop delay on top of tau.
+// with z = e^(jw dt): two factors z^-1 on top of tau, which against the continuous filter
+// 40/(s + 40) are about 1.5 samples of delay (the filter's hold counts half a sample).
 Complex SeenDescribingFunction(double K, double tau, double dt, double w) {
   const Complex z = std::polar(1.0, w * dt);
   const double a = std::exp(-40.0 * dt);
@@ -70,8 +71,8 @@ void Simulate(TrvExperimentController& controller, TrvSubjectParameters subject,
   for (int run = 0; run < runs; ++run) {
     experiment->GetGeneralSettings()->SetAverageRuns(run > 0);
     TrvSimulatedSubject simulated(subject);
-    const TrvMatrix* frame = simulated.Run(experiment);
-    ASSERT_NE(frame, nullptr) << simulated.GetError();
+    const TrvMatrix* frame = simulated.RunExperiment(experiment);
+    ASSERT_NE(frame, nullptr) << simulated.GetRunError();
     ASSERT_TRUE(controller.FoldAndAnalyse(frame, simulated.GetRunSeconds()));
     ++subject.seed;
   }
@@ -85,33 +86,63 @@ const TrvAnalysisResults& HorizontalResults(TrvExperimentController& controller)
 
 class IdentificationByTask : public ::testing::TestWithParam<int> {};
 
-TEST_P(IdentificationByTask, NoiseFreeSubjectIsRecoveredAtTheLowestForcingFrequencies) {
+// Relative |Hp| error and phase error (degrees) per bin, rising frequency, of a noise-free
+// K = 3, tau = 0.2 s subject on a default 30 s experiment of the task with the window given.
+std::vector<std::pair<double, double>> BinErrors(int task, TrvMeasurementWindow window) {
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
-  experiment->GetGeneralSettings()->SetTaskType(GetParam());
-  TrvSubjectParameters subject;  // K = 3, tau = 0.2 s, no lead, lag or remnant
-  Simulate(controller, subject, 1);
-  if (HasFatalFailure()) return;
+  experiment->GetGeneralSettings()->SetTaskType(task);
+  experiment->GetGeneralSettings()->SetMeasurementWindow(window);
+  Simulate(controller, TrvSubjectParameters(), 1);
+  std::vector<std::pair<double, double>> errors;
+  if (::testing::Test::HasFatalFailure()) return errors;
   const double dt = experiment->GetGeneralSettings()->GetSampleTime();
+  for (const Estimate& row : Estimates(HorizontalResults(controller))) {
+    const Complex expected = SeenDescribingFunction(3.0, 0.2, dt, row.omega);
+    errors.push_back(
+        {std::abs(row.hp) / std::abs(expected) - 1.0, PhaseDifferenceDegrees(row.hp, expected)});
+  }
+  return errors;
+}
 
-  const std::vector<Estimate> rows = Estimates(HorizontalResults(controller));
-  ASSERT_GE(rows.size(), 3u);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Complex expected = SeenDescribingFunction(3.0, 0.2, dt, rows[i].omega);
-    const double magnitudeError = std::abs(rows[i].hp) / std::abs(expected) - 1.0;
-    const double phaseError = PhaseDifferenceDegrees(rows[i].hp, expected);
+TEST_P(IdentificationByTask, WindowAfterARunInRecoversEveryBinWhereTheStartWindowMissesTheTop) {
+  const std::vector<std::pair<double, double>> end = BinErrors(GetParam(), kTrvWindowAtEnd);
+  const std::vector<std::pair<double, double>> start = BinErrors(GetParam(), kTrvWindowAtStart);
+  ASSERT_EQ(end.size(), 10u);
+  ASSERT_EQ(start.size(), 10u);
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    // The exact chain: every bin to 0.1 % in gain, and its phase to a small fraction of the
+    // 0.05 sample that is 0.9 degrees at the top bin.
+    EXPECT_NEAR(end[i].first, 0.0, 0.001) << "bin " << i;
+    EXPECT_NEAR(end[i].second, 0.0, 0.05) << "bin " << i;
     if (i < 3) {
-      EXPECT_NEAR(magnitudeError, 0.0, 0.03) << "w = " << rows[i].omega;
-      EXPECT_NEAR(phaseError, 0.0, 4.0) << "w = " << rows[i].omega;
-    } else {
-      // The start-up transient of the loop dominates the small amplitudes up here.
-      std::cout << "task " << GetParam() << ", w = " << rows[i].omega << " rad/s: |Hp| off by "
-                << 100.0 * magnitudeError << " %, phase off by " << phaseError << " deg\n";
+      EXPECT_NEAR(start[i].first, 0.0, 0.03) << "bin " << i;
+      EXPECT_NEAR(start[i].second, 0.0, 4.0) << "bin " << i;
     }
   }
+  // From rest, the loop's start-up transient leaks into the small high-frequency sines.
+  for (std::size_t i = 8; i < 10; ++i) EXPECT_GT(std::fabs(start[i].first), 0.03) << "bin " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(FollowingAndDisturbance, IdentificationByTask, ::testing::Values(1, 2, 3));
+
+// Against the continuous filter 40/(s + 40) the loop adds the sample the subject waits and
+// the hold of the filter's input: 1.5 samples, plus 0.066 from the hold's effect on the
+// filter's pole at 50 Hz (40 dt = 0.8) -- not two whole samples.
+TEST(IdentificationDelay, LoopAddsAboutOneAndAHalfSamplesToTheContinuousFilter) {
+  TrvExperimentController controller;
+  TrvExperimentSettings* experiment = controller.GetExperiment();
+  experiment->GetGeneralSettings()->SetMeasurementWindow(kTrvWindowAtEnd);
+  Simulate(controller, TrvSubjectParameters(), 1);
+  if (HasFatalFailure()) return;
+  const double dt = experiment->GetGeneralSettings()->GetSampleTime();
+  for (const Estimate& row : Estimates(HorizontalResults(controller))) {
+    const Complex continuous =
+        3.0 * std::polar(1.0, -row.omega * 0.2) * (40.0 / Complex(40.0, row.omega));
+    const double samples = -std::arg(row.hp / continuous) / (row.omega * dt);
+    EXPECT_NEAR(samples, 1.566, 0.001) << "w = " << row.omega;
+  }
+}
 
 // Summed over every sine: at the lowest ones the leakage of the loop's start-up transient
 // into the neighbouring bins outweighs a small remnant.
@@ -170,9 +201,9 @@ TEST(IdentificationWithRemnant, TheSameSeedGivesTheSameRunAndAnotherSeedAnother)
   TrvSimulatedSubject again(subject);
   subject.seed = 2;
   TrvSimulatedSubject other(subject);
-  const TrvMatrix* a = first.Run(&experiment);
-  const TrvMatrix* b = again.Run(&experiment);
-  const TrvMatrix* c = other.Run(&experiment);
+  const TrvMatrix* a = first.RunExperiment(&experiment);
+  const TrvMatrix* b = again.RunExperiment(&experiment);
+  const TrvMatrix* c = other.RunExperiment(&experiment);
   ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
   ASSERT_TRUE(a->SameSize(*b) && a->SameSize(*c));
   bool allSame = true;
@@ -193,8 +224,8 @@ TEST(StepSeries, ThreeSimulatedRunsRecordThreeStepResultsWithTheDifficultyOfEach
   const std::vector<TrvStepResult>& results = experiment->GetOutputSettings()->GetStepResults();
   for (int run = 0; run < 3; ++run) {
     TrvSimulatedSubject subject{TrvSubjectParameters()};
-    const TrvMatrix* frame = subject.Run(experiment);
-    ASSERT_NE(frame, nullptr) << subject.GetError();
+    const TrvMatrix* frame = subject.RunExperiment(experiment);
+    ASSERT_NE(frame, nullptr) << subject.GetRunError();
     ASSERT_TRUE(controller.FoldAndAnalyse(frame, subject.GetRunSeconds()));
     ASSERT_EQ(results.size(), static_cast<std::size_t>(run + 1));
     // The targets of this run were drawn by the run itself.

@@ -129,13 +129,24 @@ TEST(SubjectModel, UnusableParametersAreNamed) {
     EXPECT_FALSE(subject.Reset(0.01)) << item.word;
   }
   EXPECT_EQ(TrvSimulatedSubject::Check(base), "");
+
+  // Against an experiment of 30 s: a delay as long as the run is refused, a shorter one not.
+  const TrvExperimentSettings experiment;
+  TrvSubjectParameters late = base;
+  late.delay = 30.0;
+  EXPECT_NE(TrvSimulatedSubject::CheckFor(late, experiment).find("shorter than the experiment"),
+            std::string::npos);
+  late.delay = 29.0;
+  EXPECT_EQ(TrvSimulatedSubject::CheckFor(late, experiment), "");
+  late.lag = -1.0;
+  EXPECT_NE(TrvSimulatedSubject::CheckFor(late, experiment).find("lag"), std::string::npos);
 }
 
 TEST(SubjectRun, RunsOnAVirtualClockForTheExperimentTimeWithoutCountDown) {
   TrvExperimentSettings experiment;  // 30 s at 0.02 s, 1024 rows kept
   TrvSimulatedSubject subject{TrvSubjectParameters()};
-  const TrvMatrix* frame = subject.Run(&experiment);
-  ASSERT_NE(frame, nullptr) << subject.GetError();
+  const TrvMatrix* frame = subject.RunExperiment(&experiment);
+  ASSERT_NE(frame, nullptr) << subject.GetRunError();
   ASSERT_EQ(frame->Rows(), 1024);
   for (int r : {0, 1, 511, 1023}) EXPECT_NEAR(frame->At(r, 0), (r + 1) * 0.02, 1e-9);
   EXPECT_NEAR(subject.GetRunSeconds(), 30.0, 1e-9);
@@ -150,8 +161,8 @@ TEST(SubjectRun, WritesTheExperimentsDeviceWithinItsLimits) {
     TrvExperimentSettings experiment;
     experiment.GetGeneralSettings()->SetInputDevice(device);
     TrvSimulatedSubject subject{Model(100.0, 0, 0, 0.2)};  // far beyond the device range
-    const TrvMatrix* frame = subject.Run(&experiment);
-    ASSERT_NE(frame, nullptr) << subject.GetError();
+    const TrvMatrix* frame = subject.RunExperiment(&experiment);
+    ASSERT_NE(frame, nullptr) << subject.GetRunError();
     double largest = 0.0;
     for (int r = 0; r < frame->Rows(); ++r) largest = std::max(largest, std::fabs(frame->At(r, 1)));
     // The first-order input filter does not overshoot a raw value held within +-1.
@@ -183,12 +194,12 @@ TEST(SubjectRun, ExperimentsThatCannotRunAreRefusedWithTheReason) {
     TrvExperimentSettings experiment;
     c.spoil(experiment);
     TrvSimulatedSubject subject{TrvSubjectParameters()};
-    EXPECT_EQ(subject.Run(&experiment), nullptr) << c.what;
-    EXPECT_NE(subject.GetError().find(c.word), std::string::npos)
-        << c.what << ": " << subject.GetError();
+    EXPECT_EQ(subject.RunExperiment(&experiment), nullptr) << c.what;
+    EXPECT_NE(subject.GetRunError().find(c.word), std::string::npos)
+        << c.what << ": " << subject.GetRunError();
   }
   TrvSimulatedSubject subject{TrvSubjectParameters()};
-  EXPECT_EQ(subject.Run(nullptr), nullptr);
+  EXPECT_EQ(subject.RunExperiment(nullptr), nullptr);
 }
 
 }  // namespace

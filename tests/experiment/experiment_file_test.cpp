@@ -4,15 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <locale>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/file_size_limit.h"
+#include "common/required_tool.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
 #include "experiment/support/experiment_samples.h"
@@ -69,6 +73,41 @@ TEST(ExperimentFile, DefaultExperimentIsWrittenInTheFileLayout) {
       "<NIS>\n"
       "<OS>0\n0\n<MAT>\n<NMAT>\n<MAT>\n<NMAT>\n<STRVECT>\n<NSTRVECT>\n<NOS>\n";
   EXPECT_EQ(e.ToString(), expected);
+}
+
+TEST(ExperimentFile, MeasurementWindowAtTheEndAddsOneItemThatOlderFilesLackAndOlderReadersSkip) {
+  TrvExperimentSettings atStart;
+  const std::string startText = atStart.ToString();
+  TrvExperimentSettings atEnd;
+  atEnd.GetGeneralSettings()->SetMeasurementWindow(kTrvWindowAtEnd);
+  const std::string endText = atEnd.ToString();
+
+  // The one difference is a trailing "1" item in "<GS>": a reader that stops after the
+  // run count (every earlier version) reads the same values from both files.
+  std::string expected = startText;
+  Replace(expected, "\n1\n<NGS>\n", "\n1\n1\n<NGS>\n");
+  EXPECT_EQ(endText, expected);
+
+  struct Case {
+    std::string text;
+    TrvMeasurementWindow window;
+  };
+  std::string unknownCode = startText;
+  Replace(unknownCode, "\n1\n<NGS>\n", "\n1\n7\n<NGS>\n");
+  const Case cases[] = {
+      {startText, kTrvWindowAtStart}, {endText, kTrvWindowAtEnd}, {unknownCode, kTrvWindowAtStart}};
+  for (const Case& c : cases) {
+    TrvExperimentSettings loaded;
+    loaded.GetGeneralSettings()->SetMeasurementWindow(
+        c.window == kTrvWindowAtEnd ? kTrvWindowAtStart : kTrvWindowAtEnd);
+    ASSERT_EQ(loaded.LoadFromString(c.text), 1);
+    EXPECT_EQ(loaded.GetGeneralSettings()->GetMeasurementWindow(), c.window);
+    EXPECT_EQ(loaded.GetGeneralSettings()->GetRunCount(), 1);
+  }
+  // An old file saved again is byte for byte what it was.
+  TrvExperimentSettings reloaded;
+  ASSERT_EQ(reloaded.LoadFromString(startText), 1);
+  EXPECT_EQ(reloaded.ToString(), startText);
 }
 
 TEST(ExperimentFile, OutputSectionHoldsTablesAndStepResults) {
@@ -144,6 +183,7 @@ TEST(ExperimentFile, EverySavedFieldComesBack) {
   EXPECT_EQ(g->GetSampleCount(), 4096);  // recomputed: 60 s at 0.01 s
   EXPECT_EQ(g->GetScreenHeight(), 1080);
   EXPECT_EQ(g->GetRunCount(), 4);
+  EXPECT_EQ(g->GetMeasurementWindow(), kTrvWindowAtEnd);
   const TrvInputSettings* in = loaded.GetInputSettings();
   EXPECT_EQ(in->GetMouseGain(), 2);
   EXPECT_EQ(in->GetJoystickGain(), 3);
@@ -474,18 +514,36 @@ TEST(ExperimentFile, LoadFromFileReportsMissingAndEmptyFiles) {
   }
 }
 
-TEST(ExperimentFile, SaveThatCannotWriteReportsFailure) {
+TEST(ExperimentFile, SaveThatCannotWriteNamesTheSystemsReason) {
   ScratchFolder folder;
+  WriteWholeFile(folder.File("plain"), "a file, not a folder");
   TrvExperimentSettings e;
   e.GetGeneralSettings()->SetFileName("");
-  const std::string cases[] = {folder.File("no/such/folder/x.trv"), folder.Path(), ""};
-  for (const std::string& path : cases) {
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {{folder.File("plain/x.trv"), std::strerror(ENOTDIR)},
+                        {folder.Path(), std::strerror(EISDIR)},
+                        {"", "no file name given"}};
+  for (const Case& c : cases) {
+    std::string reason;
     TrvMessageCapture messages;
-    EXPECT_EQ(e.SaveToFile(path), -1) << path;
-    EXPECT_EQ(messages.Take(), "ERROR: Could not write Experiment Settings to Hard Drive\n")
-        << path;
+    EXPECT_EQ(e.SaveToFile(c.path, &reason), -1) << c.path;
+    EXPECT_EQ(messages.Take(),
+              "ERROR: Could not write Experiment Settings to Hard Drive: " + c.reason + "\n")
+        << c.path;
+    EXPECT_EQ(reason, c.reason) << c.path;
   }
-  EXPECT_EQ(folder.Listing(), "");  // no temporary file left behind
+  EXPECT_EQ(folder.Listing(), "plain\n");  // no temporary file left behind
+  EXPECT_EQ(ReadWholeFile(folder.File("plain")), "a file, not a folder");
+}
+
+TEST(ExperimentFile, SaveMakesAMissingFolder) {
+  ScratchFolder folder;
+  TrvExperimentSettings e;
+  ASSERT_EQ(e.SaveToFile(folder.File("Experiments/pilot/x.trv")), 1);
+  EXPECT_EQ(ReadWholeFile(folder.File("Experiments/pilot/x.trv")), e.ToString());
 }
 
 TEST(ExperimentFile, SaveThatFailsHalfWayKeepsThePreviousFile) {
@@ -495,21 +553,20 @@ TEST(ExperimentFile, SaveThatFailsHalfWayKeepsThePreviousFile) {
   TrvExperimentSettings e;
   FillWithNonDefaults(e, 200);  // well over the limit below
 
-  // Let the process write only 4 KiB per file: the save runs out of room half way.
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  struct rlimit small = old;
-  small.rlim_cur = 4096;
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  TrvMessageCapture messages;
-  const int result = e.SaveToFile(path);
-  const std::string console = messages.Take();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  int result = 0;
+  std::string console;
+  {
+    // The save runs out of room half way, as on a full disk.
+    FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.active());
+    TrvMessageCapture messages;
+    result = e.SaveToFile(path);
+    console = messages.Take();
+  }
 
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(console, "ERROR: Could not write Experiment Settings to Hard Drive\n");
+  EXPECT_EQ(console, std::string("ERROR: Could not write Experiment Settings to Hard Drive: ") +
+                         std::strerror(EFBIG) + "\n");
   EXPECT_EQ(ReadWholeFile(path), "previous contents");
   EXPECT_EQ(folder.Listing(), "session.trv\n");
 
@@ -550,7 +607,7 @@ TEST(ExperimentFile, NumbersStayInTheCLocaleUnderACommaDecimalLocale) {
   const std::string cText = e.ToString();
 
   const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 missing";
+  TRV_REQUIRE_OR_SKIP(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale");
   std::locale::global(std::locale("de_DE.UTF-8"));
   char probe[16];
   std::snprintf(probe, sizeof(probe), "%g", 0.5);

@@ -48,6 +48,19 @@ TEST(GeneralSettings, TimingIsTheLargestPowerOfTwoOfSamples) {
   }
 }
 
+TEST(GeneralSettings, RunInIsTheTimeBeforeAWindowAtTheEndExceptInStepTasks) {
+  TrvGeneralSettings g;
+  EXPECT_EQ(g.GetMeasurementWindow(), kTrvWindowAtStart);
+  EXPECT_FALSE(g.LogsLastSamples());
+  EXPECT_EQ(g.GetRunInTime(), 0.0);
+  g.SetMeasurementWindow(kTrvWindowAtEnd);
+  EXPECT_TRUE(g.LogsLastSamples());
+  EXPECT_NEAR(g.GetRunInTime(), 30.0 - 20.48, 1e-12);
+  g.SetTaskType(TrvTask::kStep);
+  EXPECT_FALSE(g.LogsLastSamples());
+  EXPECT_EQ(g.GetRunInTime(), 0.0);
+}
+
 TEST(GeneralSettings, ChangingTheSampleTimeRecomputesTiming) {
   TrvGeneralSettings g;
   EXPECT_EQ(g.GetSampleCount(), 1024);
@@ -134,8 +147,15 @@ TEST(ExperimentSettings, SummaryDescribesTheSetUp) {
          e.GetSystemSettings()->SetCurrentStep(2147483647);
          e.GetSystemSettings()->SetPredictorOrder(3);
        },
-       "Horizontal Step Response tracking task [run 2147483648 of 3] @50Hz;30 seconds;Mouse "
+       "Horizontal Step Response tracking task [run 3 of 3] @50Hz;30 seconds;Mouse "
        "Input;640x480 graphics;3rd order predictor;"},
+      {"step series with every run done",
+       [](TrvExperimentSettings& e) {
+         e.GetGeneralSettings()->SetTaskType(4);
+         e.GetSystemSettings()->SetCurrentStep(3);
+       },
+       "Horizontal Step Response tracking task [run 3 of 3] @50Hz;30 seconds;Mouse Input;"
+       "640x480 graphics;1st order predictor;"},
   };
   for (const Case& c : cases) {
     TrvExperimentSettings e;

@@ -57,9 +57,9 @@ TEST(SafeFileName, KeepsANameInsideItsFolder) {
     const char* file;
   } cases[] = {
       {"../x", "_._x.trv"},   {"a/b", "a_b.trv"},         {"New Experiment", "New_Experiment.trv"},
-      {"", "Experiment.trv"}, {".hidden", "_hidden.trv"}, {"run-3_b.2", "run-3_b.2.trv"},
+      {"", "Experiment.trv"}, {".hidden", "_hidden.trv"}, {"run 3_b.2", "run_3_b.2.trv"},
       {"%s%n", "_s_n.trv"}};
-  for (const auto& c : cases) EXPECT_EQ(TrvSafeFileName(c.name, ".trv"), c.file) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(TrvExperimentFileName(c.name, ".trv"), c.file) << c.name;
 }
 
 TEST_F(ExperimentFiles, SaveAsksForTheFirstFileThenWritesItUnasked) {
@@ -207,10 +207,12 @@ TEST_F(ExperimentFiles, AMatlabFileThatCannotBeWrittenIsReported) {
   Run();
   ASSERT_EQ(g_mkdir_with_parents(Path("Data/New_Experiment.m").c_str(), 0755), 0);
   window.Click("bOutSaveMat");
-  EXPECT_EQ(window.shown.back(), "Could not save the results to the matlab file!");
+  EXPECT_EQ(window.shown.back(), "Could not save the results to the matlab file!\n" +
+                                     Path("Data/New_Experiment.m") + ": Is a directory");
   ASSERT_EQ(g_mkdir_with_parents(Path("Data/New_Experiment_rawapp.m").c_str(), 0755), 0);
   window.Click("bOutRawSaveMatlab");
-  EXPECT_EQ(window.shown.back(), "Could not save the raw data to the matlab file!");
+  EXPECT_EQ(window.shown.back(), "Could not save the raw data to the matlab file!\n" +
+                                     Path("Data/New_Experiment_rawapp.m") + ": Is a directory");
 }
 
 TEST_F(ExperimentFiles, ChangingTheSinesWithStoredRunsAsksFirst) {

@@ -1,7 +1,9 @@
 // The Run button with the simulated subject: results in the labels and views, averaged runs,
 // runs that fail, step-response series, and what New leaves of the results.
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "analysis/analysis_engine.h"
@@ -44,6 +46,24 @@ double Cell(GtkWidget* view, int row, int column) {
     gtk_tree_model_get(model, &iter, column, &value, -1);
   }
   return value;
+}
+
+// A key press waiting in the event queue of window, as the X server would deliver it.
+void QueueKey(GtkWidget* window, guint keyval) {
+  GdkEvent* press = gdk_event_new(GDK_KEY_PRESS);
+  press->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+  press->key.keyval = keyval;
+  press->key.time = GDK_CURRENT_TIME;
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &count) &&
+      count > 0) {
+    press->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    press->key.group = static_cast<guint8>(keys[0].group);
+  }
+  g_free(keys);
+  gdk_event_put(press);
+  gdk_event_free(press);
 }
 
 std::string RunLabel(WindowDriver& window) {
@@ -101,19 +121,18 @@ TEST_F(RunFlow, TwoAveragedRunsCountTwo) {
 
 TEST_F(RunFlow, ARunThatFailsSaysWhyAndNeverOffersTheResults) {
   const struct {
-    TrvRunOutcome::Kind kind;
+    WindowDriver::Failure failure;
     const char* reason;
     std::string text;
   } cases[] = {
-      {TrvRunOutcome::Kind::kRefused, "", kPremature},
-      {TrvRunOutcome::Kind::kNotStarted, "no display",
-       "The experiment could not be started.\nno display"},
+      {WindowDriver::Failure::kBadFrame, "", kPremature},
+      {WindowDriver::Failure::kNoFrame, "no display", "The run did not take place: no display"},
   };
   for (const auto& c : cases) {
     window.shown.clear();
     window.asked.clear();
     window.failNextRuns = 1;
-    window.failureKind = c.kind;
+    window.failure = c.failure;
     window.failureReason = c.reason;
     window.Click("bToolRun");
     EXPECT_EQ(window.shown, std::vector<std::string>{c.text});
@@ -123,17 +142,36 @@ TEST_F(RunFlow, ARunThatFailsSaysWhyAndNeverOffersTheResults) {
 }
 
 TEST_F(RunFlow, RunIsRefusedWhileARunLasts) {
-  auto simulated = window.State().runOnce;
   bool sensitiveDuringRun = true;
-  window.State().runOnce = [&](TrvGuiState& state) {
+  bool windowSensitiveDuringRun = true;
+  window.duringRun = [&](TrvGuiState& state) {
     sensitiveDuringRun = TrvIsSensitive(state, "bToolRun");
+    windowSensitiveDuringRun = TrvIsSensitive(state, "vbox1");
     g_signal_emit_by_name(TrvControl(state, "bToolRun"), "clicked");
-    return simulated(state);
   };
   Run();
   EXPECT_FALSE(sensitiveDuringRun);
+  EXPECT_FALSE(windowSensitiveDuringRun);
+  EXPECT_TRUE(TrvIsSensitive(window.State(), "vbox1"));
   EXPECT_EQ(window.runsMade, 1);
   EXPECT_TRUE(TrvIsSensitive(window.State(), "bToolRun"));
+}
+
+// F5 pressed while the tracking window had the input: the key waits in the main window's queue
+// until the run returns.
+TEST_F(RunFlow, KeysQueuedDuringARunStartNoSecondRun) {
+  window.duringRun = [&](TrvGuiState& state) {
+    if (window.runsMade == 1) QueueKey(state.mainWindow, GDK_KEY_F5);
+  };
+  Run();
+  ProcessPendingEvents();
+  EXPECT_EQ(window.runsMade, 1);
+  // F5 itself does start a run when none is under way.
+  window.duringRun = nullptr;
+  window.answers.push_back(false);
+  QueueKey(window.State().mainWindow, GDK_KEY_F5);
+  ProcessPendingEvents();
+  EXPECT_EQ(window.runsMade, 2);
 }
 
 TEST_F(RunFlow, AnAxisWithoutResultsShowsNoResults) {
@@ -239,6 +277,53 @@ TEST_F(RunFlow, ResultPagesReadTheRecordedRunNotTheCurrentSettings) {
   gboolean editable = TRUE;
   gtk_tree_model_get(model, &row, 4, &editable, -1);
   EXPECT_FALSE(editable);
+}
+
+}  // namespace
+
+namespace {
+
+// The number after "name " in text; NaN when there is none.
+double After(const std::string& text, const std::string& name) {
+  const std::size_t at = text.find(name + " ");
+  return at == std::string::npos ? std::nan("") : TrvParseDouble(text.substr(at + name.size() + 1));
+}
+
+TEST_F(RunFlow, TheResultsPageShowsTheFittedSubjectAndTheStatusTheRunsTiming) {
+  window.subject.gain = 3.0;
+  window.subject.delay = 0.2;
+  Run();
+  const std::string fit = window.Label("lblOutSubjectFit");
+  EXPECT_EQ(fit.rfind("Subject model (lead-lag): K ", 0), 0u) << fit;
+  EXPECT_NEAR(After(fit, "K"), 3.0, 0.1) << fit;
+  EXPECT_NEAR(After(fit, "tau"), 0.2, 0.01) << fit;
+  EXPECT_NE(window.Status().find("; timing: "), std::string::npos) << window.Status();
+  EXPECT_TRUE(window.shown.empty());
+  // An axis without results shows no fit.
+  window.Choose("cbOutStatDim", 1);
+  EXPECT_EQ(window.Label("lblOutSubjectFit"), "");
+}
+
+TEST_F(RunFlow, ALateClockIsWarnedAbout) {
+  // Every tenth sample came a whole period late.
+  window.alterFrame = [](TrvMatrix& frame) {
+    double late = 0.0;
+    for (int row = 0; row < frame.Rows(); ++row) {
+      if (row % 10 == 9) late += 0.02;
+      frame.At(row, 0) += late;
+    }
+  };
+  Run();
+  ASSERT_EQ(window.shown.size(), 1u);
+  EXPECT_EQ(window.shown[0].rfind("WARNING: ", 0), 0u) << window.shown[0];
+}
+
+TEST_F(RunFlow, ARunEndedBeforeItsTimeIsNotCalledASuccess) {
+  window.alterFrame = [](TrvMatrix& frame) { frame.Truncate(frame.Rows() / 2, -1); };
+  window.Click("bToolRun");
+  EXPECT_EQ(window.shown, std::vector<std::string>{kPremature});
+  EXPECT_TRUE(window.asked.empty());
+  EXPECT_NE(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
 }
 
 }  // namespace

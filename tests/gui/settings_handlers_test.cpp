@@ -234,4 +234,14 @@ TEST_F(SettingsHandlers, DefaultListsAreGeneratedForTheAnalysedWindow) {
   EXPECT_EQ(table->Rows(), 10);
 }
 
+TEST_F(SettingsHandlers, AnUnmeasurableTimingIsShownBesideTheTimeSettings) {
+  EXPECT_EQ(window.Label("lblMeasurementWarnings"), "");
+  window.Spin("sbExperimentTime", 10);
+  window.Choose("cbSysFreq", 8);  // 10 s at 5 Hz: 32 samples to analyse
+  const std::string shown = window.Label("lblMeasurementWarnings");
+  EXPECT_EQ(shown.rfind("WARNING: ", 0), 0u) << shown;
+  window.Choose("cbSysFreq", 3);
+  EXPECT_EQ(window.Label("lblMeasurementWarnings"), "");
+}
+
 }  // namespace

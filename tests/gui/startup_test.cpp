@@ -101,4 +101,23 @@ TEST(Startup, AFileThatCannotBeLoadedSaysWhyAndLeavesTheDefaultExperiment) {
   std::remove(empty.c_str());
 }
 
+TEST(Startup, ADamagedFileIsLoadedWithAWarningThatNamesTheDamage) {
+  const std::string path = ScratchFile("damaged.trv");
+  {
+    TrvExperimentSettings saved;
+    saved.GetGeneralSettings()->SetExperimentName("Damaged");
+    const std::string text = saved.ToString();
+    // Cut off inside the output settings, as a full disk or an interrupted copy leaves it.
+    std::ofstream(path) << text.substr(0, text.find("<OS>") + 8);
+  }
+  TestProgram program({path});
+  ASSERT_TRUE(program.started);
+  EXPECT_EQ(ExperimentOf(program).GetGeneralSettings()->GetExperimentName(), "Damaged");
+  EXPECT_EQ(program.messages.shown,
+            std::vector<std::string>{"The experiment file was loaded, but part of it is damaged "
+                                     "and keeps the default settings:\n"
+                                     "the output settings are missing or cut off"});
+  std::remove(path.c_str());
+}
+
 }  // namespace

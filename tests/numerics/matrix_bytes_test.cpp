@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/file_size_limit.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 
@@ -146,11 +150,12 @@ TEST(TrvMatrixBytes, FileRoundTrip) {
 
 TEST(TrvMatrixBytes, FileFailuresAreReported) {
   TrvMatrix m("1 2");
-  const std::string unwritable = TempPath("no_such_dir/m.tf");
+  std::ofstream(TempPath("plain")) << "a file, not a folder";
+  const std::string unwritable = TempPath("plain/m.tf");
   TrvMessageCapture messages;
   EXPECT_EQ(m.ToFile(unwritable), -1);
   EXPECT_EQ(messages.Take(), "ERROR: Could not write matrix to file '" + unwritable +
-                                 "'. [in TrvMatrix::ToFile()]\n");
+                                 "': " + std::strerror(ENOTDIR) + ". [in TrvMatrix::ToFile()]\n");
 
   messages.Take();
   TrvMatrix* missing = TrvMatrix::FromFile(unwritable);
@@ -165,6 +170,30 @@ TEST(TrvMatrixBytes, FileFailuresAreReported) {
   EXPECT_EQ(messages.Take(),
             "length of file: 0\n\nCould not create matrix from file '" + empty + "'.\n");
   std::remove(empty.c_str());
+  std::remove(TempPath("plain").c_str());
+}
+
+// The editors' transfer-function file: a save on a full disk keeps the one already there.
+TEST(TrvMatrixBytes, AFileWriteThatRunsOutOfRoomKeepsTheOldFile) {
+  const std::string path = TempPath("kept.tf");
+  ASSERT_EQ(TrvMatrix("40 0; 40 1").ToFile(path), 1);
+  std::ifstream before(path, std::ios::binary);
+  const std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  TrvMatrix large(1, 400);  // about 4 KB of byte form
+  std::string reason;
+  int result = 0;
+  {
+    FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.active());
+    TrvMessageCapture messages;
+    result = large.ToFile(path, &reason);
+  }
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(reason, std::strerror(EFBIG));
+  std::ifstream after(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()),
+            old);
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <locale>
 #include <vector>
 
+#include "common/required_tool.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/text.h"
@@ -90,7 +91,7 @@ TEST(TrvMatrixFromString, RefusesMoreElementsThanTheLimit) {
 
 TEST(TrvMatrixFromString, TextFormsUseTheCLocale) {
   const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 missing";
+  TRV_REQUIRE_OR_SKIP(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale");
   std::locale::global(std::locale("de_DE.UTF-8"));
   TrvMatrix m("0.02 1.5; 1234567 -0.5");
   EXPECT_EQ(Values(m), Rows({{0.02, 1.5}, {1234567, -0.5}}));

@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "common/required_tool.h"
+
 namespace {
 
 struct FormatCase {
@@ -56,7 +58,7 @@ TEST(NumberFormat, WritesLikePercentG) {
 
 TEST(NumberFormat, StaysInCLocaleUnderCommaDecimalLocale) {
   const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 missing";
+  TRV_REQUIRE_OR_SKIP(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale");
   std::locale::global(std::locale("de_DE.UTF-8"));
   // Proves the locale really is comma-decimal, so the checks below mean something.
   char probe[32];

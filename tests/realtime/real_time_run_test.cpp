@@ -1,6 +1,7 @@
 // Whole tracking runs in the real window (Xvfb in the test run), each after the full
 // five-second count-down, with real SDL input pushed at scripted moments.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,9 @@ class RealTimeRun : public testing::Test {
       EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
     }
     EXPECT_FALSE(engine.IsInitialised());
+    // The run asked for real-time priority, said what it got, and dropped it at the end.
+    EXPECT_EQ(engine.GetPriorityReport().rfind("priority: ", 0), 0u);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
     return samples;
   }
 

@@ -27,6 +27,17 @@ TEST(Timer, ElapsedMeasuresBetweenReadsAndResetRestartsTheInterval) {
   EXPECT_DOUBLE_EQ(timer.Elapsed(), 0.25);  // 3.0 - 2.75
 }
 
+TEST(Timer, AccumulatedNowAddsTheTimeSinceTheLastReadingWithoutTaking) {
+  ScriptedTimer timer;
+  timer.readings = {0, 4000000, 7000000, 9000000};
+  timer.Reset();                                      // 0
+  EXPECT_FALSE(timer.Tick(0.01));                     // 4 ms accumulated
+  EXPECT_NEAR(timer.AccumulatedNow(), 0.007, 1e-12);  // read at 7 ms, not taken
+  EXPECT_NEAR(timer.Accumulator(), 0.004, 1e-12);
+  EXPECT_FALSE(timer.Tick(0.01));  // 9 ms: the peek did not count twice
+  EXPECT_NEAR(timer.Accumulator(), 0.009, 1e-12);
+}
+
 TEST(Timer, TickFiresOncePerPeriodAndDropsTheExcess) {
   ScriptedTimer timer;
   // Reset at 0, then reads at 4, 8, 13, 16, 21, 24 ms with a 10 ms period.

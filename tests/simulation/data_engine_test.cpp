@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "simulation/runtime_state.h"
@@ -97,6 +101,58 @@ TEST(DataEngine, DropsSamplesOnceFullAndTrimsToWhatWasWritten) {
   ASSERT_EQ(engine.GetFrame()->Rows(), 1);
   ASSERT_EQ(engine.GetFrame()->Cols(), 13);
   for (int col = 0; col < 13; ++col) EXPECT_EQ(engine.GetFrame()->At(0, col), 0.0);
+}
+
+TEST(DataEngine, ARunLoggingItsLastSamplesKeepsTheLatestInTimeOrder) {
+  // samples offered to a 4-row frame -> elapsed times of the rows kept
+  const struct {
+    int samples;
+    std::vector<double> times;
+  } cases[] = {
+      {3, {1, 2, 3}},     // stopped before the ring filled
+      {4, {1, 2, 3, 4}},  // exactly full
+      {7, {4, 5, 6, 7}},  // went round part of the way
+      {9, {6, 7, 8, 9}},  // more than once
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.samples);
+    TrvRuntimeState state;
+    FillState(state, 1, 3);
+    state.SetStartTime(0.0);
+    state.SetLogsLastSamples(true);
+    TrvDataEngine engine;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(engine.Init(&state, 4), 1);
+    testing::internal::GetCapturedStdout();
+    for (int k = 1; k <= c.samples; ++k) {
+      state.SetClockTime(k);
+      state.SetInputPosition(10.0 * k, 0.0, 0.0);
+      ASSERT_EQ(engine.Add(&state), 1);
+    }
+    EXPECT_EQ(engine.GetSamplesSeen(), c.samples);
+    ASSERT_EQ(engine.TrimFrame(), 1);
+    ASSERT_EQ(engine.TrimFrame(), 1) << "a second trim must not rotate again";
+    const TrvMatrix& frame = *engine.GetFrame();
+    ASSERT_EQ(frame.Rows(), static_cast<int>(c.times.size()));
+    for (int r = 0; r < frame.Rows(); ++r) {
+      EXPECT_EQ(frame.At(r, 0), c.times[r]) << r;
+      EXPECT_EQ(frame.At(r, 1), 10.0 * c.times[r]) << "rows stay whole";
+    }
+  }
+}
+
+TEST(DataEngine, InitFromTakesTheWindowOfTheExperimentButNotForStepTasks) {
+  TrvExperimentSettings experiment;
+  TrvGeneralSettings* general = experiment.GetGeneralSettings();
+  TrvRuntimeState state;
+  state.InitFrom(&experiment);
+  EXPECT_FALSE(state.LogsLastSamples());
+  general->SetMeasurementWindow(kTrvWindowAtEnd);
+  state.InitFrom(&experiment);
+  EXPECT_TRUE(state.LogsLastSamples());
+  general->SetTaskType(TrvTask::kStep);
+  state.InitFrom(&experiment);
+  EXPECT_FALSE(state.LogsLastSamples());
 }
 
 TEST(DataEngine, RefusesAddBeforeInitAndImpossibleFrames) {

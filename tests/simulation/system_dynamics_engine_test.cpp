@@ -23,10 +23,16 @@ TEST(SystemDynamicsEngine, DelayBufferRowsFollowTheDelay) {
     double delay, sampleTime, experimentTime;
     int rows;  // 0: no buffer
   } cases[] = {
-      {0.0, 0.01, 2.0, 0},   {0.01, 0.01, 2.0, 0},  // one period or less: used in the same sample
-      {0.005, 0.01, 2.0, 0}, {0.05, 0.01, 2.0, 5},
-      {0.29, 0.01, 2.0, 29},                              // the quotient is a hair below 29
-      {0.1, 0.01, 2.0, 10},  {100.0, 0.01, 200.0, 1000},  // capped
+      {0.0, 0.01, 2.0, 0},
+      {0.01, 0.01, 2.0, 0},  // one period or less: used in the same sample
+      {0.005, 0.01, 2.0, 0},
+      {0.05, 0.01, 2.0, 5},
+      {0.29, 0.01, 2.0, 29},  // the quotient is a hair below 29
+      {0.1, 0.01, 2.0, 10},
+      {100.0, 0.01, 200.0, 1000},  // capped
+      // Not a whole number of periods: the rows are cut down, not rounded.
+      {0.055, 0.01, 2.0, 5},
+      {0.015, 0.01, 2.0, 1},
   };
   for (const auto& c : cases) {
     TrvSamplePathSetup setup;
@@ -50,7 +56,13 @@ TEST(SystemDynamicsEngine, InputWrittenAtSampleKIsUsedRowsMinusOneSamplesLater) 
   const struct {
     double delay;
     int lag;  // samples
-  } cases[] = {{0.0, 0}, {0.01, 0}, {0.05, 4}, {0.1, 9}};
+  } cases[] = {{0.0, 0},
+               {0.01, 0},
+               {0.05, 4},
+               {0.1, 9},
+               // Fractions of a period: 5 rows, 4 samples; 1 row, no lag at all.
+               {0.055, 4},
+               {0.015, 0}};
   for (const auto& c : cases) {
     TrvSamplePathSetup setup;
     setup.inputDelay = c.delay;

@@ -29,6 +29,7 @@ void FillWithNonDefaults(TrvExperimentSettings& experiment, int rawRows) {
   g->SetScreenHeight(1080);
   g->SetAverageRuns(true);
   g->SetRunCount(4);
+  g->SetMeasurementWindow(kTrvWindowAtEnd);
 
   TrvSystemSettings* s = experiment.GetSystemSettings();
   s->SetPredictorOn(false);

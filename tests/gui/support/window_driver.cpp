@@ -6,6 +6,7 @@
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/window_controls.h"
+#include "numerics/matrix.h"
 
 namespace {
 
@@ -20,6 +21,43 @@ void RemoveTree(const std::string& path) {
 }
 
 }  // namespace
+
+// The frame source of the driver's runs: its model subject, or the failure it was told of.
+class DriverSource : public TrvFrameSource {
+ public:
+  explicit DriverSource(WindowDriver& driver) : driver_(driver), badFrame_(4, 12) {}
+
+  const TrvMatrix* RunExperiment(TrvExperimentSettings* experiment) override {
+    ++driver_.runsMade;
+    if (driver_.duringRun) driver_.duringRun(driver_.State());
+    error_.clear();
+    seconds_ = 0.0;
+    if (driver_.failNextRuns > 0) {
+      --driver_.failNextRuns;
+      if (driver_.failure == WindowDriver::Failure::kBadFrame) return &badFrame_;
+      error_ = driver_.failureReason;
+      return nullptr;
+    }
+    subject_ = std::make_unique<TrvSimulatedSubject>(driver_.subject);
+    const TrvMatrix* frame = subject_->RunExperiment(experiment);
+    seconds_ = subject_->GetRunSeconds();
+    error_ = subject_->GetRunError();
+    if (frame == nullptr || !driver_.alterFrame) return frame;
+    altered_.reset(TrvMatrix::CopyFrom(*frame));
+    driver_.alterFrame(*altered_);
+    return altered_.get();
+  }
+  double GetRunSeconds() const override { return seconds_; }
+  std::string GetRunError() const override { return error_; }
+
+ private:
+  WindowDriver& driver_;
+  TrvMatrix badFrame_;
+  std::unique_ptr<TrvSimulatedSubject> subject_;
+  std::unique_ptr<TrvMatrix> altered_;
+  double seconds_ = 0.0;
+  std::string error_;
+};
 
 WindowDriver::WindowDriver() {
   gchar* current = g_get_current_dir();
@@ -70,28 +108,8 @@ WindowDriver::WindowDriver() {
   state.openPlotWindowAt = [this](TrvGuiState&, int page) {
     ++(page == 12 ? stepPlotWindowsOpened : plotWindowsOpened);
   };
-  state.runOnce = [this](TrvGuiState& s) {
-    ++runsMade;
-    TrvRunOutcome outcome;
-    if (failNextRuns > 0) {
-      --failNextRuns;
-      outcome.kind = failureKind;
-      outcome.reason = failureReason;
-      return outcome;
-    }
-    TrvSimulatedSubject simulated(subject);
-    const TrvMatrix* frame = simulated.Run(s.controller->GetExperiment());
-    if (frame == nullptr) {
-      outcome.kind = TrvRunOutcome::Kind::kNotStarted;
-      outcome.reason = simulated.GetError();
-      return outcome;
-    }
-    outcome.seconds = simulated.GetRunSeconds();
-    outcome.kind = s.controller->FoldAndAnalyse(frame, outcome.seconds)
-                       ? TrvRunOutcome::Kind::kCompleted
-                       : TrvRunOutcome::Kind::kRefused;
-    return outcome;
-  };
+  source_ = std::make_unique<DriverSource>(*this);
+  state.frameSource = source_.get();
 }
 
 WindowDriver::~WindowDriver() {

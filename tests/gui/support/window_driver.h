@@ -6,12 +6,14 @@
 #include <gtk/gtk.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/gui_state.h"
 #include "gui/support/gui_program.h"
+#include "simulation/frame_source.h"
 #include "simulation/simulated_subject.h"
 
 class TrvExperimentSettings;
@@ -49,18 +51,25 @@ class WindowDriver {
   int plotWindowsOpened = 0;
   int stepPlotWindowsOpened = 0;
 
-  // Runs are made by this model subject; with failNextRuns > 0 that many runs deliver no
-  // frame (the source reports failureKind with failureReason).
+  // Runs are made by this model subject; with failNextRuns > 0 that many runs fail as
+  // failure says: no frame (with failureReason as the source's error), or a frame of other
+  // columns that the controller refuses.
+  enum class Failure { kNoFrame, kBadFrame };
   TrvSubjectParameters subject;
   int failNextRuns = 0;
-  TrvRunOutcome::Kind failureKind = TrvRunOutcome::Kind::kRefused;
+  Failure failure = Failure::kBadFrame;
   std::string failureReason;
   int runsMade = 0;
+  // Called inside every run, before the subject moves.
+  std::function<void(TrvGuiState&)> duringRun;
+  // Changes the subject's frame before the controller gets it (a late clock, a short run).
+  std::function<void(TrvMatrix&)> alterFrame;
 
  private:
   std::string previousFolder_;
   std::string folder_;
   std::unique_ptr<TestProgram> program_;
+  std::unique_ptr<TrvFrameSource> source_;
 };
 
 // Runs tarvik-cli with arguments; true when it succeeded (a failure is reported).

@@ -27,8 +27,7 @@ std::string LongExperimentFile() {
   experiment.GetForcingFunctionSettings()->RegenerateAll(
       experiment.GetGeneralSettings()->GetMeasurementTime());
   TrvSimulatedSubject subject{TrvSubjectParameters{}};
-  const TrvMatrix* frame = subject.Run(&experiment);
-  if (frame == nullptr || !controller.FoldAndAnalyse(frame, subject.GetRunSeconds())) return "";
+  if (!controller.RunAndAnalyse(subject)) return "";
   gchar* folder = g_dir_make_tmp("tarvik-bench-XXXXXX", nullptr);
   const std::string path = std::string(folder) + "/long.trv";
   g_free(folder);

@@ -1,0 +1,106 @@
+// tarvik-cli fit: the subject's own parameters (precision model) fitted to the describing
+// function of a saved experiment with logged data, per analysed axis.
+#include "analysis/analysis_engine.h"
+#include "analysis/subject_fit.h"
+#include "app/experiment_controller.h"
+#include "cli/cli.h"
+#include "cli/cli_arguments.h"
+#include "cli/commands.h"
+#include "cli/report.h"
+#include "experiment/checked_loading.h"
+#include "experiment/experiment_choices.h"
+#include "experiment/experiment_settings.h"
+#include "numerics/number_format.h"
+
+const char kTrvCliFitCsvHeader[] = "axis,model,K,TL,TI,tau,K_se,TL_se,TI_se,tau_se,rms_residual";
+
+namespace {
+
+const TrvAnalysisResults* AxisResults(const TrvAnalysisEngine& engine, int axis) {
+  if (axis == 1) return engine.hasHorizontalResults() ? engine.getHorizontalResults() : nullptr;
+  return engine.hasVerticalResults() ? engine.getVerticalResults() : nullptr;
+}
+
+std::string Number(double value) {
+  return TrvFormatDouble(value);
+}
+
+void Parameter(std::ostream& out, const char* name, double value, double error, const char* unit) {
+  out << "  " << name << Number(value) << " +- " << Number(error) << unit << "\n";
+}
+
+}  // namespace
+
+int TrvCliFitCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
+  const char* kName = "fit";
+  TrvCliArguments a;
+  std::string problem = TrvCliSplitArguments(args, {"--model"}, {"--csv"}, a);
+  if (!problem.empty()) return TrvCliUsage(kName, problem, err);
+  if (a.positional.size() != 1) return TrvCliUsage(kName, "give one experiment file", err);
+  TrvSubjectModel model = TrvSubjectModel::kLeadLag;
+  if (a.values.count("--model") && !TrvSubjectModelFromName(a.values["--model"], model)) {
+    return TrvCliUsage(kName, "the model must be gain-delay, lead or lead-lag", err);
+  }
+  const std::string& path = a.positional[0];
+  TrvExperimentController controller;
+  TrvExperimentSettings* experiment = controller.GetExperiment();
+  if (TrvLoadCheckedExperiment(path, *experiment, problem) != TrvCheckedLoad::kLoaded) {
+    return TrvCliFail(problem, err);
+  }
+  if (experiment->GetOutputSettings()->GetRawData() == nullptr) {
+    return TrvCliFail(path + ": no logged data to fit (simulate or run it first)", err);
+  }
+  const std::vector<int> axes = TrvAnalysedAxes(experiment->GetGeneralSettings()->GetDimension());
+  if (axes.empty()) {
+    return TrvCliFail(path + ": the experiment names no horizontal or vertical axis", err);
+  }
+  controller.AnalyseLoaded();
+  const TrvAnalysisEngine& engine = *controller.GetAnalysisEngine();
+  const bool csv = a.Has("--csv");
+  if (csv) out << kTrvCliFitCsvHeader << "\n";
+  if (!csv) out << experiment->Summary() << "\n";
+  int fitted = 0;
+  std::string lastProblem = "no describing function";
+  for (int axis : axes) {
+    const TrvAnalysisResults* results = AxisResults(engine, axis);
+    TrvSubjectFit fit;
+    if (results != nullptr) {
+      fit = TrvFitSubjectToResults(*experiment, *results, model);
+    } else {
+      fit.problem =
+          "no describing function (the analysis needs a power of two of rows, "
+          "at least 128)";
+    }
+    if (!fit.ok) lastProblem = fit.problem;
+    if (csv) {
+      if (!fit.ok) continue;
+      ++fitted;
+      out << axis << "," << TrvSubjectModelName(model);
+      for (double value : {fit.gain, fit.lead, fit.lag, fit.delay, fit.gainError, fit.leadError,
+                           fit.lagError, fit.delayError, fit.rmsResidual}) {
+        out << "," << TrvFormatDouble(value, 17);
+      }
+      out << "\n";
+      continue;
+    }
+    out << "== " << (axis == 1 ? "horizontal" : "vertical") << " axis\n";
+    if (!fit.ok) {
+      out << "  no fit: " << fit.problem << "\n";
+      continue;
+    }
+    ++fitted;
+    out << "  model:     " << TrvSubjectModelName(model)
+        << ", Hp = K (1 + TL s) / (1 + TI s) e^(-tau s)\n";
+    Parameter(out, "K:         ", fit.gain, fit.gainError, "");
+    if (model != TrvSubjectModel::kGainDelay) {
+      Parameter(out, "TL:        ", fit.lead, fit.leadError, " s");
+    }
+    if (model == TrvSubjectModel::kLeadLag)
+      Parameter(out, "TI:        ", fit.lag, fit.lagError, " s");
+    Parameter(out, "tau:       ", fit.delay, fit.delayError, " s");
+    out << "  residual:  rms " << Number(fit.rmsResidual) << " over " << fit.points << " bins, "
+        << (fit.weighted ? "weighted by the estimated variances" : "unweighted") << "\n";
+  }
+  if (fitted == 0) return TrvCliFail(path + ": no fit: " + lastProblem, err);
+  return kTrvCliOk;
+}
