@@ -36,6 +36,9 @@ class TrvPlotSeries : public TrvObject {
   void SetXValues(TrvArray* values);
   void SetYValues(TrvArray* values);
   void SetErrorValues(TrvArray* values);
+  // Whether two-pane plots mark every point (a dense curve, such as a fitted model, is not).
+  bool GetMarkers() const { return markers_; }
+  void SetMarkers(bool markers) { markers_ = markers; }
 
   // New arrays owned by the caller.
   TrvArray* XTimes(double factor) const;
@@ -48,6 +51,7 @@ class TrvPlotSeries : public TrvObject {
   TrvArray* YToDegrees() const;
 
  private:
+  bool markers_ = true;
   int red_ = 0;
   int green_ = 0;
   int blue_ = 65535;

@@ -159,7 +159,11 @@ TrvPlotDataSet* TrvPlotter::StepTimeHistories(int axis, int left, int top, int w
 
 TrvPlotSeries* TrvPlotter::ForcingSeries(int axis, const TrvPlotArea& area) const {
   if (experiment_ == nullptr || (axis != 1 && axis != 2)) return nullptr;
-  const TrvMatrix* table = experiment_->GetForcingFunctionSettings()->GetSineTable(axis - 1);
+  return SineSumSeries(experiment_->GetForcingFunctionSettings()->GetSineTable(axis - 1), area);
+}
+
+TrvPlotSeries* TrvPlotter::SineSumSeries(const TrvMatrix* table, const TrvPlotArea& area) const {
+  if (experiment_ == nullptr) return nullptr;
   const double duration = experiment_->GetGeneralSettings()->GetExperimentTime();
   if (table == nullptr || !table->IsValid() || table->Cols() != 3) return nullptr;
   if (!(duration > 0.0) || !std::isfinite(duration)) return nullptr;
@@ -179,7 +183,21 @@ TrvPlotSeries* TrvPlotter::ForcingSeries(int axis, const TrvPlotArea& area) cons
 TrvPlotDataSet* TrvPlotter::ForcingFunction(int axis, int left, int top, int width,
                                             int height) const {
   const TrvPlotArea area = Area(left, top, width, height);
-  TrvPlotSeries* series = ForcingSeries(axis, area);
+  return ForcingPlot(axis, ForcingSeries(axis, area), area);
+}
+
+TrvPlotDataSet* TrvPlotter::PreviewForcingFunction(int axis, int left, int top, int width,
+                                                   int height) const {
+  if (experiment_ == nullptr || (axis != 1 && axis != 2)) return nullptr;
+  const TrvPlotArea area = Area(left, top, width, height);
+  // Without an editor's table (a file loaded for printing) the axis's own table stands in.
+  const TrvMatrix* table = experiment_->GetPreviewTable();
+  if (table == nullptr) return ForcingFunction(axis, left, top, width, height);
+  return ForcingPlot(axis, SineSumSeries(table, area), area);
+}
+
+TrvPlotDataSet* TrvPlotter::ForcingPlot(int axis, TrvPlotSeries* series,
+                                        const TrvPlotArea& area) const {
   if (series == nullptr) return nullptr;
   series->SetName(std::string(AxisWord(axis)) + " FoFu");
   series->SetColour(kBlue[0], kBlue[1], kBlue[2]);

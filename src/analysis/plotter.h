@@ -9,6 +9,7 @@
 class TrvAnalysisResults;
 class TrvExperimentSettings;
 class TrvList;
+class TrvMatrix;
 class TrvPlotDataSet;
 class TrvPlotSeries;
 struct TrvPlotArea;
@@ -30,6 +31,11 @@ class TrvPlotter : public TrvObject {
   TrvAnalysisResults* GetResults(int axis) const;
 
   double GetMargin() const { return margin_; }  // pixels
+  // The pilot response also draws the subject model fitted to it (lead-lag with delay,
+  // through the experiment's loop chain) as a red curve, when the fit succeeds. Off by
+  // default: the fit costs milliseconds on every build of the page.
+  void SetShowSubjectFit(bool show) { showSubjectFit_ = show; }
+  bool GetShowSubjectFit() const { return showSubjectFit_; }
   bool GetInvertY() const { return invertY_; }
 
   // Builders. axis: 1 horizontal, 2 vertical (null for another axis). (left, top, width,
@@ -39,6 +45,9 @@ class TrvPlotter : public TrvObject {
   // Time histories 1 retitled for the step-response task.
   TrvPlotDataSet* StepTimeHistories(int axis, int left, int top, int width, int height) const;
   TrvPlotDataSet* ForcingFunction(int axis, int left, int top, int width, int height) const;
+  // The sine table being edited (the experiment's preview table), drawn as ForcingFunction;
+  // the axis's own forcing function while there is no preview table.
+  TrvPlotDataSet* PreviewForcingFunction(int axis, int left, int top, int width, int height) const;
   TrvPlotDataSet* BothForcingFunctions(int left, int top, int width, int height) const;
   TrvPlotDataSet* StepPhase(int axis, int left, int top, int width, int height) const;
   TrvPlotDataSet* StepDifficulty(int axis, int left, int top, int width, int height) const;
@@ -61,10 +70,15 @@ class TrvPlotter : public TrvObject {
                                 const int* colours, int count, bool firstPlot,
                                 const TrvPlotArea& area) const;
   TrvPlotSeries* ForcingSeries(int axis, const TrvPlotArea& area) const;
+  // The sum of a 3-column sine table over the experiment time; null without such a table.
+  TrvPlotSeries* SineSumSeries(const TrvMatrix* table, const TrvPlotArea& area) const;
+  // Takes series (may be null) into a forcing-function data set of the axis.
+  TrvPlotDataSet* ForcingPlot(int axis, TrvPlotSeries* series, const TrvPlotArea& area) const;
   TrvPlotDataSet* Psd(int axis, int which, const TrvPlotArea& area) const;
 
   double margin_ = 60.0;
   bool invertY_ = true;  // y grows upwards on screen
+  bool showSubjectFit_ = false;
   TrvExperimentSettings* experiment_ = nullptr;
   TrvAnalysisResults* horizontal_ = nullptr;
   TrvAnalysisResults* vertical_ = nullptr;

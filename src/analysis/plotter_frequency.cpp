@@ -1,5 +1,7 @@
 // Frequency-domain plots: power spectral densities and the two-pane frequency responses.
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "analysis/plot_scaling.h"
 #include "analysis/plot_series.h"
 #include "analysis/plotter.h"
+#include "analysis/subject_fit.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/array.h"
 #include "numerics/complex.h"
@@ -45,6 +48,54 @@ TrvPlotSeries* PaneSeries(const TrvArray& omega, TrvArray* y, TrvArray* errors, 
   series->SetName(name);
   series->SetColour(red, green, blue);
   return series;
+}
+
+constexpr int kFitPoints = 100;
+
+// The fitted model, chain included (as the measured points are), at kFitPoints frequencies
+// spaced evenly on the logarithmic axis over the measured ones: log10 magnitude for the upper
+// pane, phase in degrees for the lower, unwrapped and shifted by whole turns to lie next to
+// the first measured phase. False when the fit fails or the range is empty.
+bool AddFitSeries(TrvPlotDataSet& plot, const TrvExperimentSettings& experiment,
+                  const TrvAnalysisResults& results, const TrvArray& omega,
+                  const TrvArray& measuredPhase) {
+  const TrvSubjectFit fit = TrvFitSubjectToResults(experiment, results, TrvSubjectModel::kLeadLag);
+  TrvLoopChain chain;
+  std::string problem;
+  if (!fit.ok || !TrvMakeLoopChain(experiment, chain, problem) || omega.Count() < 2) return false;
+  double low = omega.Get(0);
+  double high = omega.Get(0);
+  for (int i = 1; i < omega.Count(); ++i) {
+    low = std::min(low, omega.Get(i));
+    high = std::max(high, omega.Get(i));
+  }
+  if (!(low > 0.0) || !(high > low)) return false;
+  std::unique_ptr<TrvArray> x(new TrvArray(kFitPoints));
+  std::unique_ptr<TrvArray> magnitude(new TrvArray(kFitPoints));
+  std::unique_ptr<TrvArray> phase(new TrvArray(kFitPoints));
+  double previous = 0.0;
+  for (int i = 0; i < kFitPoints; ++i) {
+    const double w = low * std::pow(high / low, i / double(kFitPoints - 1));
+    const std::complex<double> value = fit.At(w) * chain.At(w);
+    if (!std::isfinite(std::abs(value)) || !(std::abs(value) > 0.0)) return false;
+    double degrees = std::arg(value) * kDegreesPerRadian;
+    if (i > 0) degrees += 360.0 * std::round((previous - degrees) / 360.0);
+    previous = degrees;
+    x->At(i) = w;
+    magnitude->At(i) = std::log10(std::abs(value));
+    phase->At(i) = degrees;
+  }
+  // Whole turns put the curve beside the measured phases, which are unwrapped from their own
+  // start.
+  const double shift = 360.0 * std::round((measuredPhase.Get(0) - phase->Get(0)) / 360.0);
+  for (int i = 0; i < kFitPoints; ++i) phase->At(i) += shift;
+  TrvPlotSeries* upper = PaneSeries(*x, magnitude.release(), nullptr, 0, "Fit", 65535, 0, 0);
+  TrvPlotSeries* lower = PaneSeries(*x, phase.release(), nullptr, 1, "", 65535, 0, 0);
+  upper->SetMarkers(false);
+  lower->SetMarkers(false);
+  plot.AddSeries(upper);
+  plot.AddSeries(lower);
+  return true;
 }
 
 void SetResponseLabels(TrvPlotDataSet& plot, const std::string& title) {
@@ -143,6 +194,8 @@ TrvPlotDataSet* TrvPlotter::PilotResponse(int axis, int left, int top, int width
                              "Pilot", 0, 0, 65535));
   plot->AddSeries(PaneSeries(*omega, results->GetPilotPhase()->Copy(),
                              results->GetPhaseVariance()->Copy(), 1, "", 0, 0, 65535));
+  if (showSubjectFit_)
+    AddFitSeries(*plot, *experiment_, *results, *omega, *results->GetPilotPhase());
   TrvScaleTwoPane(*plot, Area(left, top, width, height));
   SetResponseLabels(*plot, std::string(AxisWord(axis)) + " Pilot Response");
   return plot.release();

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "gui/message_dialogs.h"
+#include "gui/plot_state.h"
+#include "gui/window_message_dialogs.h"
 #include "simulation/simulated_subject.h"
 
 class TrvExperimentController;
@@ -28,7 +30,15 @@ struct TrvGuiState {
   GtkWidget* aboutWindow = nullptr;
   GtkWidget* openDialog = nullptr;
   GtkWidget* saveDialog = nullptr;
+  GtkWidget* transferFunctionEditor = nullptr;
+  GtkWidget* forcingFunctionEditor = nullptr;
   TrvMessageDialogs messages;
+  // Message boxes over another window than the main one (an editor that stays above must
+  // not hide its own box). Tests replace it to answer them.
+  std::function<TrvMessageDialogs(GtkWidget* parent)> messagesOver = TrvMessageDialogsOver;
+  // The plot window's page, preview mode and open window; outlives the window.
+  TrvPlotState plot;
+
   // Opens the plot window at the page it showed last; empty while the program has none.
   std::function<void(TrvGuiState&)> openPlotWindow;
   // Opens the plot window at page (0 after a run, 12 after a step run).

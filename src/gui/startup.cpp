@@ -11,6 +11,7 @@
 #include "gui/main_window_refresh.h"
 #include "gui/main_window_signals.h"
 #include "gui/pixmaps.h"
+#include "gui/plot_and_editor_hooks.h"
 #include "gui/screen_size.h"
 #include "gui/translation.h"
 
@@ -53,6 +54,7 @@ bool TrvGuiProgram::Start(int* argc, char*** argv) {
     state_.messages = TrvModalMessageDialogs(&state_.mainWindow);
   }
   TrvConnectMainWindowSignals(state_);
+  TrvInstallPlotAndEditorHooks(state_);
   gtk_widget_show(state_.mainWindow);
 
   if (controller_->GetExperiment() == nullptr) return false;
@@ -86,6 +88,9 @@ void TrvGuiProgram::Shutdown() {
   state_.aboutWindow = nullptr;
   state_.openDialog = nullptr;
   state_.saveDialog = nullptr;
+  state_.transferFunctionEditor = nullptr;
+  state_.forcingFunctionEditor = nullptr;
+  state_.plot.window = nullptr;
   state_.controller = nullptr;
   controller_.reset();
 }

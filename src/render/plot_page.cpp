@@ -82,7 +82,8 @@ TrvPlotDataSet* TrvBuildPlotPage(const TrvPlotter& plotter, const TrvPlotPage& p
     case 8:
       return plotter.SystemResponse(axis, 0, 0, width, height);
     case 9:
-      return plotter.ForcingFunction(axis, 0, 0, width, height);
+      // The forcing-function editor's list as it is being edited, before Apply.
+      return plotter.PreviewForcingFunction(axis, 0, 0, width, height);
     case 10:
       if (axis == 3) return plotter.BothForcingFunctions(0, 0, width, height);
       return plotter.ForcingFunction(axis, 0, 0, width, height);

@@ -252,7 +252,7 @@ void TrvPlotRenderer::DrawTwoPane(cairo_t* cr, const TrvPlotDataSet& plot, bool 
       cairo_stroke(cr);
       SetColour(cr, series);
     }
-    if (markers) {
+    if (markers && series.GetMarkers()) {
       for (int j = 0; j < x.Count(); ++j) {
         if (!Usable(x.Get(j), y.Get(j))) continue;
         cairo_rectangle(cr, Snap(x.Get(j) - 2), Snap(y.Get(j) - 2), 4, 4);

@@ -1,0 +1,107 @@
+#include "gui/sine_list_view.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "gui/translation.h"
+#include "numerics/matrix.h"
+#include "numerics/number_format.h"
+
+namespace {
+
+const char kColumnKey[] = "column";
+const char kEditedKey[] = "TrvSineListEdited";
+
+using EditedCallback = std::function<void()>;
+
+// Numbers as every text form of the program writes them, whatever the locale.
+void ShowNumber(GtkTreeViewColumn*, GtkCellRenderer* cell, GtkTreeModel* model, GtkTreeIter* iter,
+                gpointer data) {
+  double value = 0.0;
+  gtk_tree_model_get(model, iter, GPOINTER_TO_INT(data), &value, -1);
+  g_object_set(cell, "text", TrvFormatDouble(value).c_str(), nullptr);
+}
+
+void OnEdited(GtkCellRendererText* cell, gchar* path, gchar* text, gpointer data) {
+  GtkTreeView* view = GTK_TREE_VIEW(data);
+  GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(view));
+  const int column = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), kColumnKey));
+  if (store == nullptr || (column != kTrvSineAmplitude && column != kTrvSinePhase)) return;
+  GtkTreeIter iter;
+  if (!gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(store), &iter, path)) return;
+  // Text that is not a number reads as 0, as in every number entry of the program; a value
+  // beyond the doubles ("1e999") or "nan" would make the whole forcing function nonsense.
+  const double value = TrvParseDouble(text);
+  if (!std::isfinite(value)) return;
+  gtk_list_store_set(store, &iter, column, value, -1);
+  const EditedCallback* edited =
+      static_cast<const EditedCallback*>(g_object_get_data(G_OBJECT(view), kEditedKey));
+  if (edited != nullptr && *edited) (*edited)();
+}
+
+void AddColumn(GtkTreeView* view, const char* title, int column, bool editable) {
+  GtkCellRenderer* cell = gtk_cell_renderer_text_new();
+  g_object_set_data(G_OBJECT(cell), kColumnKey, GINT_TO_POINTER(column));
+  GtkTreeViewColumn* viewColumn = gtk_tree_view_column_new();
+  gtk_tree_view_column_set_title(viewColumn, title);
+  gtk_tree_view_column_pack_start(viewColumn, cell, TRUE);
+  if (column == kTrvSineIndex) {
+    gtk_tree_view_column_add_attribute(viewColumn, cell, "text", column);
+  } else {
+    gtk_tree_view_column_set_cell_data_func(viewColumn, cell, ShowNumber, GINT_TO_POINTER(column),
+                                            nullptr);
+  }
+  if (editable) {
+    gtk_tree_view_column_add_attribute(viewColumn, cell, "editable", kTrvSineEditable);
+    g_signal_connect(cell, "edited", G_CALLBACK(OnEdited), view);
+  }
+  gtk_tree_view_append_column(view, viewColumn);
+}
+
+}  // namespace
+
+void TrvFillSineList(GtkWidget* treeView, const TrvMatrix* table, std::function<void()> edited) {
+  GtkTreeView* view = GTK_TREE_VIEW(treeView);
+  while (GtkTreeViewColumn* column = gtk_tree_view_get_column(view, 0)) {
+    gtk_tree_view_remove_column(view, column);
+  }
+  GtkListStore* store = gtk_list_store_new(5, G_TYPE_INT, G_TYPE_DOUBLE, G_TYPE_DOUBLE,
+                                           G_TYPE_DOUBLE, G_TYPE_BOOLEAN);
+  if (table != nullptr && table->IsValid() && table->Cols() == 3) {
+    for (int r = 0; r < table->Rows(); ++r) {
+      GtkTreeIter iter;
+      gtk_list_store_append(store, &iter);
+      gtk_list_store_set(store, &iter, kTrvSineIndex, r + 1, kTrvSineAmplitude, table->At(r, 0),
+                         kTrvSineFrequency, table->At(r, 1), kTrvSinePhase, table->At(r, 2),
+                         kTrvSineEditable, TRUE, -1);
+    }
+  }
+  gtk_tree_view_set_model(view, GTK_TREE_MODEL(store));
+  g_object_unref(store);  // the view holds it
+  g_object_set_data_full(G_OBJECT(view), kEditedKey, new EditedCallback(std::move(edited)),
+                         [](gpointer data) { delete static_cast<EditedCallback*>(data); });
+  gtk_tree_view_set_rules_hint(view, TRUE);
+  gtk_tree_selection_set_mode(gtk_tree_view_get_selection(view), GTK_SELECTION_SINGLE);
+  AddColumn(view, _("Index"), kTrvSineIndex, false);
+  AddColumn(view, _("Amplitude"), kTrvSineAmplitude, true);
+  AddColumn(view, _("Frequency [rad]"), kTrvSineFrequency, false);
+  AddColumn(view, _("Phase"), kTrvSinePhase, true);
+}
+
+TrvMatrix* TrvReadSineList(GtkWidget* treeView) {
+  GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(treeView));
+  if (model == nullptr) return nullptr;
+  const int rows = gtk_tree_model_iter_n_children(model, nullptr);
+  if (rows < 1) return nullptr;
+  std::unique_ptr<TrvMatrix> table(new TrvMatrix(rows, 3));
+  if (!table->IsValid()) return nullptr;
+  GtkTreeIter iter;
+  int r = 0;
+  for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more && r < rows;
+       more = gtk_tree_model_iter_next(model, &iter), ++r) {
+    gtk_tree_model_get(model, &iter, kTrvSineAmplitude, &table->At(r, 0), kTrvSineFrequency,
+                       &table->At(r, 1), kTrvSinePhase, &table->At(r, 2), -1);
+  }
+  return table.release();
+}
