@@ -27,6 +27,8 @@ TF_EDITOR = "Tarvik: Transfer Function Editor"
 FOFU_EDITOR = "Tarvik: Forcing Function Editor"
 SUCCESS = "Experiment completed successfully. Do you want to view the graphical results now?"
 PREMATURE = "Experiment Terminated prematurely, "
+# On a busy machine some samples come late; the program says so before the results.
+LATE_SAMPLES = "WARNING: the samples were not evenly timed"
 # The horizontal plot pages in the order Next (PageDown) shows them.
 PLOT_NAMES = ["Hor_TimeHist1", "Hor_TimeHist2", "Hor_FoFu", "Hor_FoFuPSD", "Hor_OutputPSD",
               "Hor_InputPSD", "Hor_ErrorPSD", "Hor_PilotTF", "Hor_System"]
@@ -68,12 +70,24 @@ class Session:
         colours, background = desktop.screenshot(window_id, path)
         print(f"    screenshot {path.name}: {colours} colours, {100 * background:.1f}% background")
 
-    def answer(self, text_start, button, timeout=10.0):
-        try:
-            box = self.program.alert(text_start, timeout)
-        except SessionError as error:
+    def answer(self, text_start, button, timeout=10.0, first=()):
+        """Answers the message box that begins with text_start. Boxes that begin with one of
+        first may come before it: the user reads them (they are printed) and presses OK."""
+        deadline = time.monotonic() + timeout
+        while True:
             shown = self.program.alert_texts()
-            raise SessionError(f"{error}; message boxes showing: {shown}") from None
+            if any(t.startswith(text_start) for t in shown):
+                break
+            notice = next((t for t in shown if t.startswith(tuple(first))), None)
+            if notice is not None:
+                print(f"    message before it: {notice}")
+                self.answer(notice, "OK")
+                continue
+            if time.monotonic() > deadline:
+                raise SessionError(f"no message box saying {text_start!r} after {timeout:.0f} s; "
+                                   f"message boxes showing: {shown}")
+            time.sleep(0.2)
+        box = self.program.alert(text_start, 1.0)
         press(find(box, "push button", button))
         wait_for(f"the message box {text_start!r} to close",
                  lambda: not any(t.startswith(text_start) for t in self.program.alert_texts()))
@@ -187,7 +201,7 @@ class Session:
         # Five seconds of count-down and the ten of the experiment.
         if seconds < 14.5:
             raise SessionError(f"the run ended after {seconds:.1f} s, before its time was up")
-        self.answer(SUCCESS, "OK", timeout=30.0)
+        self.answer(SUCCESS, "OK", timeout=30.0, first=[LATE_SAMPLES])
         score = self.results_value("Score")
         deviation = self.results_value("Std Input")
         window = self.main_window()
@@ -318,7 +332,7 @@ class Session:
         started = time.monotonic()
         self.tracking_run(during)
         print(f"    tracking window open for {time.monotonic() - started:.1f} s")
-        self.answer(PREMATURE, "OK", timeout=15.0)
+        self.answer(PREMATURE, "OK", timeout=15.0, first=[LATE_SAMPLES])
         self.no_message_box(SUCCESS, 2.0)
 
     def step_quit(self):
