@@ -336,17 +336,26 @@ class Session:
         self.no_message_box(SUCCESS, 2.0)
 
     def step_quit(self):
-        """Quit with the second run unsaved asks; Discard ends the program with status 0."""
+        """A subject name typed and not saved: Quit asks, Discard ends the program with status 0
+        and the file keeps the name it had."""
         window = self.main_window()
+        desktop.select_tab(window, "General")
+        self.type_into(self.main_x_window(), find(window, "text", "Subject Name"), "Unsaved")
+        wait_for("the title to mark the unsaved change",
+                 lambda: self.main_window().name.endswith("*"), 5.0)
         press(find(window, "menu item", "Quit"))
         box = wait_for("the question on unsaved changes",
                        lambda: next((w for w in self.program.windows()
                                      if w.getRoleName() in ("alert", "dialog")
                                      and find_all(w, "push button", "Discard")), None), 10.0)
+        question = [desktop.text_of(n) for n in find_all(box, "label") if n.name]
+        print(f"    asked: {question[0] if question else '(no text)'}")
         press(find(box, "push button", "Discard"))
         status = self.process.wait(timeout=15)
         if status != 0:
             raise SessionError(f"tarvik exited with status {status}")
+        if self.saved is not None and b"Unsaved" in self.saved.read_bytes():
+            raise SessionError(f"the discarded subject name reached {self.saved.name}")
 
     def step_numbers_in_files(self):
         """Every text file the session wrote holds its numbers in the C form."""
