@@ -51,11 +51,30 @@ void OnRecentChosen(GtkRecentChooser* chooser, gpointer data) {
   });
 }
 
-void AddRecentMenu(TrvGuiState& state) {
+// The File menu's "Open Recent" item, made on first use.
+GtkWidget* RecentItem(TrvGuiState& state) {
+  if (GtkWidget* item = TrvControl(state, "recent1")) return item;
   GtkWidget* fileMenu = TrvControl(state, "menuitem4_menu");
-  if (fileMenu == nullptr) return;
+  if (fileMenu == nullptr) return nullptr;
   GtkWidget* item = gtk_menu_item_new_with_mnemonic(_("Open _Recent"));
-  GtkWidget* recent = gtk_recent_chooser_menu_new_for_manager(gtk_recent_manager_get_default());
+  // Just below Open.
+  gtk_menu_shell_insert(GTK_MENU_SHELL(fileMenu), item, 2);
+  TrvRegisterWidget(state.mainWindow, item, "recent1");
+  gtk_widget_show(item);
+  return item;
+}
+
+GtkRecentManager* RecentManager(const TrvGuiState& state) {
+  return state.recentFiles != nullptr ? state.recentFiles : gtk_recent_manager_get_default();
+}
+
+}  // namespace
+
+void TrvUseRecentFiles(TrvGuiState& state, GtkRecentManager* manager) {
+  state.recentFiles = manager;
+  GtkWidget* item = RecentItem(state);
+  if (item == nullptr) return;
+  GtkWidget* recent = gtk_recent_chooser_menu_new_for_manager(RecentManager(state));
   GtkRecentChooser* chooser = GTK_RECENT_CHOOSER(recent);
   GtkRecentFilter* filter = gtk_recent_filter_new();
   gtk_recent_filter_set_name(filter, _("Experiment files"));
@@ -66,20 +85,15 @@ void AddRecentMenu(TrvGuiState& state) {
   gtk_recent_chooser_set_local_only(chooser, TRUE);
   gtk_recent_chooser_set_show_not_found(chooser, FALSE);
   gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), recent);
-  // Just below Open.
-  gtk_menu_shell_insert(GTK_MENU_SHELL(fileMenu), item, 2);
-  TrvRegisterWidget(state.mainWindow, item, "recent1");
   TrvRegisterWidget(state.mainWindow, recent, "recent1_menu");
-  gtk_widget_show_all(item);
+  gtk_widget_show_all(recent);
   g_signal_connect(recent, "item-activated", G_CALLBACK(OnRecentChosen), &state);
 }
 
-}  // namespace
-
-void TrvNoteRecentFile(const std::string& path) {
+void TrvNoteRecentFile(const TrvGuiState& state, const std::string& path) {
   gchar* absolute = g_canonicalize_filename(path.c_str(), nullptr);
   gchar* uri = g_filename_to_uri(absolute, nullptr, nullptr);
-  if (uri != nullptr) gtk_recent_manager_add_item(gtk_recent_manager_get_default(), uri);
+  if (uri != nullptr) gtk_recent_manager_add_item(RecentManager(state), uri);
   g_free(uri);
   g_free(absolute);
 }
@@ -134,7 +148,7 @@ bool TrvSaveExperimentTo(TrvGuiState& state, const std::string& path) {
   }
   state.experimentPath = path;
   state.unsavedChanges = false;
-  TrvNoteRecentFile(path);
+  TrvNoteRecentFile(state, path);
   TrvRefreshTitle(state);
   TrvSetStatus(state, std::string(_("Saved ")) + path);
   return true;
@@ -235,7 +249,7 @@ bool TrvConfirmQuit(TrvGuiState& state) {
 }
 
 void TrvConnectFileHandlers(TrvGuiState& state) {
-  AddRecentMenu(state);
+  TrvUseRecentFiles(state, state.recentFiles);
   for (const char* name : {"new1", "bToolNew"}) {
     TrvConnectHandler(state, name, name[0] == 'n' ? "activate" : "clicked",
                       [](TrvGuiState& s, GtkWidget*) { TrvNewExperiment(s); });

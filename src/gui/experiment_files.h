@@ -2,6 +2,8 @@
 // an experiment is replaced or the program quits, and the choice of files for every purpose.
 #pragma once
 
+#include <gtk/gtk.h>
+
 #include <functional>
 #include <string>
 
@@ -37,7 +39,10 @@ void TrvOpenExperiment(TrvGuiState& state);
 // save them (then proceed runs once saved), discard them or cancel; without, proceed runs.
 void TrvProceedAfterUnsavedChanges(TrvGuiState& state, const std::function<void()>& proceed);
 // The file goes to the top of the recent-files menu.
-void TrvNoteRecentFile(const std::string& path);
+void TrvNoteRecentFile(const TrvGuiState& state, const std::string& path);
+// The recent-files menu (File, Open Recent) lists the experiment files of manager (null: the
+// user's list); not owned, it must outlive the window.
+void TrvUseRecentFiles(TrvGuiState& state, GtkRecentManager* manager);
 
 // Whether quitting may go on: the unsaved-changes question, or the quit question.
 bool TrvConfirmQuit(TrvGuiState& state);

@@ -46,7 +46,7 @@ int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
       if (state.mainWindow != nullptr) TrvStoreScreenSize(state.mainWindow, experiment);
       state.experimentPath = path;
       state.unsavedChanges = false;
-      TrvNoteRecentFile(path);
+      TrvNoteRecentFile(state, path);
       if (experiment.GetOutputSettings()->GetRawData() != nullptr) {
         TrvSetStatus(state, std::string(_("Analysing ")) + path + "...");
         state.controller->AnalyseLoaded();

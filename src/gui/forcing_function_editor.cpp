@@ -9,6 +9,7 @@
 #include "gui/callback_guard.h"
 #include "gui/compact_font.h"
 #include "gui/gui_state.h"
+#include "gui/main_window_handlers.h"
 #include "gui/plot_window.h"
 #include "gui/sine_list_view.h"
 #include "gui/status_line.h"
@@ -147,6 +148,11 @@ void OnDefaultFilter(GtkButton*, gpointer data) {
   });
 }
 
+// Stored runs were made with the sines as they are: they go only when the user agrees.
+bool ConfirmSineChange(Editor& editor) {
+  return TrvConfirmDiscardRuns(*editor.state, editor.state->messagesOver(editor.window));
+}
+
 void OnGenerate(GtkButton*, gpointer data) {
   TrvGuard("on_bFoFuEditGenerate_clicked", [&] {
     Editor& editor = EditorOf(data);
@@ -157,6 +163,7 @@ void OnGenerate(GtkButton*, gpointer data) {
     const int samples = experiment->GetGeneralSettings()->GetSampleCount();
     const int wanted = forcing.GetSineCount(editor.axis);
     const int fitting = FittingSineCount(forcing, editor.axis, T, samples, wanted);
+    if (fitting >= wanted && !ConfirmSineChange(editor)) return;
     if (fitting < wanted) {
       gchar* text = g_strdup_printf(
           _("Too many sines: with %d samples at most %d stay below the Nyquist frequency. "
@@ -177,7 +184,7 @@ void OnRandomisePhases(GtkButton*, gpointer data) {
   TrvGuard("on_bFoFuEditRandomPhase_clicked", [&] {
     Editor& editor = EditorOf(data);
     TrvForcingFunctionSettings* forcing = Forcing(editor);
-    if (forcing == nullptr) return;
+    if (forcing == nullptr || !ConfirmSineChange(editor)) return;
     forcing->RandomisePhases(editor.axis);
     const TrvMatrix* stored = forcing->GetSineTable(editor.axis);
     std::unique_ptr<TrvMatrix> edited(TrvReadSineList(List(editor)));
@@ -208,7 +215,7 @@ void OnApply(GtkButton*, gpointer data) {
     Editor& editor = EditorOf(data);
     TrvGuiState& state = *editor.state;
     TrvForcingFunctionSettings* forcing = Forcing(editor);
-    if (forcing == nullptr) return;
+    if (forcing == nullptr || !ConfirmSineChange(editor)) return;
     TrvMatrix* table = TrvReadSineList(List(editor));
     if (table != nullptr) forcing->SetSineTable(editor.axis, table);
     gtk_widget_destroy(editor.window);

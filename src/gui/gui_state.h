@@ -36,6 +36,13 @@ struct TrvGuiState {
   // Message boxes over another window than the main one (an editor that stays above must
   // not hide its own box). Tests replace it to answer them.
   std::function<TrvMessageDialogs(GtkWidget* parent)> messagesOver = TrvMessageDialogsOver;
+
+  // Axis of the results views and the plot window: 1 horizontal, 2 vertical.
+  int resultsAxis = 1;
+  // The selected task is the step response: the plot window pages through 12..14.
+  bool stepMode = false;
+  // Set while a handler writes controls back; the handlers it would trigger do nothing.
+  bool refreshGuard = false;
   // The plot window's page, preview mode and open window; outlives the window.
   TrvPlotState plot;
 
@@ -74,11 +81,10 @@ struct TrvGuiState {
   // The copy the last Simulate ran on, kept while its results may be shown.
   std::shared_ptr<TrvExperimentController> simulation;
 
+  // The recently used files the File menu offers; null for the user's own list.
+  GtkRecentManager* recentFiles = nullptr;
+
   // Main-window state.
-  bool stepMode = false;  // the selected task is the step response
-  int resultsAxis = 1;    // 1 horizontal, 2 vertical: shown by the results views and plots
-  // Set while a handler writes controls back; the handlers it would trigger do nothing.
-  bool refreshGuard = false;
   bool running = false;  // a run is in progress: Run does nothing
   bool unsavedChanges = false;
   bool quitConfirmed = false;  // the unsaved-changes question let the program end

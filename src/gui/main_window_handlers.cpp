@@ -73,11 +73,15 @@ void TrvConnectMainWindowHandlers(TrvGuiState& state) {
 }
 
 bool TrvConfirmDiscardRuns(TrvGuiState& state) {
+  return TrvConfirmDiscardRuns(state, state.messages);
+}
+
+bool TrvConfirmDiscardRuns(TrvGuiState& state, const TrvMessageDialogs& messages) {
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
   if (experiment == nullptr) return false;
   const TrvOutputSettings& output = *experiment->GetOutputSettings();
   if (output.GetRawData() == nullptr && output.GetStepResultCount() == 0) return true;
-  if (!state.messages.ask(
+  if (!messages.ask(
           _("The stored runs were made with the current forcing functions and sample "
             "frequency. Changing them discards the stored runs and their results. Discard "
             "the stored runs?"))) {

@@ -8,6 +8,7 @@
 #include <string>
 
 struct TrvGuiState;
+struct TrvMessageDialogs;
 
 using TrvHandlerBody = std::function<void(TrvGuiState& state, GtkWidget* widget)>;
 
@@ -32,5 +33,7 @@ void TrvConnectFileHandlers(TrvGuiState& state);
 // Asked before a change that would pair the stored runs with other forcing functions: true
 // when there are none, or when the user discards them (they are then cleared).
 bool TrvConfirmDiscardRuns(TrvGuiState& state);
+// The same, asked through messages (a box over another window than the main one).
+bool TrvConfirmDiscardRuns(TrvGuiState& state, const TrvMessageDialogs& messages);
 // Clears the stored runs, step results and the results shown for them.
 void TrvDiscardRuns(TrvGuiState& state);

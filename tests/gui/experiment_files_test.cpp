@@ -12,6 +12,7 @@
 
 #include "experiment/experiment_settings.h"
 #include "gui/support/window_driver.h"
+#include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
 
 namespace {
@@ -270,21 +271,98 @@ bool Offers(GtkRecentChooser* chooser, const std::string& uri) {
 }
 
 TEST_F(ExperimentFiles, SavedAndOpenedExperimentsAreOfferedAsRecentFiles) {
+  // A list of its own: other test programs write the user's list meanwhile.
+  GtkRecentManager* recent = GTK_RECENT_MANAGER(
+      g_object_new(GTK_TYPE_RECENT_MANAGER, "filename", Path("recent.xbel").c_str(), nullptr));
+  TrvUseRecentFiles(window.State(), recent);
   window.files.push_back(Path("Experiments/recent.trv"));
   window.Click("bToolSaveAs");
   const std::string saved = Uri(Path("Experiments/recent.trv"));
-  const std::string other = Uri(Path("Data/other.m"));
+  ASSERT_TRUE(RunCli({"new", Path("opened.trv")}));
+  window.files.push_back(Path("opened.trv"));
+  window.Click("open1");
+  const std::string opened = Uri(Path("opened.trv"));
   // An existing file of another kind: only the filter keeps it out.
   ASSERT_EQ(g_mkdir_with_parents(Path("Data").c_str(), 0755), 0);
   std::ofstream(Path("Data/other.m")) << "x = 1;\n";
-  gtk_recent_manager_add_item(gtk_recent_manager_get_default(), other.c_str());
+  const std::string other = Uri(Path("Data/other.m"));
+  gtk_recent_manager_add_item(recent, other.c_str());
   ProcessPendingEvents();
-  EXPECT_TRUE(gtk_recent_manager_has_item(gtk_recent_manager_get_default(), saved.c_str()));
+  EXPECT_TRUE(gtk_recent_manager_has_item(recent, saved.c_str()));
   GtkWidget* menu = window.Find("recent1_menu");
   ASSERT_NE(menu, nullptr);
-  EXPECT_TRUE(Offers(GTK_RECENT_CHOOSER(menu), saved));
-  EXPECT_FALSE(Offers(GTK_RECENT_CHOOSER(menu), other));
   EXPECT_EQ(gtk_menu_item_get_submenu(GTK_MENU_ITEM(window.Find("recent1"))), menu);
+  EXPECT_TRUE(Offers(GTK_RECENT_CHOOSER(menu), saved));
+  EXPECT_TRUE(Offers(GTK_RECENT_CHOOSER(menu), opened));
+  EXPECT_FALSE(Offers(GTK_RECENT_CHOOSER(menu), other));
+  TrvUseRecentFiles(window.State(), nullptr);
+  g_object_unref(recent);
+}
+
+}  // namespace
+
+namespace {
+
+// The real choosers: each dialog carries what its file is for, so a second dialog opened
+// meanwhile cannot turn a save of one kind into another; both are modal.
+TEST_F(ExperimentFiles, EachFileChooserKeepsItsOwnPurpose) {
+  window.State().chooseFile = nullptr;
+  ASSERT_EQ(g_mkdir_with_parents(Path("TF").c_str(), 0755), 0);
+  std::vector<std::string> saved, opened;
+  TrvFileRequest save;
+  save.save = true;
+  save.subfolder = "TF";
+  save.proposedName = "Temp_TF.tf";
+  TrvChooseFile(window.State(), save, [&](const std::string& path) { saved.push_back(path); });
+  GtkWidget* saveDialog = window.State().saveDialog;
+  ASSERT_NE(saveDialog, nullptr);
+  TrvFileRequest open;
+  open.subfolder = "Experiments";
+  TrvChooseFile(window.State(), open, [&](const std::string& path) { opened.push_back(path); });
+  ASSERT_NE(window.State().openDialog, nullptr);
+  EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(saveDialog)));
+  EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(window.State().openDialog)));
+
+  // The chooser settles on its folder and checks the file in the background.
+  ASSERT_TRUE(WaitUntil([&] {
+    gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(saveDialog));
+    const bool there = folder != nullptr && Path("TF") == folder;
+    g_free(folder);
+    return there;
+  }));
+  gtk_button_clicked(GTK_BUTTON(lookup_widget(saveDialog, "bFileSave")));
+  ASSERT_TRUE(WaitUntil([&] { return !saved.empty(); }));
+  EXPECT_EQ(saved, std::vector<std::string>{Path("TF/Temp_TF.tf")});
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(window.State().saveDialog, nullptr);
+  gtk_dialog_response(GTK_DIALOG(window.State().openDialog), GTK_RESPONSE_CANCEL);
+  ProcessPendingEvents();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(window.State().openDialog, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExperimentFiles, TheForcingFunctionEditorAsksBeforeStoredRunsMeetNewSines) {
+  Run();
+  const std::string before = window.Experiment().ToString();
+  ASSERT_TRUE(window.State().openForcingFunctionEditor);
+  window.State().openForcingFunctionEditor(window.State(), 1);
+  GtkWidget* editor = window.State().forcingFunctionEditor;
+  ASSERT_NE(editor, nullptr);
+  for (const char* button : {"bFoFuEditGenerate", "bFoFuEditRandomPhase", "bFoFuEditApply"}) {
+    window.answers.push_back(false);
+    gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, button)));
+    ProcessPendingEvents();
+    EXPECT_EQ(window.Experiment().ToString(), before) << button;
+  }
+  window.answers.push_back(true);
+  gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, "bFoFuEditApply")));
+  ProcessPendingEvents();
+  EXPECT_EQ(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+  EXPECT_EQ(window.State().forcingFunctionEditor, nullptr);
 }
 
 }  // namespace

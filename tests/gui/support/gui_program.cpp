@@ -1,7 +1,5 @@
 #include "gui/support/gui_program.h"
 
-#include <cerrno>
-
 #include "common/x_display.h"
 
 namespace {
@@ -19,10 +17,8 @@ TestProgram::TestProgram(const std::vector<std::string>& args, const std::string
   for (std::string& text : argumentTexts_) arguments_.push_back(text.data());
   arguments_.push_back(nullptr);
   if (!HoldXDisplay()) return;
-  // File choosers note recent files under the user's data folder: keep them in the build,
-  // one folder per test program, since the manager rereads a file that another test rewrites.
-  const std::string data =
-      std::string(TARVIK_BINARY_DIR) + "/tests/gui/xdg-data/" + program_invocation_short_name;
+  // File choosers note recent files under the user's data folder: keep them in the build.
+  const std::string data = std::string(TARVIK_BINARY_DIR) + "/tests/gui/xdg-data";
   g_mkdir_with_parents(data.c_str(), 0755);
   setenv("XDG_DATA_HOME", data.c_str(), 1);
   program.State().messages.show = [this](TrvMessageDialogs::Kind, const std::string& text) {

@@ -108,6 +108,8 @@ WindowDriver::WindowDriver() {
   state.openPlotWindowAt = [this](TrvGuiState&, int page) {
     ++(page == 12 ? stepPlotWindowsOpened : plotWindowsOpened);
   };
+  // Boxes over the editors and the plot window are answered from the same queues.
+  state.messagesOver = [this](GtkWidget*) { return State().messages; };
   source_ = std::make_unique<DriverSource>(*this);
   state.frameSource = source_.get();
 }
