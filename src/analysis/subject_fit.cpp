@@ -7,6 +7,7 @@
 #include <gsl/gsl_vector.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -29,72 +30,55 @@ const double kGridStep = 0.0025;
 const int kStarts = 3;
 const int kMaxIterations = 200;
 
-int ParameterCount(TrvSubjectModel model) {
+// Parameter slots of the full model; a model or a bound fixes some of them at 0.
+enum Slot { kGain, kLead, kLag, kDelay, kSlots };
+
+// K, TL, TI, tau.
+using Parameters = std::array<double, kSlots>;
+
+// The slots the model fits: K and tau always, TL from the lead model on, TI in lead-lag.
+std::vector<int> ModelSlots(TrvSubjectModel model) {
   switch (model) {
     case TrvSubjectModel::kGainDelay:
-      return 2;
+      return {kGain, kDelay};
     case TrvSubjectModel::kLead:
-      return 3;
-    case TrvSubjectModel::kLeadLag:
-      return 4;
-  }
-  return 4;
-}
-
-// K, TL, TI, tau of a parameter vector of the model.
-struct Parameters {
-  double gain = 0.0, lead = 0.0, lag = 0.0, delay = 0.0;
-};
-
-Parameters Unpack(TrvSubjectModel model, const double* x) {
-  Parameters p;
-  p.gain = x[0];
-  switch (model) {
-    case TrvSubjectModel::kGainDelay:
-      p.delay = x[1];
-      break;
-    case TrvSubjectModel::kLead:
-      p.lead = x[1];
-      p.delay = x[2];
-      break;
-    case TrvSubjectModel::kLeadLag:
-      p.lead = x[1];
-      p.lag = x[2];
-      p.delay = x[3];
-      break;
-  }
-  return p;
-}
-
-std::vector<double> Pack(TrvSubjectModel model, const Parameters& p) {
-  switch (model) {
-    case TrvSubjectModel::kGainDelay:
-      return {p.gain, p.delay};
-    case TrvSubjectModel::kLead:
-      return {p.gain, p.lead, p.delay};
+      return {kGain, kLead, kDelay};
     case TrvSubjectModel::kLeadLag:
       break;
   }
-  return {p.gain, p.lead, p.lag, p.delay};
+  return {kGain, kLead, kLag, kDelay};
 }
 
 Complex Model(const Parameters& p, double omega) {
-  return p.gain * (1.0 + p.lead * kJ * omega) / (1.0 + p.lag * kJ * omega) *
-         std::polar(1.0, -omega * p.delay);
+  return p[kGain] * (1.0 + p[kLead] * kJ * omega) / (1.0 + p[kLag] * kJ * omega) *
+         std::polar(1.0, -omega * p[kDelay]);
 }
 
-// The data of one fit, shared with GSL's callbacks.
+// The data of one fit, shared with GSL's callbacks. free lists the slots the solver moves,
+// in slot order; every other slot is 0.
 struct Problem {
-  TrvSubjectModel model;
+  std::vector<int> free;
   std::vector<double> omega;
   std::vector<Complex> measured;
   std::vector<Complex> chain;
   std::vector<double> weight;
+
+  bool IsFree(int slot) const { return std::find(free.begin(), free.end(), slot) != free.end(); }
+  Parameters Unpack(const double* x) const {
+    Parameters p{};
+    for (std::size_t k = 0; k < free.size(); ++k) p[free[k]] = x[k];
+    return p;
+  }
+  std::vector<double> Pack(const Parameters& p) const {
+    std::vector<double> x;
+    for (int slot : free) x.push_back(p[slot]);
+    return x;
+  }
 };
 
 int Residuals(const gsl_vector* x, void* data, gsl_vector* f) {
   const Problem& problem = *static_cast<const Problem*>(data);
-  const Parameters p = Unpack(problem.model, x->data);
+  const Parameters p = problem.Unpack(x->data);
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
     const Complex r =
         problem.weight[i] * (Model(p, problem.omega[i]) * problem.chain[i] - problem.measured[i]);
@@ -106,27 +90,22 @@ int Residuals(const gsl_vector* x, void* data, gsl_vector* f) {
 
 int Jacobian(const gsl_vector* x, void* data, gsl_matrix* jacobian) {
   const Problem& problem = *static_cast<const Problem*>(data);
-  const Parameters p = Unpack(problem.model, x->data);
+  const Parameters p = problem.Unpack(x->data);
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
     const double w = problem.omega[i];
-    const Complex delay = std::polar(1.0, -w * p.delay);
-    const Complex lag = 1.0 + p.lag * kJ * w;
-    const Complex shape = (1.0 + p.lead * kJ * w) / lag * delay;  // model / K
+    const Complex delay = std::polar(1.0, -w * p[kDelay]);
+    const Complex lag = 1.0 + p[kLag] * kJ * w;
+    const Complex shape = (1.0 + p[kLead] * kJ * w) / lag * delay;  // model / K
     const Complex factor = problem.weight[i] * problem.chain[i];
-    const Complex model = p.gain * shape;
-    const Complex byGain = factor * shape;
-    const Complex byLead = factor * p.gain * kJ * w / lag * delay;
-    const Complex byLag = factor * -model * kJ * w / lag;
-    const Complex byDelay = factor * -kJ * w * model;
-    Complex columns[4];
-    int n = 0;
-    columns[n++] = byGain;
-    if (problem.model != TrvSubjectModel::kGainDelay) columns[n++] = byLead;
-    if (problem.model == TrvSubjectModel::kLeadLag) columns[n++] = byLag;
-    columns[n++] = byDelay;
-    for (int k = 0; k < n; ++k) {
-      gsl_matrix_set(jacobian, 2 * i, k, columns[k].real());
-      gsl_matrix_set(jacobian, 2 * i + 1, k, columns[k].imag());
+    const Complex model = p[kGain] * shape;
+    Complex columns[kSlots];
+    columns[kGain] = factor * shape;
+    columns[kLead] = factor * p[kGain] * kJ * w / lag * delay;
+    columns[kLag] = factor * -model * kJ * w / lag;
+    columns[kDelay] = factor * -kJ * w * model;
+    for (std::size_t k = 0; k < problem.free.size(); ++k) {
+      gsl_matrix_set(jacobian, 2 * i, k, columns[problem.free[k]].real());
+      gsl_matrix_set(jacobian, 2 * i + 1, k, columns[problem.free[k]].imag());
     }
   }
   return GSL_SUCCESS;
@@ -141,72 +120,66 @@ double Cost(const Problem& problem, const Parameters& p) {
   return sum;
 }
 
-// Least squares of a small real system by its normal equations; false when singular.
-bool SolveLeastSquares(const std::vector<std::vector<double>>& rows, const std::vector<double>& rhs,
-                       int n, std::vector<double>& x) {
-  std::vector<double> a(n * n, 0.0), b(n, 0.0);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (int i = 0; i < n; ++i) {
-      b[i] += rows[r][i] * rhs[r];
-      for (int k = 0; k < n; ++k) a[i * n + k] += rows[r][i] * rows[r][k];
-    }
-  }
+// Solves the n x n system a x = b (n <= 3, row major) by elimination with partial pivoting;
+// false when singular.
+bool SolveSmall(double a[3][3], double b[3], int n, double x[3]) {
   for (int col = 0; col < n; ++col) {
     int pivot = col;
     for (int r = col + 1; r < n; ++r) {
-      if (std::fabs(a[r * n + col]) > std::fabs(a[pivot * n + col])) pivot = r;
+      if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
     }
-    if (!(std::fabs(a[pivot * n + col]) > 0.0)) return false;
-    for (int k = 0; k < n; ++k) std::swap(a[col * n + k], a[pivot * n + k]);
+    if (!(std::fabs(a[pivot][col]) > 0.0)) return false;
+    for (int k = 0; k < n; ++k) std::swap(a[col][k], a[pivot][k]);
     std::swap(b[col], b[pivot]);
     for (int r = col + 1; r < n; ++r) {
-      const double factor = a[r * n + col] / a[col * n + col];
-      for (int k = col; k < n; ++k) a[r * n + k] -= factor * a[col * n + k];
+      const double factor = a[r][col] / a[col][col];
+      for (int k = col; k < n; ++k) a[r][k] -= factor * a[col][k];
       b[r] -= factor * b[col];
     }
   }
-  x.assign(n, 0.0);
   for (int r = n - 1; r >= 0; --r) {
     double sum = b[r];
-    for (int k = r + 1; k < n; ++k) sum -= a[r * n + k] * x[k];
-    x[r] = sum / a[r * n + r];
+    for (int k = r + 1; k < n; ++k) sum -= a[r][k] * x[k];
+    x[r] = sum / a[r][r];
   }
   return true;
 }
 
 // For a fixed delay the rest of the model is linear in K, K TL and (in the equation-error
-// form Hp (1 + TI jw) = K (1 + TL jw) g) TI: the start values at that delay.
+// form Hp (1 + TI jw) = K (1 + TL jw) g) TI: the start values at that delay, by the normal
+// equations of those of the three that are free.
 bool LinearStart(const Problem& problem, double delay, Parameters& p) {
-  const int n = ParameterCount(problem.model) - 1;
-  std::vector<std::vector<double>> rows;
-  std::vector<double> rhs;
+  const bool lead = problem.IsFree(kLead);
+  const bool lag = problem.IsFree(kLag);
+  double a[3][3] = {}, b[3] = {}, x[3] = {};
+  int n = 0;
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
     const double w = problem.omega[i];
     const double weight = problem.weight[i];
     const Complex g = problem.chain[i] * std::polar(1.0, -w * delay);
     Complex column[3];
-    column[0] = weight * g;
-    column[1] = weight * kJ * w * g;
-    column[2] = weight * -kJ * w * problem.measured[i];
+    n = 0;
+    column[n++] = weight * g;
+    if (lead) column[n++] = weight * kJ * w * g;
+    if (lag) column[n++] = weight * -kJ * w * problem.measured[i];
     const Complex target = weight * problem.measured[i];
-    std::vector<double> re(n), im(n);
-    for (int k = 0; k < n; ++k) {
-      re[k] = column[k].real();
-      im[k] = column[k].imag();
+    for (int r = 0; r < n; ++r) {
+      // Real and imaginary rows together: Re(conj(c_r) c_k) = re re + im im.
+      b[r] += (std::conj(column[r]) * target).real();
+      for (int k = 0; k < n; ++k) a[r][k] += (std::conj(column[r]) * column[k]).real();
     }
-    rows.push_back(re);
-    rhs.push_back(target.real());
-    rows.push_back(im);
-    rhs.push_back(target.imag());
   }
-  std::vector<double> x;
-  if (!SolveLeastSquares(rows, rhs, n, x)) return false;
-  p = Parameters();
-  p.gain = x[0];
-  p.delay = delay;
-  if (n >= 2) p.lead = x[0] != 0.0 ? x[1] / x[0] : 0.0;
-  if (n >= 3) p.lag = x[2];
-  return std::isfinite(p.gain) && std::isfinite(p.lead) && std::isfinite(p.lag);
+  if (!SolveSmall(a, b, n, x)) return false;
+  p = Parameters{};
+  p[kGain] = x[0];
+  p[kDelay] = delay;
+  int next = 1;
+  if (lead) {
+    p[kLead] = x[0] != 0.0 ? x[next] / x[0] : 0.0;
+    ++next;
+  }
+  if (lag) p[kLag] = x[next];
+  return std::isfinite(p[kGain]) && std::isfinite(p[kLead]) && std::isfinite(p[kLag]);
 }
 
 // Relative weights 1 / standard deviation of each bin. Bins without a variance take the
@@ -234,10 +207,12 @@ std::vector<double> Weights(const std::vector<TrvFitPoint>& points, bool& weight
 
 struct Solution {
   bool ok = false;
-  std::vector<double> x;
-  std::vector<double> errors;
+  Parameters x{};
+  Parameters errors{};  // 0 for every slot that is not free
   double cost = INFINITY;
   int iterations = 0;
+  int held = 0;                        // how many slots are held at their bound 0
+  std::array<bool, kSlots> atBound{};  // which
 };
 
 Solution RunSolver(Problem& problem, const std::vector<double>& start) {
@@ -272,15 +247,47 @@ Solution RunSolver(Problem& problem, const std::vector<double>& start) {
   gsl_blas_ddot(f, f, &chi);
   if (gsl_multifit_nlinear_covar(jacobian, 0.0, covariance.get()) != GSL_SUCCESS) return solution;
   const double residualVariance = chi / static_cast<double>(n - p);
-  solution.x.assign(x->data, x->data + p);
+  solution.x = problem.Unpack(x->data);
   for (std::size_t k = 0; k < p; ++k) {
-    solution.errors.push_back(std::sqrt(gsl_matrix_get(covariance.get(), k, k) * residualVariance));
+    solution.errors[problem.free[k]] =
+        std::sqrt(gsl_matrix_get(covariance.get(), k, k) * residualVariance);
   }
   solution.cost = chi;
   solution.iterations = static_cast<int>(gsl_multifit_nlinear_niter(work.get()));
   solution.ok = std::isfinite(chi);
   for (double value : solution.x) solution.ok = solution.ok && std::isfinite(value);
   return solution;
+}
+
+// A subject has no negative lead, lag or delay (a negative lag is an unstable pole).
+bool Feasible(const Solution& solution) {
+  return solution.x[kLead] >= 0.0 && solution.x[kLag] >= 0.0 && solution.x[kDelay] >= 0.0;
+}
+
+// The best feasible solution with problem.free as the free slots: from the best local minima
+// of a grid over the delay (only tau = 0 when the delay is held), the lowest cost wins.
+Solution FitFace(Problem& problem) {
+  std::vector<std::pair<double, Parameters>> grid;
+  const double longest = problem.IsFree(kDelay) ? kGridLongestDelay : 0.0;
+  for (double delay = 0.0; delay <= longest + 1e-12; delay += kGridStep) {
+    Parameters start;
+    if (LinearStart(problem, delay, start)) grid.push_back({Cost(problem, start), start});
+  }
+  std::vector<std::pair<double, Parameters>> minima;
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    const bool belowLeft = i == 0 || grid[i].first <= grid[i - 1].first;
+    const bool belowRight = i + 1 == grid.size() || grid[i].first <= grid[i + 1].first;
+    if (belowLeft && belowRight) minima.push_back(grid[i]);
+  }
+  std::sort(minima.begin(), minima.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (minima.size() > static_cast<std::size_t>(kStarts)) minima.resize(kStarts);
+  Solution best;
+  for (const auto& start : minima) {
+    Solution solution = RunSolver(problem, problem.Pack(start.second));
+    if (solution.ok && Feasible(solution) && solution.cost < best.cost) best = solution;
+  }
+  return best;
 }
 
 }  // namespace
@@ -309,12 +316,7 @@ bool TrvSubjectModelFromName(const std::string& name, TrvSubjectModel& model) {
 }
 
 Complex TrvSubjectFit::At(double omega) const {
-  Parameters p;
-  p.gain = gain;
-  p.lead = lead;
-  p.lag = lag;
-  p.delay = delay;
-  return Model(p, omega);
+  return Model({gain, lead, lag, delay}, omega);
 }
 
 TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoopChain& chain,
@@ -324,14 +326,13 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
   TrvSubjectFit fit;
   fit.model = model;
   fit.points = static_cast<int>(points.size());
-  const int parameters = ParameterCount(model);
-  if (2 * fit.points <= parameters) {
+  const std::vector<int> slots = ModelSlots(model);
+  if (2 * fit.points <= static_cast<int>(slots.size())) {
     fit.problem =
         "too few forcing frequencies for the " + std::string(TrvSubjectModelName(model)) + " model";
     return fit;
   }
   Problem problem;
-  problem.model = model;
   for (const TrvFitPoint& point : points) {
     const Complex c = chain.At(point.omega);
     if (!(point.omega > 0.0) || !std::isfinite(std::abs(point.hp)) || !std::isfinite(std::abs(c))) {
@@ -349,47 +350,64 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
     return fit;
   }
   problem.weight = Weights(points, fit.weighted);
+  double dataScale = 0.0;
+  for (std::size_t i = 0; i < problem.omega.size(); ++i) {
+    dataScale += std::norm(problem.weight[i] * problem.measured[i]);
+  }
 
-  // The grid: every delay's linear start and its true cost; the best local minima go on.
-  std::vector<std::pair<double, Parameters>> grid;
-  for (double delay = 0.0; delay <= kGridLongestDelay + 1e-12; delay += kGridStep) {
-    Parameters start;
-    if (LinearStart(problem, delay, start)) grid.push_back({Cost(problem, start), start});
+  // TL, TI and tau are kept non-negative as an active set: the bounded optimum is the free
+  // optimum of some face where a subset of them is held at 0, so every face is fitted and the
+  // best feasible one wins. GSL's solver has no bounds, and a transform such as TL = u^2
+  // would leave a parameter at its bound with no usable standard error.
+  const std::vector<int> bounded(slots.begin() + 1, slots.end());
+  std::vector<Solution> faces;
+  for (unsigned mask = 0; mask < (1u << bounded.size()); ++mask) {
+    problem.free = {kGain};
+    std::array<bool, kSlots> atBound{};
+    int held = 0;
+    for (std::size_t k = 0; k < bounded.size(); ++k) {
+      if (mask & (1u << k)) {
+        atBound[bounded[k]] = true;
+        ++held;
+      } else {
+        problem.free.push_back(bounded[k]);
+      }
+    }
+    Solution solution = FitFace(problem);
+    solution.held = held;
+    solution.atBound = atBound;
+    if (solution.ok) faces.push_back(solution);
   }
-  std::vector<std::pair<double, Parameters>> minima;
-  for (std::size_t i = 0; i < grid.size(); ++i) {
-    const bool belowLeft = i == 0 || grid[i].first <= grid[i - 1].first;
-    const bool belowRight = i + 1 == grid.size() || grid[i].first <= grid[i + 1].first;
-    if (belowLeft && belowRight) minima.push_back(grid[i]);
-  }
-  if (minima.empty()) {
-    fit.problem = "no start for the fit (the describing function is zero)";
-    return fit;
-  }
-  std::sort(minima.begin(), minima.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  if (minima.size() > static_cast<std::size_t>(kStarts)) minima.resize(kStarts);
-
-  Solution best;
-  for (const auto& start : minima) {
-    Solution solution = RunSolver(problem, Pack(model, start.second));
-    if (solution.ok && solution.cost < best.cost) best = solution;
-  }
-  if (!best.ok) {
+  if (faces.empty()) {
     fit.problem = "the fit did not converge";
     return fit;
   }
-  const Parameters p = Unpack(model, best.x.data());
-  const Parameters se = Unpack(model, best.errors.data());
-  fit.gain = p.gain;
-  fit.lead = p.lead;
-  fit.lag = p.lag;
-  fit.delay = p.delay;
-  fit.gainError = se.gain;
-  fit.leadError = se.lead;
-  fit.lagError = se.lag;
-  fit.delayError = se.delay;
-  fit.iterations = best.iterations;
+  double lowest = INFINITY;
+  for (const Solution& face : faces) lowest = std::min(lowest, face.cost);
+  // A face that fits as well as the lowest, to rounding, holds a parameter that does nothing
+  // there (a lead of 1e-9 s trades one to one against the delay): the fewest free ones win.
+  const double slack = 1e-6 * lowest + 1e-12 * dataScale;
+  const Solution* best = nullptr;
+  for (const Solution& face : faces) {
+    if (face.cost > lowest + slack) continue;
+    if (best == nullptr || face.held > best->held ||
+        (face.held == best->held && face.cost < best->cost)) {
+      best = &face;
+    }
+  }
+  const Parameters& p = best->x;
+  fit.gain = p[kGain];
+  fit.lead = p[kLead];
+  fit.lag = p[kLag];
+  fit.delay = p[kDelay];
+  fit.gainError = best->errors[kGain];
+  fit.leadError = best->errors[kLead];
+  fit.lagError = best->errors[kLag];
+  fit.delayError = best->errors[kDelay];
+  fit.leadAtBound = best->atBound[kLead];
+  fit.lagAtBound = best->atBound[kLag];
+  fit.delayAtBound = best->atBound[kDelay];
+  fit.iterations = best->iterations;
   double sum = 0.0;
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
     sum += std::norm(Model(p, problem.omega[i]) * problem.chain[i] - problem.measured[i]);

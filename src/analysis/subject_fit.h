@@ -4,7 +4,8 @@
 // at the forcing bins, with the experiment's loop chain (device filter, gain, input delay,
 // loop order; analysis/loop_chain.h) as a fixed factor. The start comes from a grid over tau
 // (for each tau the other parameters follow linearly), so the fit does not stop in a local
-// minimum of the delay, whose cost repeats every 2 pi / w of the highest bin.
+// minimum of the delay, whose cost repeats every 2 pi / w of the highest bin. TL, TI and tau
+// are bounded below by 0.
 #pragma once
 
 #include <complex>
@@ -41,6 +42,10 @@ struct TrvSubjectFit {
   double delay = 0.0;  // tau, s
   // Standard errors, from the Jacobian at the solution scaled by the residual variance.
   double gainError = 0.0, leadError = 0.0, lagError = 0.0, delayError = 0.0;
+  // TL, TI and tau are never negative (a negative lag is an unstable pole, and no subject
+  // answers before the error). One the best fit holds at its bound is 0 with standard error 0
+  // and its flag set; a parameter the model leaves out is not at a bound.
+  bool leadAtBound = false, lagAtBound = false, delayAtBound = false;
   // sqrt(mean |fitted - measured|^2) over the bins, in the units of Hp.
   double rmsResidual = 0.0;
   int points = 0;

@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
@@ -162,6 +163,58 @@ std::string PilotModelBlock(const TrvAnalysisResults* results, const char* title
   return std::string(title) + "\nWdata1_" + l + nr + " = " + MatlabForm(table.get()) + "\n";
 }
 
+// The lead-lag fit of an axis as scalars named like the statistics (fit_KX0, fit_TL_seY3),
+// after every older variable, so scripts that read the older ones are not disturbed.
+std::string FittedModelBlock(const TrvExperimentSettings& experiment,
+                             const TrvAnalysisResults& results, const char* title,
+                             const std::string& l, const std::string& nr) {
+  const TrvSubjectFit fit = TrvFitSubjectToResults(experiment, results, TrvSubjectModel::kLeadLag);
+  if (!fit.ok) return std::string(title) + ": none (" + fit.problem + ")\n";
+  struct Line {
+    const char* name;
+    double value;
+    const char* comment;
+    bool atBound;
+  };
+  const Line lines[] = {
+      {"K", fit.gain, "gain", false},
+      {"TL", fit.lead, "lead [s]", fit.leadAtBound},
+      {"TI", fit.lag, "lag [s]", fit.lagAtBound},
+      {"tau", fit.delay, "delay [s]", fit.delayAtBound},
+      {"K_se", fit.gainError, "standard error of K", false},
+      {"TL_se", fit.leadError, "standard error of TL [s]", fit.leadAtBound},
+      {"TI_se", fit.lagError, "standard error of TI [s]", fit.lagAtBound},
+      {"tau_se", fit.delayError, "standard error of tau [s]", fit.delayAtBound},
+      {"rms", fit.rmsResidual, "rms of |fitted - measured Hp| over the bins", false},
+  };
+  std::string text = std::string(title) + "\n";
+  for (const Line& line : lines) {
+    text += std::string("fit_") + line.name + l + nr + " = " + Num(line.value) + ";\t\t%" +
+            line.comment + (line.atBound ? ", held at its bound 0" : "") + "\n";
+  }
+  return text;
+}
+
+// The fits of the axes written, under one heading; nothing when no axis has results.
+std::string FittedModelsBlock(const TrvExperimentSettings& experiment,
+                              const TrvAnalysisEngine& engine, const std::string& nr,
+                              bool horizontal, bool vertical) {
+  const TrvAnalysisResults* axes[] = {
+      horizontal && engine.hasHorizontalResults() ? engine.getHorizontalResults() : nullptr,
+      vertical && engine.hasVerticalResults() ? engine.getVerticalResults() : nullptr};
+  if (axes[0] == nullptr && axes[1] == nullptr) return "";
+  std::string text =
+      "% Fitted subject model, lead-lag: Hp = K (1 + TL s) / (1 + TI s) e^(-tau s), the loop "
+      "chain divided out\n";
+  if (axes[0] != nullptr) {
+    text += FittedModelBlock(experiment, *axes[0], "% Horizontal fitted model", "X", nr);
+  }
+  if (axes[1] != nullptr) {
+    text += FittedModelBlock(experiment, *axes[1], "% Vertical fitted model", "Y", nr);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string TrvExperimentController::MakeMatlabHeader(const std::string& path, bool append,
@@ -262,6 +315,7 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
     text +=
         PilotModelBlock(analysisEngine_->getVerticalResults(), "% Vertical pilot model", "Y", nr);
   }
+  text += FittedModelsBlock(*experiment_, *analysisEngine_, nr, horizontal, vertical);
   text += "\n";
   text += kSeparator;
   text += "% End of " + task + " tracking task. (Experiment nr " + nr + ")\n";

@@ -25,7 +25,13 @@ std::string Number(double value) {
   return TrvFormatDouble(value);
 }
 
-void Parameter(std::ostream& out, const char* name, double value, double error, const char* unit) {
+void Parameter(std::ostream& out, const char* name, double value, double error, const char* unit,
+               bool atBound = false) {
+  if (atBound) {
+    out << "  " << name << "0" << unit
+        << " (held at its bound; TL, TI and tau are never negative)\n";
+    return;
+  }
   out << "  " << name << Number(value) << " +- " << Number(error) << unit << "\n";
 }
 
@@ -93,11 +99,12 @@ int TrvCliFitCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
         << ", Hp = K (1 + TL s) / (1 + TI s) e^(-tau s)\n";
     Parameter(out, "K:         ", fit.gain, fit.gainError, "");
     if (model != TrvSubjectModel::kGainDelay) {
-      Parameter(out, "TL:        ", fit.lead, fit.leadError, " s");
+      Parameter(out, "TL:        ", fit.lead, fit.leadError, " s", fit.leadAtBound);
     }
-    if (model == TrvSubjectModel::kLeadLag)
-      Parameter(out, "TI:        ", fit.lag, fit.lagError, " s");
-    Parameter(out, "tau:       ", fit.delay, fit.delayError, " s");
+    if (model == TrvSubjectModel::kLeadLag) {
+      Parameter(out, "TI:        ", fit.lag, fit.lagError, " s", fit.lagAtBound);
+    }
+    Parameter(out, "tau:       ", fit.delay, fit.delayError, " s", fit.delayAtBound);
     out << "  residual:  rms " << Number(fit.rmsResidual) << " over " << fit.points << " bins, "
         << (fit.weighted ? "weighted by the estimated variances" : "unweighted") << "\n";
   }

@@ -117,6 +117,8 @@ int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
     return TrvCliFail(problem, err);
   }
   controller.AnalyseLoaded();
+  // Pictures show what the plot window shows, the fitted model on the pilot page included.
+  controller.GetPlotter()->SetShowSubjectFit(true);
   const TrvPlotter& plotter = *controller.GetPlotter();
   if (options.axis == 0) {
     const std::vector<int> axes = TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension());

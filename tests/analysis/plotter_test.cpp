@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_results.h"
+#include "analysis/loop_chain.h"
 #include "analysis/plot_data_set.h"
 #include "analysis/plot_series.h"
+#include "analysis/subject_fit.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/step_result.h"
 #include "numerics/array.h"
@@ -285,6 +288,72 @@ TEST_F(PlotterTest, PilotResponseHasTwoPanesWithErrorValues) {
   EXPECT_GT(row, 300);
   EXPECT_LT(row, 540);
   plotter.SetVerticalResults(&vertical);
+}
+
+// Pixel y of a polyline (x ascending) at pixel x, by linear interpolation.
+double CurveAt(const TrvPlotSeries& curve, double pixelX) {
+  const TrvArray& x = *curve.GetXValues();
+  const TrvArray& y = *curve.GetYValues();
+  for (int i = 1; i < x.Count(); ++i) {
+    if (pixelX <= x.Get(i)) {
+      const double f = (pixelX - x.Get(i - 1)) / (x.Get(i) - x.Get(i - 1));
+      return y.Get(i - 1) + f * (y.Get(i) - y.Get(i - 1));
+    }
+  }
+  return y.Get(y.Count() - 1);
+}
+
+TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranch) {
+  // Exact data of a lead-lag subject through the experiment's loop chain; with a 0.5 s delay
+  // the phase runs past -360 degrees, so the curve must take the measured phase's branch.
+  TrvLoopChain chain;
+  std::string problem;
+  ASSERT_TRUE(TrvMakeLoopChain(experiment, chain, problem)) << problem;
+  TrvSubjectFit subject;
+  subject.gain = 2.0;
+  subject.lead = 0.3;
+  subject.lag = 0.1;
+  subject.delay = 0.5;
+  const std::vector<double> w = {0.6, 1.2, 2.5, 4, 6, 8, 10, 12, 14};
+  const int n = static_cast<int>(w.size());
+  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
+  TrvMatrix* sines = new TrvMatrix(n, 3);
+  TrvList* hp = new TrvList();
+  for (int i = 0; i < n; ++i) {
+    sines->At(i, 1) = w[i];
+    const std::complex<double> h = subject.At(w[i]) * chain.At(w[i]);
+    hp->Add(new TrvComplex(h.real(), h.imag()));
+  }
+  results->SetForcingSines(sines);
+  results->SetPilotResponse(hp);
+  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
+  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  ASSERT_LT(results->GetPilotPhase()->Get(n - 1), -360.0);
+  plotter.SetVerticalResults(results.get());
+  EXPECT_EQ(Plot(plotter.PilotResponse(2, 0, 0, 800, 600))->SeriesCount(), 2) << "off by default";
+  plotter.SetShowSubjectFit(true);
+  Plot plot(plotter.PilotResponse(2, 0, 0, 800, 600));
+  plotter.SetShowSubjectFit(false);
+  plotter.SetVerticalResults(&vertical);
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(plot->SeriesCount(), 4);
+  EXPECT_EQ(plot->GetSeriesAt(0)->GetName(), "Pilot");
+  EXPECT_EQ(plot->GetSeriesAt(2)->GetName(), "Fit");
+  for (int pane = 0; pane < 2; ++pane) {
+    SCOPED_TRACE(pane == 0 ? "magnitude" : "phase");
+    const TrvPlotSeries& measured = *plot->GetSeriesAt(pane);
+    const TrvPlotSeries& curve = *plot->GetSeriesAt(pane + 2);
+    EXPECT_EQ(curve.GetPane(), pane);
+    EXPECT_FALSE(curve.GetMarkers());
+    EXPECT_TRUE(measured.GetMarkers());
+    EXPECT_EQ(curve.GetErrorValues(), nullptr);
+    EXPECT_GE(curve.GetXValues()->Count(), 50);
+    EXPECT_NEAR(curve.GetXValues()->Get(0), measured.GetXValues()->Get(0), 1e-9);
+    for (int i = 0; i < n; ++i) {
+      const double x = measured.GetXValues()->Get(i);
+      EXPECT_NEAR(CurveAt(curve, x), measured.GetYValues()->Get(i), 0.5) << w[i] << " rad/s";
+    }
+  }
 }
 
 TEST(PlotterPsd, SpectrumOf1024PointsGives512PointsFromTheFirstBin) {

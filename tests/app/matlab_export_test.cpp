@@ -14,6 +14,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
@@ -148,6 +149,34 @@ std::string StatisticsLines(TrvAnalysisEngine& engine, int column, const std::st
   return text;
 }
 
+// The fitted-model lines of one axis as the file must hold them.
+std::string FittedLines(const TrvExperimentSettings& experiment, const TrvAnalysisResults* results,
+                        const std::string& word, const std::string& l) {
+  const TrvSubjectFit fit = TrvFitSubjectToResults(experiment, *results, TrvSubjectModel::kLeadLag);
+  EXPECT_TRUE(fit.ok) << fit.problem;
+  auto v = [](double value) { return TrvFormatDouble(value); };
+  auto held = [](bool atBound) { return atBound ? std::string(", held at its bound 0") : ""; };
+  std::string text = "% " + word + " fitted model\n";
+  text += "fit_K" + l + "0 = " + v(fit.gain) + ";\t\t%gain\n";
+  text += "fit_TL" + l + "0 = " + v(fit.lead) + ";\t\t%lead [s]" + held(fit.leadAtBound) + "\n";
+  text += "fit_TI" + l + "0 = " + v(fit.lag) + ";\t\t%lag [s]" + held(fit.lagAtBound) + "\n";
+  text += "fit_tau" + l + "0 = " + v(fit.delay) + ";\t\t%delay [s]" + held(fit.delayAtBound) + "\n";
+  text += "fit_K_se" + l + "0 = " + v(fit.gainError) + ";\t\t%standard error of K\n";
+  text += "fit_TL_se" + l + "0 = " + v(fit.leadError) + ";\t\t%standard error of TL [s]" +
+          held(fit.leadAtBound) + "\n";
+  text += "fit_TI_se" + l + "0 = " + v(fit.lagError) + ";\t\t%standard error of TI [s]" +
+          held(fit.lagAtBound) + "\n";
+  text += "fit_tau_se" + l + "0 = " + v(fit.delayError) + ";\t\t%standard error of tau [s]" +
+          held(fit.delayAtBound) + "\n";
+  text += "fit_rms" + l + "0 = " + v(fit.rmsResidual) +
+          ";\t\t%rms of |fitted - measured Hp| over the bins\n";
+  return text;
+}
+
+const char kFittedHeading[] =
+    "% Fitted subject model, lead-lag: Hp = K (1 + TL s) / (1 + TI s) e^(-tau s), the loop chain "
+    "divided out\n";
+
 std::string PilotModel(const TrvAnalysisResults* results) {
   TrvMatrix* table = results->getEstPilotModelMatrix();
   std::string text = table->IsValid() ? table->ToMatlabString() : "invalid pilot model";
@@ -184,7 +213,8 @@ TEST_F(MatlabTest, HorizontalEstimatedDataLayout) {
       "% array = [w[r/s] |Hp| <Hp[deg] |Hol| <Hol[deg] |Hcl| <Hcl[deg] ] \n"
       "% Horizontal pilot model\n"
       "Wdata1_X0 = " +
-      PilotModel(engine.getHorizontalResults()) + "\n" + "\n" + kSep +
+      PilotModel(engine.getHorizontalResults()) + "\n" + kFittedHeading +
+      FittedLines(experiment(), engine.getHorizontalResults(), "Horizontal", "X") + "\n" + kSep +
       "% End of pursuit tracking task. (Experiment nr 0)\n" + kSep + "\n\n";
   EXPECT_EQ(WithoutDate(ReadFile(path)), expected);
 }
@@ -220,10 +250,11 @@ TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
       StatisticsLines(engine, 1, "Y", engine.getVerticalScore()) + "\n";
   EXPECT_EQ(text.substr(0, kBanner.size() + kDate.size() + verticalSettings.size()),
             kBanner + kDate + verticalSettings);
-  EXPECT_NE(
-      text.find("% Vertical pilot model\nWdata1_Y0 = " + PilotModel(engine.getVerticalResults()) +
-                "\n\n" + kSep + "% End of compensatory tracking task."),
-      std::string::npos);
+  EXPECT_NE(text.find("% Vertical pilot model\nWdata1_Y0 = " +
+                      PilotModel(engine.getVerticalResults()) + "\n" + kFittedHeading +
+                      FittedLines(experiment(), engine.getVerticalResults(), "Vertical", "Y") +
+                      "\n" + kSep + "% End of compensatory tracking task."),
+            std::string::npos);
   for (const char* horizontalPart : {"X0", "Horizontal", "horizontal"}) {
     EXPECT_EQ(text.find(horizontalPart), std::string::npos) << horizontalPart;
   }
@@ -243,7 +274,9 @@ TEST_F(MatlabTest, BothAxesWriteHorizontalBeforeVertical) {
                          "% Horizontal data for pursuit tracking task 0\nm_errX0",
                          "% Vertical data for pursuit tracking task 0\nm_errY0",
                          "% Horizontal pilot model\nWdata1_X0 = [\n",
-                         "% Vertical pilot model\nWdata1_Y0 = [\n"};
+                         "% Vertical pilot model\nWdata1_Y0 = [\n",
+                         "% Horizontal fitted model\nfit_KX0 = ",
+                         "% Vertical fitted model\nfit_KY0 = "};
   std::size_t at = 0;
   for (const char* part : order) {
     const std::size_t found = text.find(part, at);

@@ -9,6 +9,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "app/support/frames.h"
 #include "app/support/temp_folder.h"
@@ -112,10 +113,29 @@ TEST(OctaveReadsTheMatlabFiles, RawAndEstimatedDataOfATwoAxisRun) {
   script +=
       "defined({'std_errX0', 'm_inpX0', 'std_inpX0', 'rms_inpX0', 'm_vinpX0', "
       "'std_vinpX0', 'rms_vinpX0', 'TtargetX0', 'ScoreY0', 'TtargetY0'});\n";
+  for (int axis = 0; axis < 2; ++axis) {
+    const std::string l = axis == 0 ? "X" : "Y";
+    const TrvSubjectFit fit = TrvFitSubjectToResults(
+        experiment, axis == 0 ? *engine.getHorizontalResults() : *engine.getVerticalResults(),
+        TrvSubjectModel::kLeadLag);
+    ASSERT_TRUE(fit.ok) << fit.problem;
+    const struct {
+      const char* name;
+      double value;
+    } fitted[] = {{"K", fit.gain},         {"TL", fit.lead},           {"TI", fit.lag},
+                  {"tau", fit.delay},      {"K_se", fit.gainError},    {"TL_se", fit.leadError},
+                  {"TI_se", fit.lagError}, {"tau_se", fit.delayError}, {"rms", fit.rmsResidual}};
+    for (const auto& f : fitted) {
+      const std::string name = std::string("fit_") + f.name + l + "0";
+      script += "near(" + name + ", " + Exact(f.value) + ", '" + name + "');\n";
+    }
+  }
   script += "source('app.m');\n";
   script +=
       "near(Wdata1_X1, expected_wx, 'Wdata1_X1'); near(Wdata1_Y1, expected_wy, 'Wdata1_Y1');\n";
   script += "near(rec_time1, 30, 'rec_time1'); near(num_Xs1, [0 1], 'num_Xs1');\n";
+  script +=
+      "near(fit_KX1, fit_KX0, 'fit_KX1'); near(fit_tau_seY1, fit_tau_seY0, 'fit_tau_seY1');\n";
   script += "disp('ALL CHECKS PASSED');\n";
   TrvMatrix::Dispose(wx);
   TrvMatrix::Dispose(wy);

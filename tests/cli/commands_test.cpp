@@ -280,6 +280,44 @@ TEST_F(CliCommands, FitPrintsTheSubjectsParametersOrTheirExactCsv) {
   EXPECT_FALSE(std::getline(lines, line));
 }
 
+// A lead-lag fit of a gain-delay subject whose free optimum has a negative lead or lag: the
+// report says which parameter is held at 0, and the CSV gives it standard error 0.
+TEST_F(CliCommands, FitSaysWhichParameterIsHeldAtItsBound) {
+  ASSERT_EQ(RunCli({"new", Path("plain.trv"), "--axes", "hv", "--window", "end"}).code, 0);
+  ASSERT_EQ(RunCli({"simulate", Path("plain.trv"), "-o", Path("data.trv"), "--remnant", "0.05",
+                    "--runs", "4", "--seed", "11"})
+                .code,
+            0);
+  const TrvCliOutcome report = RunCli({"fit", Path("data.trv")});
+  ASSERT_EQ(report.code, 0) << report.err;
+  const std::string held = " s (held at its bound; TL, TI and tau are never negative)";
+  EXPECT_NE(report.out.find("TL:        0" + held), std::string::npos) << report.out;
+  EXPECT_NE(report.out.find("TI:        0" + held), std::string::npos) << report.out;
+  EXPECT_EQ(report.out.find(": -"), std::string::npos) << report.out;
+
+  const TrvCliOutcome csv = RunCli({"fit", Path("data.trv"), "--csv"});
+  ASSERT_EQ(csv.code, 0) << csv.err;
+  std::istringstream lines(csv.out);
+  std::string line;
+  std::getline(lines, line);
+  int heldCells = 0;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::istringstream row(line);
+    std::string cell;
+    while (std::getline(row, cell, ',')) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 11u) << line;
+    for (int k = 3; k <= 5; ++k) {  // TL, TI, tau and their errors four cells on
+      EXPECT_GE(TrvParseDouble(cells[k]), 0.0) << line;
+      if (TrvParseDouble(cells[k]) == 0.0) {
+        EXPECT_EQ(cells[k + 4], "0") << line;
+        ++heldCells;
+      }
+    }
+  }
+  EXPECT_EQ(heldCells, 2) << csv.out;
+}
+
 // The report's numbers are the analysis's own: score, statistics and every table column.
 TEST_F(CliCommands, AnalyseReportShowsTheValuesOfTheAnalysis) {
   MakeSimulated({"--axes", "v"});

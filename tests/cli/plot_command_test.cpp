@@ -57,6 +57,27 @@ TEST_F(PlotCommand, WritesOnePageAtTheDefaultOrAGivenSize) {
   EXPECT_EQ(PngSize(small), std::make_pair(400, 300));
 }
 
+// Pictures show what the plot window shows: the pilot page with the fitted model, the only
+// red inside its panes.
+TEST_F(PlotCommand, PilotPageDrawsTheFittedModel) {
+  const std::string page7 = Path("page7.png");
+  ASSERT_EQ(RunCli({"plot", Path("run.trv"), "--page", "7", "-o", page7}).code, 0);
+  cairo_surface_t* image = cairo_image_surface_create_from_png(page7.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  int red = 0;
+  for (int y = 61; y < 540; ++y) {
+    for (int x = 91; x < 650; ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+      const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+      red += r > g + 0x40 && r > b + 0x40;
+    }
+  }
+  cairo_surface_destroy(image);
+  EXPECT_GT(red, 300);
+}
+
 TEST_F(PlotCommand, FailuresGiveExitCode1WithTheReasonAndWriteNothing) {
   const std::string text = ReadFile("run.trv");
   WriteFile("cut.trv", text.substr(0, text.size() / 2));

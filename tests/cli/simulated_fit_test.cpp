@@ -19,12 +19,14 @@ struct FitCase {
   double gain, lead, lag, delay;
 };
 
-// Runs the subject `runs` times (seeds 1, 2, ...), averaged, with the window after a run-in,
-// and fits the horizontal axis.
-TrvSubjectFit SimulateAndFit(const FitCase& c, double remnant, int runs) {
+// Runs the subject `runs` times (seeds firstSeed, firstSeed + 1, ...), averaged, with the
+// window after a run-in, and fits the given axis (1 horizontal, 2 vertical).
+TrvSubjectFit SimulateAndFit(const FitCase& c, double remnant, int runs, int firstSeed = 1,
+                             int axis = 1) {
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
   experiment->GetGeneralSettings()->SetMeasurementWindow(kTrvWindowAtEnd);
+  experiment->GetGeneralSettings()->SetDimension(3);
   TrvSubjectParameters subject;
   subject.gain = c.gain;
   subject.lead = c.lead;
@@ -33,7 +35,7 @@ TrvSubjectFit SimulateAndFit(const FitCase& c, double remnant, int runs) {
   subject.remnant = remnant;
   for (int run = 0; run < runs; ++run) {
     experiment->GetGeneralSettings()->SetAverageRuns(run > 0);
-    subject.seed = run + 1;
+    subject.seed = firstSeed + run;
     TrvSimulatedSubject simulated(subject);
     if (!controller.RunAndAnalyse(simulated)) {
       ADD_FAILURE() << controller.GetRunOutcome().text;
@@ -41,6 +43,10 @@ TrvSubjectFit SimulateAndFit(const FitCase& c, double remnant, int runs) {
     }
   }
   const TrvAnalysisEngine* engine = controller.GetAnalysisEngine();
+  if (axis == 2) {
+    EXPECT_TRUE(engine->hasVerticalResults());
+    return TrvFitSubjectToResults(*experiment, *engine->getVerticalResults(), c.model);
+  }
   EXPECT_TRUE(engine->hasHorizontalResults());
   return TrvFitSubjectToResults(*experiment, *engine->getHorizontalResults(), c.model);
 }
@@ -78,5 +84,49 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"Lead", TrvSubjectModel::kLead, 2.0, 0.3, 0.0, 0.14},
                       FitCase{"LeadLag", TrvSubjectModel::kLeadLag, 2.0, 0.3, 0.1, 0.2}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+
+// A model richer than the subject has to stay a human subject: left free, a lead-lag fit of a
+// gain-delay subject (seeds 11..14, both axes) once gave TI = -0.049 s with tau 0.29 s
+// horizontally and TL = -0.032 s vertically, trading lead, lag and delay without limit.
+TEST(SimulatedFit, RicherModelsKeepLeadLagAndDelayNonNegativeAndFindTheSubject) {
+  const FitCase cases[] = {
+      {"gain-delay subject, lead model", TrvSubjectModel::kLead, 3.0, 0.0, 0.0, 0.2},
+      {"gain-delay subject, lead-lag model", TrvSubjectModel::kLeadLag, 3.0, 0.0, 0.0, 0.2},
+      {"lead subject, lead-lag model", TrvSubjectModel::kLeadLag, 2.0, 0.3, 0.0, 0.14},
+  };
+  for (const FitCase& c : cases) {
+    for (int seed : {11, 3}) {
+      for (int axis : {1, 2}) {
+        SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed) + ", axis " +
+                     std::to_string(axis));
+        const TrvSubjectFit fit = SimulateAndFit(c, 0.05, 4, seed, axis);
+        ASSERT_TRUE(fit.ok) << fit.problem;
+        EXPECT_GE(fit.lead, 0.0);
+        EXPECT_GE(fit.lag, 0.0);
+        EXPECT_GE(fit.delay, 0.0);
+        const struct {
+          bool atBound;
+          double value, error;
+        } bounded[] = {{fit.leadAtBound, fit.lead, fit.leadError},
+                       {fit.lagAtBound, fit.lag, fit.lagError},
+                       {fit.delayAtBound, fit.delay, fit.delayError}};
+        for (const auto& b : bounded) {
+          if (b.atBound) {
+            EXPECT_EQ(b.value, 0.0);
+            EXPECT_EQ(b.error, 0.0);
+          }
+        }
+        EXPECT_LT(std::fabs(fit.gain - c.gain), 3.0 * fit.gainError)
+            << fit.gain << " +- " << fit.gainError;
+        EXPECT_LE(std::fabs(fit.lead - c.lead), 3.0 * fit.leadError)
+            << fit.lead << " +- " << fit.leadError;
+        EXPECT_LE(std::fabs(fit.lag - c.lag), 3.0 * fit.lagError)
+            << fit.lag << " +- " << fit.lagError;
+        EXPECT_LT(std::fabs(fit.delay - c.delay), 3.0 * fit.delayError)
+            << fit.delay << " +- " << fit.delayError;
+      }
+    }
+  }
+}
 
 }  // namespace

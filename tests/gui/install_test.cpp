@@ -113,10 +113,19 @@ TEST(Install, TheInstalledProgramShowsItsGermanOpenDialogOnCtrlO) {
     // The icon came from the installed pixmaps.
     EXPECT_NE(Output("xprop -id " + window + " _NET_WM_ICON").find("_NET_WM_ICON(CARDINAL)"),
               std::string::npos);
-    Output("xdotool windowfocus --sync " + window + " key --clearmodifiers ctrl+o");
-    EXPECT_FALSE(
-        Await("xdotool search --onlyvisible --pid " + pid + " --name '^Tarvik: Experiment laden$'")
-            .empty());
+    // Without a window manager the focus can be refused while the window is still settling,
+    // so the key is pressed again until the dialog shows.
+    bool dialogShown = false;
+    for (int tries = 0; tries < 10 && !dialogShown; ++tries) {
+      Output("xdotool windowfocus --sync " + window + " key --clearmodifiers ctrl+o 2>/dev/null");
+      for (int polls = 0; polls < 20 && !dialogShown; ++polls) {
+        dialogShown = !Output("xdotool search --onlyvisible --pid " + pid +
+                              " --name '^Tarvik: Experiment laden$' 2>/dev/null")
+                           .empty();
+        if (!dialogShown) usleep(100000);
+      }
+    }
+    EXPECT_TRUE(dialogShown) << "Ctrl+O showed no German open dialog";
   }
   kill(child, SIGTERM);
   int status = 0;

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -47,6 +48,12 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kOrange = 0xFF8000;
 constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kGreyPixel = 0xC3C3C3;  // 50000 of 65535 in each component
+
+// Red, or red smoothed into the white or a neighbouring line by the line's antialiasing.
+bool Reddish(uint32_t pixel) {
+  const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+  return r > g + 0x40 && r > b + 0x40;
+}
 
 std::unique_ptr<TrvPlotDataSet> Build(const SimulatedRun& run, const TrvPlotPage& page) {
   return std::unique_ptr<TrvPlotDataSet>(TrvBuildPlotPage(run.plotter, page, kWidth, kHeight));
@@ -275,3 +282,37 @@ TEST(PlotRendererRobustness, NonFiniteAndUnconvertedPointsDoNotBreakDrawing) {
 }
 
 }  // namespace
+
+// The fitted model is a curve of many points over the measured ones: drawn as a thin red line
+// in both panes, without the two-pane style's point marks, which would smear it into a band.
+TEST_F(PlotRenderTest, PilotResponseDrawsTheFittedCurveAsAThinRedLineInBothPanes) {
+  const TrvPlotPage page{7, 1, 1};
+  run_->plotter.SetShowSubjectFit(true);
+  std::unique_ptr<TrvPlotDataSet> plot = Build(*run_, page);
+  Image image(kWidth, kHeight);
+  const bool drawn = TrvDrawPlotPage(image.cr, run_->plotter, page, kWidth, kHeight, nullptr);
+  run_->plotter.SetShowSubjectFit(false);
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(plot->SeriesCount(), 4);
+  ASSERT_TRUE(drawn);
+  const int upperTop = static_cast<int>(kHeight - MaxOf(*plot->GetYTickPixels()));
+  const int upperBottom = static_cast<int>(kHeight - MinOf(*plot->GetYTickPixels()));
+  const int lowerBottom = static_cast<int>(kHeight - MinOf(*plot->GetLowerTickPixels()));
+  for (int pane = 0; pane < 2; ++pane) {
+    SCOPED_TRACE(pane == 0 ? "magnitude" : "phase");
+    const TrvArray& x = *plot->GetSeriesAt(2 + pane)->GetXValues();
+    const int from = pane == 0 ? upperTop : upperBottom;
+    const int to = pane == 0 ? upperBottom : lowerBottom;
+    int columnsWithRed = 0;
+    int thickest = 0;
+    for (int column = static_cast<int>(x.Get(0)) + 2; column < x.Get(x.Count() - 1) - 2; ++column) {
+      int red = 0;
+      for (int row = from + 1; row < to; ++row) red += Reddish(image.Pixel(column, row));
+      columnsWithRed += red > 0;
+      if (pane == 0) thickest = std::max(thickest, red);
+    }
+    EXPECT_GT(columnsWithRed, (x.Get(x.Count() - 1) - x.Get(0)) / 2);
+    // The magnitude curve is nearly flat: a line covers a pixel or two per column.
+    EXPECT_LE(thickest, 3);
+  }
+}
