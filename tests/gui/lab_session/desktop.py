@@ -244,10 +244,15 @@ def move_window(window_id, x, y):
 
 
 def screenshot(window_id, path):
-    """Saves what the window shows and checks that it is a picture: three colours at least,
-    and a thousandth of the pixels at least off the background (the tracking display is a
-    few thin lines on black). Returns (colours, share of the background colour)."""
+    """Saves what the window shows and checks that it is a picture (check_picture)."""
     run("import", "-window", str(window_id), str(path))
+    return check_picture(path)
+
+
+def check_picture(path):
+    """Checks that the image file is a picture: three colours at least, and a thousandth of
+    the pixels at least off the background (the tracking display is a few thin lines on
+    black). Returns (colours, share of the background colour)."""
     histogram = run("convert", str(path), "-format", "%c", "histogram:info:-").stdout
     counts = sorted((int(line.split(":")[0]) for line in histogram.splitlines() if ":" in line),
                     reverse=True)

@@ -8,7 +8,6 @@ the accessibility bus and the fixture."""
 
 import argparse
 import math
-import os
 import pathlib
 import re
 import subprocess
@@ -119,17 +118,16 @@ class Session:
 
     def step_start(self):
         """tarvik E2E.trv in a fresh working folder; the General page shows the fixture's name."""
-        environment = dict(os.environ)
         self.process = subprocess.Popen([self.args.tarvik, "E2E.trv"], cwd=self.work,
-                                        stdout=self.log, stderr=subprocess.STDOUT,
-                                        env=environment)
+                                        stdout=self.log, stderr=subprocess.STDOUT)
         self.program.wait_for_application()
         window = self.main_window()
         desktop.select_tab(window, "General")
         name = find(window, "text", "Experiment Name")
         wait_for("the experiment name E2E on the General page",
                  lambda: desktop.text_of(name) == "E2E", 5.0)
-        # Keep the dialogs and editors, which open at the top left, clear of the main window.
+        # The main window at the top left and the editors beside it (there is no window
+        # manager to place them), so that each screenshot shows one window alone.
         desktop.move_window(self.main_x_window(), 0, 0)
 
     def step_task_and_element(self):
@@ -238,7 +236,7 @@ class Session:
             wait_for(f"the plot window to tell it saved {path.relative_to(self.work)}",
                      lambda: any(str(path) in desktop.text_of(n)
                                  for n in find_all(plotter, "label")), 10.0)
-            desktop.run("identify", str(path))  # a whole PNG image
+            desktop.check_picture(path)
         written = sorted(p.name for p in plots.iterdir())
         expected = sorted(f"E2E_{name}.png" for name in PLOT_NAMES)
         if written != expected:
@@ -285,8 +283,9 @@ class Session:
         values = [line.split(",") for line in table[1:]]
         if table[0].split(",")[:2] != ["axis", "omega"] or len(values) != 10:
             raise SessionError(f"analyse --csv gave {table[:3]}")
-        for row in values:
-            [float(value) for value in row]
+        bad = [value for row in values for value in row if not NUMBER.match(value.lower())]
+        if bad:
+            raise SessionError(f"analyse --csv gave values that are not numbers: {bad[:3]}")
         print(f"    {self.saved.relative_to(self.work)} saved with {rows.group(1)} rows; "
               f"analyse --csv gives {len(values)} sines")
 
