@@ -77,9 +77,11 @@ TEST_F(Dialogs, AboutTwiceLeavesOneWindowAndItsButtonClosesIt) {
   ASSERT_NE(ok, nullptr);
   gint x = 0, y = 0;
   gtk_widget_translate_coordinates(ok, about, 3, 10, &x, &y);
-  // Once the picture's white shows beside the button, the window has been drawn.
+  // The picture and the button are drawn by separate exposes, so wait for both: a button
+  // hidden behind the picture never shows and the wait runs out.
   ASSERT_TRUE(WaitUntil([&] { return IsWhite(about, 10, y); }));
-  EXPECT_FALSE(IsWhite(about, x, y));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWhite(about, x, y); }))
+      << "the OK button is hidden behind the picture";
 
   gtk_button_clicked(GTK_BUTTON(ok));
   ProcessPendingEvents();
