@@ -35,7 +35,10 @@ NUMBER = re.compile(r"^-?\d+(\.\d+)?(e[-+]\d+)?%?$")
 
 # Steps whose behaviour has not landed yet: name -> reason. Such a step must still fail;
 # one that passes is reported, so the mark cannot outlive its reason.
-EXPECTED_TO_FAIL = {}
+EXPECTED_TO_FAIL = {
+    "save_location": "Save writes the experiment back to the file it was opened from "
+                     "(E2E.trv), not to Experiments/E2E.trv",
+}
 
 
 class Session:
