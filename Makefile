@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build build-asan test check-format run install pot bench fuzz fuzz-short clean
+.PHONY: all deps build build-asan test check-format run install pot screenshots bench fuzz fuzz-short clean
 
 all: build
 
@@ -41,6 +41,10 @@ install: build
 # The catalogue template from the _() marks of the sources; translations merge from it.
 pot:
 	bash scripts/update-pot
+
+# The pictures of docs/screenshots/, taken by the lab session through the program's windows.
+screenshots: build
+	bash scripts/update-screenshots $(BUILD_DIR)
 
 # Benchmarks live in their own optimised build, so the test build does not compile them.
 bench: deps
