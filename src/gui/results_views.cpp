@@ -8,6 +8,7 @@
 #include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/step_series.h"
 #include "gui/gui_state.h"
 #include "gui/translation.h"
 #include "gui/widget_lookup.h"
@@ -94,13 +95,22 @@ void ShowStatistics(TrvGuiState& state, TrvMatrix* table, bool hasResults, int a
 
 // Duration of what was logged (s): rows times the sample period; the experiment time while
 // nothing is stored.
+// How long the recorded run lasted, s. Time on target counts every sample of the run, but only
+// the measurement window is logged: a run that logged its whole window lasted the experiment
+// time, one that ended early lasted its rows (after the run-in when the window is at the end).
 double RecordedSeconds(TrvExperimentSettings& experiment) {
   const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
-  const double period = experiment.GetGeneralSettings()->GetSampleTime();
-  if (raw == nullptr || !raw->IsValid() || raw->Rows() == 0 || !(period > 0.0)) {
-    return experiment.GetGeneralSettings()->GetExperimentTime();
+  const TrvGeneralSettings& general = *experiment.GetGeneralSettings();
+  const double period = general.GetSampleTime();
+  if (raw == nullptr || !raw->IsValid() || raw->Rows() == 0 || !(period > 0.0) ||
+      raw->Rows() >= general.GetSampleCount()) {
+    return general.GetExperimentTime();
   }
-  return raw->Rows() * period;
+  double seconds = raw->Rows() * period;
+  if (general.GetMeasurementWindow() == kTrvWindowAtEnd && !TrvIsStepTask(experiment)) {
+    seconds += general.GetExperimentTime() - general.GetMeasurementTime();
+  }
+  return seconds;
 }
 
 std::string FitLine(const TrvExperimentSettings& experiment, const TrvAnalysisResults& results) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "analysis/analysis_engine.h"
@@ -270,6 +271,7 @@ TEST_F(RunFlow, ResultPagesReadTheRecordedRunNotTheCurrentSettings) {
   TrvExperimentSettings& experiment = window.Experiment();
   // Half the run recorded, 12 s of it on target: 80 % of what was recorded.
   TrvOutputSettings& output = *experiment.GetOutputSettings();
+  const std::unique_ptr<TrvMatrix> fullRun(TrvMatrix::CopyFrom(*output.GetRawData()));
   output.AdoptRawData(output.GetRawData()->SubMatrix(0, 0, 750, -1));
   output.SetTimeOnTarget(12.0);
   // A sine table edited after the run does not relabel the estimates made with the old one.
@@ -279,6 +281,11 @@ TEST_F(RunFlow, ResultPagesReadTheRecordedRunNotTheCurrentSettings) {
   window.State().refreshMainWindow(window.State());
   EXPECT_EQ(window.Label("lblOutTargPerc"), "80%");
   EXPECT_EQ(window.Label("lblOutTargTime"), "12");
+  // A whole run logs only its 20.48 s window, but was on target over all its 30 s.
+  output.AdoptRawData(TrvMatrix::CopyFrom(*fullRun));
+  output.SetTimeOnTarget(15.0);
+  window.State().refreshMainWindow(window.State());
+  EXPECT_EQ(window.Label("lblOutTargPerc"), "50%");
   EXPECT_DOUBLE_EQ(Cell(window.Find("tvOutNumerical"), 2, 1), analysed);
   // The main window's sine list shows the table as it is now, and cannot be edited.
   GtkWidget* list = window.Find("tvFoFuHorList");
