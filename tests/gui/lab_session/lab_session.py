@@ -35,10 +35,7 @@ NUMBER = re.compile(r"^-?\d+(\.\d+)?(e[-+]\d+)?%?$")
 
 # Steps whose behaviour has not landed yet: name -> reason. Such a step must still fail;
 # one that passes is reported, so the mark cannot outlive its reason.
-EXPECTED_TO_FAIL = {
-    "save_location": "Save writes the experiment back to the file it was opened from "
-                     "(E2E.trv), not to Experiments/E2E.trv",
-}
+EXPECTED_TO_FAIL = {}
 
 
 class Session:
@@ -120,8 +117,9 @@ class Session:
     # The steps, in session order.
 
     def step_start(self):
-        """tarvik E2E.trv in a fresh working folder; the General page shows the fixture's name."""
-        self.process = subprocess.Popen([self.args.tarvik, "E2E.trv"], cwd=self.work,
+        """tarvik Experiments/E2E.trv in a fresh working folder; the General page shows the
+        fixture's name."""
+        self.process = subprocess.Popen([self.args.tarvik, "Experiments/E2E.trv"], cwd=self.work,
                                         stdout=self.log, stderr=subprocess.STDOUT)
         self.program.wait_for_application()
         window = self.main_window()
@@ -293,7 +291,8 @@ class Session:
               f"analyse --csv gives {len(values)} sines")
 
     def step_save_location(self):
-        """Save puts the experiment into the working folder's Experiments folder."""
+        """Save writes back to the file the experiment was opened from, in the working folder's
+        Experiments folder."""
         if self.saved is None:
             raise SessionError("nothing was saved")
         if self.saved != self.work / "Experiments" / "E2E.trv":

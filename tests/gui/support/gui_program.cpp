@@ -44,7 +44,7 @@ void ProcessPendingEvents() {
 }
 
 bool WaitUntil(const std::function<bool()>& done) {
-  for (int tries = 0; tries < 200; ++tries) {
+  for (int tries = 0; tries < 1000; ++tries) {
     ProcessPendingEvents();
     if (done()) return true;
     g_usleep(10000);

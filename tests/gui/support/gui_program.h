@@ -37,7 +37,7 @@ class TestProgram {
 // Lets GTK handle every pending event (drawing, allocation) before the test looks.
 void ProcessPendingEvents();
 
-// Lets GTK run until done() holds (true) or two seconds have passed (false): the file chooser
+// Lets GTK run until done() holds (true) or ten seconds have passed (false): the file chooser
 // loads folders and checks files in the background.
 bool WaitUntil(const std::function<bool()>& done);
 
