@@ -44,7 +44,9 @@ int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
       damage = TrvFindExperimentDamage(text, experiment);
       // The file carries the screen of the machine that saved it.
       if (state.mainWindow != nullptr) TrvStoreScreenSize(state.mainWindow, experiment);
-      state.experimentPath = path;
+      // Save writes unasked only to a file it can replace without loss: a damaged one keeps
+      // what could not be read there, so Save asks for a file instead (as Save As does).
+      state.experimentPath = damage.empty() ? path : std::string();
       state.unsavedChanges = false;
       TrvNoteRecentFile(state, path);
       if (experiment.GetOutputSettings()->GetRawData() != nullptr) {

@@ -93,8 +93,6 @@ void ShowStatistics(TrvGuiState& state, TrvMatrix* table, bool hasResults, int a
   TrvMatrix::Dispose(table);
 }
 
-// Duration of what was logged (s): rows times the sample period; the experiment time while
-// nothing is stored.
 // How long the recorded run lasted, s. Time on target counts every sample of the run, but only
 // the measurement window is logged: a run that logged its whole window lasted the experiment
 // time, one that ended early lasted its rows (after the run-in when the window is at the end).

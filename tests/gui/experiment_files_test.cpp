@@ -130,6 +130,33 @@ TEST_F(ExperimentFiles, OpenShowsWhatEachLoadGave) {
   EXPECT_EQ(window.State().experimentPath, fine);
 }
 
+// A damaged file keeps what the loader could not read: Save must not write the defaults that
+// replaced it over the file unasked.
+TEST_F(ExperimentFiles, SaveAfterOpeningADamagedFileAsksForAFileAndLeavesTheDamagedOneAlone) {
+  const std::string whole = Path("whole.trv");
+  ASSERT_TRUE(RunCli({"new", whole, "--name", "Cut"}));
+  const std::string text = Read(whole);
+  const std::string cut = Path("cut.trv");
+  std::ofstream(cut, std::ios::binary) << text.substr(0, text.find("<OS>") + 8);
+  const std::string before = Read(cut);
+
+  window.files.push_back(cut);
+  window.Click("bToolOpen");
+  ASSERT_EQ(window.shown.size(), 1u);
+  EXPECT_NE(window.shown[0].find("damaged"), std::string::npos) << window.shown[0];
+  EXPECT_EQ(window.State().experimentPath, "");
+
+  const std::size_t asked = window.requests.size();
+  window.files.push_back(Path("Experiments/mended.trv"));
+  window.Click("bToolSave");
+  ASSERT_EQ(window.requests.size(), asked + 1);
+  EXPECT_TRUE(window.requests.back().save);
+  EXPECT_EQ(Read(cut), before);
+  TrvExperimentSettings saved;
+  ASSERT_EQ(saved.LoadFromFile(Path("Experiments/mended.trv")), 1);
+  EXPECT_EQ(saved.GetGeneralSettings()->GetExperimentName(), "Cut");
+}
+
 TEST_F(ExperimentFiles, UnsavedChangesAreOfferedForSavingBeforeTheyAreReplaced) {
   window.Type("tbSubjectName", "Someone");
   window.choices.push_back(Choice::kCancel);
