@@ -55,14 +55,20 @@ std::string CurrentFolder(GtkWidget* chooser) {
   return result;
 }
 
-bool IsWhite(GtkWidget* window, int x, int y) {
-  GdkPixbuf* pixel = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(window), nullptr,
-                                                  x, y, 0, 0, 1, 1);
-  if (pixel == nullptr) return false;
-  const guchar* rgb = gdk_pixbuf_get_pixels(pixel);
-  const bool white = rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255;
-  g_object_unref(pixel);
-  return white;
+// Whether upper's own window lies above lower's among the windows of one parent, as GDK
+// stacks them (top first); read from the window tree rather than from the screen's pixels,
+// which another test's window may cover.
+bool StackedAbove(GtkWidget* upper, GtkWidget* lower) {
+  GdkWindow* upperWindow = gtk_widget_get_window(upper);
+  GdkWindow* lowerWindow = gtk_widget_get_window(lower);
+  if (upperWindow == nullptr || lowerWindow == nullptr || upperWindow == lowerWindow) return false;
+  GdkWindow* parent = gdk_window_get_parent(upperWindow);
+  if (parent != gdk_window_get_parent(lowerWindow)) return false;
+  for (GList* child = gdk_window_peek_children(parent); child != nullptr; child = child->next) {
+    if (child->data == upperWindow) return true;
+    if (child->data == lowerWindow) return false;
+  }
+  return false;
 }
 
 TEST_F(Dialogs, AboutTwiceLeavesOneWindowAndItsButtonClosesIt) {
@@ -75,12 +81,11 @@ TEST_F(Dialogs, AboutTwiceLeavesOneWindowAndItsButtonClosesIt) {
   GtkWidget* about = State().aboutWindow;
   GtkWidget* ok = lookup_widget(about, "bAboutOk");
   ASSERT_NE(ok, nullptr);
-  gint x = 0, y = 0;
-  gtk_widget_translate_coordinates(ok, about, 3, 10, &x, &y);
-  // The picture and the button are drawn by separate exposes, so wait for both: a button
-  // hidden behind the picture never shows and the wait runs out.
-  ASSERT_TRUE(WaitUntil([&] { return IsWhite(about, 10, y); }));
-  EXPECT_TRUE(WaitUntil([&] { return !IsWhite(about, x, y); }))
+  // The picture has an X window of its own: the button's must lie above it, or the picture
+  // hides it.
+  ProcessPendingEvents();
+  EXPECT_TRUE(
+      StackedAbove(lookup_widget(about, "eventboxAboutOk"), lookup_widget(about, "drawingarea2")))
       << "the OK button is hidden behind the picture";
 
   gtk_button_clicked(GTK_BUTTON(ok));
