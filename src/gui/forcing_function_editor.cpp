@@ -273,11 +273,7 @@ GtkWidget* create_FoFuEditWindow() {
   GtkWidget* toolbar = b.Named("toolbar6", gtk_toolbar_new());
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_BOTH_HORIZ);
   gtk_box_pack_start(GTK_BOX(box), toolbar, FALSE, FALSE, 0);
-  GtkToolItem* evaluate = gtk_tool_button_new_from_stock(GTK_STOCK_EXECUTE);
-  gtk_tool_button_set_label(GTK_TOOL_BUTTON(evaluate), _("Evaluate FoFu"));
-  gtk_tool_item_set_is_important(evaluate, TRUE);
-  TrvRegisterWidget(window, GTK_WIDGET(evaluate), "bFoFuEditToolEval");
-  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), evaluate, -1);
+  b.ToolButton(toolbar, "bFoFuEditToolEval", GTK_STOCK_EXECUTE, _("Evaluate FoFu"));
   gtk_widget_show_all(toolbar);
 
   GtkWidget* fixed = b.Named("fixed24", gtk_fixed_new());

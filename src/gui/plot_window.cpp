@@ -15,6 +15,7 @@
 #include "gui/plot_paging.h"
 #include "gui/status_line.h"
 #include "gui/translation.h"
+#include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
 #include "render/plot_export.h"
 #include "render/plot_page.h"
@@ -256,22 +257,6 @@ void OpenWindow(TrvGuiState& state, bool keepAbove) {
   gtk_widget_show(window);
 }
 
-GtkToolItem* ToolButton(GtkWidget* window, GtkWidget* toolbar, const char* name,
-                        const char* stockId, const char* label) {
-  GtkToolItem* item = gtk_tool_button_new_from_stock(stockId);
-  gtk_tool_button_set_label(GTK_TOOL_BUTTON(item), label);
-  gtk_tool_item_set_is_important(item, TRUE);
-  TrvRegisterWidget(window, GTK_WIDGET(item), name);
-  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), item, -1);
-  return item;
-}
-
-void Separator(GtkWidget* window, GtkWidget* toolbar, const char* name) {
-  GtkToolItem* item = gtk_separator_tool_item_new();
-  TrvRegisterWidget(window, GTK_WIDGET(item), name);
-  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), item, -1);
-}
-
 }  // namespace
 
 GtkWidget* create_Plotwindow1() {
@@ -284,16 +269,17 @@ GtkWidget* create_Plotwindow1() {
   TrvRegisterWidget(window, box, "vbox8");
   gtk_container_add(GTK_CONTAINER(window), box);
 
+  TrvWidgetBuilder builder(window);
   GtkWidget* toolbar = gtk_toolbar_new();
   TrvRegisterWidget(window, toolbar, "toolbar4");
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_BOTH);
   gtk_box_pack_start(GTK_BOX(box), toolbar, FALSE, FALSE, 0);
-  ToolButton(window, toolbar, "bPlotToolSave", GTK_STOCK_SAVE, _("Save"));
-  ToolButton(window, toolbar, "bPlotToolSaveAs", GTK_STOCK_SAVE_AS, _("Save As"));
-  Separator(window, toolbar, "separatortoolitem9");
-  ToolButton(window, toolbar, "bPlotToolPrev", GTK_STOCK_GO_BACK, _("Previous"));
-  ToolButton(window, toolbar, "bPlotToolNext", GTK_STOCK_GO_FORWARD, _("Next"));
-  Separator(window, toolbar, "separatortoolitem12");
+  builder.ToolButton(toolbar, "bPlotToolSave", GTK_STOCK_SAVE, _("Save"));
+  builder.ToolButton(toolbar, "bPlotToolSaveAs", GTK_STOCK_SAVE_AS, _("Save As"));
+  builder.ToolSeparator(toolbar, "separatortoolitem9");
+  builder.ToolButton(toolbar, "bPlotToolPrev", GTK_STOCK_GO_BACK, _("Previous"));
+  builder.ToolButton(toolbar, "bPlotToolNext", GTK_STOCK_GO_FORWARD, _("Next"));
+  builder.ToolSeparator(toolbar, "separatortoolitem12");
   GtkToolItem* horizontal = gtk_radio_tool_button_new(nullptr);
   gtk_tool_button_set_label(GTK_TOOL_BUTTON(horizontal), _("Horizontal"));
   gtk_tool_item_set_is_important(horizontal, TRUE);
@@ -307,8 +293,8 @@ GtkWidget* create_Plotwindow1() {
   TrvRegisterWidget(window, GTK_WIDGET(vertical), "rbToolVert");
   gtk_toolbar_insert(GTK_TOOLBAR(toolbar), vertical, -1);
   gtk_toggle_tool_button_set_active(GTK_TOGGLE_TOOL_BUTTON(horizontal), TRUE);
-  Separator(window, toolbar, "separatortoolitem13");
-  ToolButton(window, toolbar, "bPlotToolClose", GTK_STOCK_CLOSE, _("Close"));
+  builder.ToolSeparator(toolbar, "separatortoolitem13");
+  builder.ToolButton(toolbar, "bPlotToolClose", GTK_STOCK_CLOSE, _("Close"));
 
   GtkWidget* area = gtk_drawing_area_new();
   TrvRegisterWidget(window, area, "drawingarea1");

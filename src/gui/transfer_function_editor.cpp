@@ -343,24 +343,6 @@ void Connect(Editor& editor) {
   g_signal_connect(Widget(editor, "bTFEditCancel"), "clicked", G_CALLBACK(OnCancel), data);
 }
 
-GtkToolItem* ToolButton(GtkWidget* window, GtkWidget* toolbar, const char* name,
-                        const char* stockId, const char* label) {
-  GtkToolItem* item = gtk_tool_button_new_from_stock(stockId);
-  if (label != nullptr) {
-    gtk_tool_button_set_label(GTK_TOOL_BUTTON(item), label);
-    gtk_tool_item_set_is_important(item, TRUE);
-  }
-  TrvRegisterWidget(window, GTK_WIDGET(item), name);
-  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), item, -1);
-  return item;
-}
-
-void Separator(GtkWidget* window, GtkWidget* toolbar, const char* name) {
-  GtkToolItem* item = gtk_separator_tool_item_new();
-  TrvRegisterWidget(window, GTK_WIDGET(item), name);
-  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), item, -1);
-}
-
 }  // namespace
 
 GtkWidget* create_TFEditWindow() {
@@ -379,13 +361,12 @@ GtkWidget* create_TFEditWindow() {
   GtkWidget* toolbar = b.Named("toolbar5", gtk_toolbar_new());
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_BOTH_HORIZ);
   gtk_box_pack_start(GTK_BOX(box), toolbar, FALSE, FALSE, 0);
-  ToolButton(window, toolbar, "bTFEditOpen", GTK_STOCK_OPEN, nullptr);
-  ToolButton(window, toolbar, "bTFEditSave", GTK_STOCK_SAVE, nullptr);
-  ToolButton(window, toolbar, "bTFEditSaveAs", GTK_STOCK_SAVE_AS, nullptr);
-  Separator(window, toolbar, "separatortoolitem14");
-  Separator(window, toolbar, "separatortoolitem15");
-  ToolButton(window, toolbar, "bTFEditToolEval", GTK_STOCK_EXECUTE,
-             _("Evaluate Transfer Function"));
+  b.ToolButton(toolbar, "bTFEditOpen", GTK_STOCK_OPEN, nullptr);
+  b.ToolButton(toolbar, "bTFEditSave", GTK_STOCK_SAVE, nullptr);
+  b.ToolButton(toolbar, "bTFEditSaveAs", GTK_STOCK_SAVE_AS, nullptr);
+  b.ToolSeparator(toolbar, "separatortoolitem14");
+  b.ToolSeparator(toolbar, "separatortoolitem15");
+  b.ToolButton(toolbar, "bTFEditToolEval", GTK_STOCK_EXECUTE, _("Evaluate Transfer Function"));
   gtk_widget_show_all(toolbar);
 
   GtkWidget* fixed = b.Named("fixed23", gtk_fixed_new());

@@ -47,6 +47,24 @@ GtkWidget* TrvWidgetBuilder::Named(const char* name, GtkWidget* widget) {
   return widget;
 }
 
+GtkToolItem* TrvWidgetBuilder::ToolButton(GtkWidget* toolbar, const char* name, const char* stockId,
+                                          const char* label) {
+  GtkToolItem* item = gtk_tool_button_new_from_stock(stockId);
+  if (label != nullptr) {
+    gtk_tool_button_set_label(GTK_TOOL_BUTTON(item), label);
+    gtk_tool_item_set_is_important(item, TRUE);
+  }
+  Named(name, GTK_WIDGET(item));
+  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), item, -1);
+  return item;
+}
+
+void TrvWidgetBuilder::ToolSeparator(GtkWidget* toolbar, const char* name) {
+  GtkToolItem* item = gtk_separator_tool_item_new();
+  Named(name, GTK_WIDGET(item));
+  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), item, -1);
+}
+
 GtkWidget* TrvWidgetBuilder::Put(GtkWidget* fixed, const char* name, GtkWidget* widget, int x,
                                  int y, int width, int height) {
   Named(name, widget);

@@ -65,6 +65,12 @@ class TrvWidgetBuilder {
   GtkWidget* Check(GtkWidget* fixed, const char* name, int x, int y, int width, int height,
                    const char* caption, bool active);
   GtkWidget* HSeparator(GtkWidget* fixed, const char* name, int x, int y, int width, int height);
+  // A stock tool button at the end of toolbar; with a label, the label is its text, shown
+  // beside or under the icon.
+  GtkToolItem* ToolButton(GtkWidget* toolbar, const char* name, const char* stockId,
+                          const char* label);
+  // A separator at the end of toolbar.
+  void ToolSeparator(GtkWidget* toolbar, const char* name);
   GtkWidget* VSeparator(GtkWidget* fixed, const char* name, int x, int y, int width, int height);
 
   // A frame without shadow titled in bold, an alignment insetting by 12 pixels on the left and
