@@ -16,6 +16,8 @@ const double kLateTolerance = 0.01;   // of the samples
 
 // Below a nanosecond (or a millionth of the period) a figure is the rounding of the sums.
 const double kResolution = 1e-9;
+// A span this close below a whole number of periods is that number (rounding of the times).
+const double kWholePeriod = 1e-6;
 
 std::string Milliseconds(double seconds) {
   if (std::fabs(seconds) < kResolution) seconds = 0.0;
@@ -31,7 +33,8 @@ std::string Percent(double fraction, bool sign) {
 }  // namespace
 
 bool TrvRunTiming::IsOff() const {
-  return valid && (std::fabs(meanError) > kMeanTolerance || lateFraction > kLateTolerance);
+  return valid && (std::fabs(meanError) > kMeanTolerance || lateFraction > kLateTolerance ||
+                   lost > 0 || backward > 0);
 }
 
 TrvRunTiming TrvComputeRunTiming(const TrvMatrix& rawData, double samplePeriod) {
@@ -40,6 +43,12 @@ TrvRunTiming TrvComputeRunTiming(const TrvMatrix& rawData, double samplePeriod) 
   if (!rawData.IsValid() || rawData.Cols() < 1) return timing;
   timing.logged = rawData.Rows();
   if (timing.logged < 2 || !(samplePeriod > 0.0) || !std::isfinite(samplePeriod)) return timing;
+  for (int r = 0; r < timing.logged; ++r) {
+    if (!std::isfinite(rawData.At(r, TrvFrameColumn::kTime))) {
+      timing.nonFiniteRow = r;
+      return timing;
+    }
+  }
   const int n = timing.logged - 1;
   std::vector<double> deviations;
   deviations.reserve(n);
@@ -48,6 +57,10 @@ TrvRunTiming TrvComputeRunTiming(const TrvMatrix& rawData, double samplePeriod) 
     const double interval =
         rawData.At(r, TrvFrameColumn::kTime) - rawData.At(r - 1, TrvFrameColumn::kTime);
     if (!std::isfinite(interval)) return timing;
+    if (interval < 0.0) {
+      ++timing.backward;
+      timing.largestBackStep = std::max(timing.largestBackStep, -interval);
+    }
     sum += interval;
     sumSquares += interval * interval;
     deviations.push_back(std::fabs(interval - samplePeriod));
@@ -64,12 +77,19 @@ TrvRunTiming TrvComputeRunTiming(const TrvMatrix& rawData, double samplePeriod) 
   timing.maxDeviation = deviations.back();
   timing.lateFraction = static_cast<double>(timing.late) / n;
   const double span = rawData.At(n, TrvFrameColumn::kTime) - rawData.At(0, TrvFrameColumn::kTime);
-  timing.expected = static_cast<long long>(std::llround(span / samplePeriod)) + 1;
+  // Whole periods only: a few late samples stretch the span by less than one period, which
+  // loses no sample.
+  timing.expected = static_cast<long long>(std::floor(span / samplePeriod + kWholePeriod)) + 1;
+  timing.lost = std::max(0LL, timing.expected - timing.logged);
   timing.valid = true;
   return timing;
 }
 
 std::string TrvRunTimingLine(const TrvRunTiming& t) {
+  if (t.nonFiniteRow >= 0) {
+    return "timing: the logged time of row " + std::to_string(t.nonFiniteRow + 1) +
+           " is not a finite number";
+  }
   if (!t.valid) return "timing: not enough logged samples";
   return "timing: " + std::to_string(t.logged) + " of " + std::to_string(t.expected) +
          " samples, mean interval " + Milliseconds(t.meanInterval) + " (" +
@@ -79,10 +99,23 @@ std::string TrvRunTimingLine(const TrvRunTiming& t) {
 }
 
 std::string TrvRunTimingWarning(const TrvRunTiming& t) {
+  const char kUnreliable[] = "; the analysis assumes even spacing, so its results are not reliable";
+  if (t.nonFiniteRow >= 0) {
+    return "WARNING: the logged time of row " + std::to_string(t.nonFiniteRow + 1) +
+           " is not a finite number" + kUnreliable;
+  }
   if (!t.IsOff()) return "";
-  return "WARNING: the samples were not evenly timed (mean interval " + Percent(t.meanError, true) +
-         " off the " + Milliseconds(t.samplePeriod) + " sample period, " +
-         Percent(t.lateFraction, false) +
-         " of the samples late); the analysis assumes even spacing, so its results are not "
-         "reliable";
+  std::string text = "WARNING: the samples were not evenly timed (mean interval " +
+                     Percent(t.meanError, true) + " off the " + Milliseconds(t.samplePeriod) +
+                     " sample period, " + Percent(t.lateFraction, false) + " of the samples late";
+  if (t.lost > 0) {
+    text += ", " + std::to_string(t.lost) + (t.lost == 1 ? " sample" : " samples") +
+            " lost: the rows span " + std::to_string(t.expected) + " samples but " +
+            std::to_string(t.logged) + " were logged";
+  }
+  if (t.backward > 0) {
+    text += ", the time went back " + std::to_string(t.backward) +
+            (t.backward == 1 ? " time" : " times") + " by up to " + Milliseconds(t.largestBackStep);
+  }
+  return text + ")" + kUnreliable;
 }

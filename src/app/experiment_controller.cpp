@@ -6,12 +6,16 @@
 #include "analysis/analysis_engine.h"
 #include "analysis/plotter.h"
 #include "app/step_difficulty.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/measurement_check.h"
 #include "experiment/step_series.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/owned_matrix.h"
 #include "realtime/real_time_engine.h"
 #include "simulation/frame_source.h"
+#include "simulation/run_session.h"
 
 TrvExperimentController::TrvExperimentController() {
   experiment_ = new TrvExperimentSettings();
@@ -40,15 +44,80 @@ bool TrvExperimentController::RunAndAnalyse() {
 
 bool TrvExperimentController::RunAndAnalyse(TrvFrameSource& source) {
   if (analysisEngine_ == nullptr || plotter_ == nullptr || experiment_ == nullptr) return false;
+  const std::string problem = StartProblem();
+  if (!problem.empty()) return NotStarted(problem);
+  const bool stepTask = TrvIsStepTask(*experiment_);
+  // Decided from the experiment, so a loaded half-done series continues and a finished one
+  // (or none) starts anew.
+  if (stepTask && !TrvStepSeriesOpen(*experiment_)) StartStepSeries();
   const TrvMatrix* frame = source.RunExperiment(experiment_);
   if (frame == nullptr || !frame->IsValid()) {
-    outcome_.result = TrvRunResult::kNotStarted;
-    outcome_.text = source.GetRunError();
-    if (outcome_.text.empty()) outcome_.text = "the run delivered no frame";
-    return false;
+    const std::string error = source.GetRunError();
+    return NotStarted(error.empty() ? "the run delivered no frame" : error);
   }
-  // A frame the fold refuses is a run without valid data, not a success.
-  return FoldAndAnalyse(frame, source.GetRunSeconds());
+  // A frame the fold refuses is a run without valid data, not a success; a failed step run
+  // does not count in the series.
+  if (!FoldAndAnalyse(frame, source.GetRunSeconds())) return false;
+  if (stepTask) TrvFinishStepRun(*experiment_);
+  return true;
+}
+
+bool TrvExperimentController::NotStarted(const std::string& why) {
+  outcome_ = TrvRunOutcome();
+  outcome_.result = TrvRunResult::kNotStarted;
+  outcome_.text = why;
+  return false;
+}
+
+std::string TrvExperimentController::StartProblem() const {
+  if (experiment_ == nullptr) return "there is no experiment";
+  const std::string delay = TrvInputDelayProblem(*experiment_);
+  if (!delay.empty()) return delay;
+  // A table a file brought in (not typed, so never checked) that the loop cannot step with
+  // finite numbers would log a run of nothing but overflow.
+  const TrvGeneralSettings* general = experiment_->GetGeneralSettings();
+  const double dt = general->GetSampleTime();
+  const TrvSystemSettings* systems = experiment_->GetSystemSettings();
+  for (int axis : TrvAnalysedAxes(general->GetDimension())) {
+    const TrvMatrix* element =
+        axis == 1 ? systems->GetHorizontalSystem() : systems->GetVerticalSystem();
+    if (element == nullptr || !(dt > 0.0)) continue;
+    const std::string why = TrvCheckSimulatable(*element, dt, 3);
+    if (!why.empty()) {
+      return std::string("the ") + (axis == 1 ? "horizontal" : "vertical") +
+             " controlled element cannot be simulated: " + why;
+    }
+  }
+  const TrvMatrix* filter =
+      TrvDeviceFilter(*experiment_->GetInputSettings(), general->GetInputDevice());
+  if (filter != nullptr && dt > 0.0) {
+    const std::string why = TrvCheckSimulatable(*filter, dt, 3);
+    if (!why.empty()) return "the input filter cannot be simulated: " + why;
+  }
+  // Set up as a run would, without a window: a window run would otherwise go on with the
+  // dynamics engine's idle default loop and call it a success, with the subject at it.
+  // The set-up draws a step task's target and distances; the run draws its own, and until
+  // then the experiment keeps what it had.
+  TrvSystemSettings* system = experiment_->GetSystemSettings();
+  const double target = system->GetStepTargetSize();
+  const double horizontal = system->GetStepHorizontalDistance();
+  const double vertical = system->GetStepVerticalDistance();
+  TrvRunSetup setup;
+  {
+    TrvMessageGuard quiet([](const std::string&) {});
+    TrvRunSession session;
+    setup = session.Prepare(experiment_);
+  }
+  system->SetStepTargetSize(target);
+  system->SetStepHorizontalDistance(horizontal);
+  system->SetStepVerticalDistance(vertical);
+  if (!setup.dynamicsSet) return "the task system could not be built from the experiment";
+  if (!setup.loopInitialised) return "the control loop could not be initialised";
+  return "";
+}
+
+void TrvExperimentController::StartStepSeries() {
+  if (experiment_ != nullptr) TrvStartStepSeries(*experiment_);
 }
 
 bool TrvExperimentController::Refuse(const std::string& why) {

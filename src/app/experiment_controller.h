@@ -35,8 +35,18 @@ class TrvExperimentController : public TrvObject {
   // frame was refused; GetRunOutcome tells which.
   bool RunAndAnalyse();
   // The same with any frame source (a simulated subject, a script); the real-time engine is
-  // left as it is.
+  // left as it is. Nothing starts unless StartProblem finds nothing (the outcome is then
+  // not-started with its reason). In a step task the run continues the open series or starts
+  // a new one, and counts in it once analysed.
   bool RunAndAnalyse(TrvFrameSource& source);
+
+  // Why the current experiment may not be run, or empty: an input delay the loop cannot hold,
+  // a task system or loop that cannot be set up from the settings. Every front end and frame
+  // source is refused by this one rule, before any window opens.
+  std::string StartProblem() const;
+
+  // A new series of step runs: the step results are cleared and the count starts at 0.
+  void StartStepSeries();
   // The real-time engine's priority line of the last RunAndAnalyse ("priority: ...").
   const std::string& GetLastRunPriority() const { return lastRunPriority_; }
 
@@ -80,6 +90,7 @@ class TrvExperimentController : public TrvObject {
   // False when the frame could not be copied into the output settings (nothing changed).
   bool FoldFrame(const TrvMatrix& frame);
   bool Refuse(const std::string& why);
+  bool NotStarted(const std::string& why);
   void AddStepResult(double runSeconds);
   void HandOverResults();
   std::string RawDataBlock(int n) const;

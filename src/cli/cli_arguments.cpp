@@ -33,11 +33,49 @@ std::string TrvCliSplitArguments(const std::vector<std::string>& args,
   return "";
 }
 
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Plain decimal: [+-] digits [. digits] [e [+-] digits], with a digit before or after the point.
+bool IsPlainDecimal(const std::string& text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  for (; i < n && IsDigit(text[i]); ++i) ++digits;
+  if (i < n && text[i] == '.') {
+    for (++i; i < n && IsDigit(text[i]); ++i) ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponent = 0;
+    for (; i < n && IsDigit(text[i]); ++i) ++exponent;
+    if (exponent == 0) return false;
+  }
+  return i == n;
+}
+
+}  // namespace
+
 bool TrvCliReadNumber(const std::string& text, double& value) {
   double v = 0.0;
-  if (!TrvTryParseDouble(text, v) || !std::isfinite(v)) return false;
+  if (!IsPlainDecimal(text) || !TrvTryParseDouble(text, v) || !std::isfinite(v)) return false;
   value = v;
   return true;
+}
+
+std::string TrvCliNotANumber(const std::string& option, const std::string& text) {
+  return option + " takes a plain decimal number, not \"" + text + "\"";
+}
+
+std::string TrvCliNumber(double value) {
+  if (!std::isfinite(value)) return "none";
+  return TrvFormatDouble(value == 0.0 ? 0.0 : value);
 }
 
 bool TrvCliReadCount(const std::string& text, long long max, long long& value) {

@@ -25,8 +25,15 @@ std::string TrvCliSplitArguments(const std::vector<std::string>& args,
                                  const std::set<std::string>& valueOptions,
                                  const std::set<std::string>& flagOptions, TrvCliArguments& parsed);
 
-// A whole-text finite decimal number (C locale); false otherwise.
+// A whole-text finite plain decimal number: an optional sign, digits with at most one decimal
+// point, an optional exponent ("-0.5", "2e-3"); no hexadecimal, "inf", comma or unit. False
+// otherwise.
 bool TrvCliReadNumber(const std::string& text, double& value);
+// "OPTION takes a plain decimal number, not \"TEXT\"".
+std::string TrvCliNotANumber(const std::string& option, const std::string& text);
+// A number as the commands print it: 6 significant digits, 0 for -0, and "none" for a value
+// that is not finite (it could not be computed).
+std::string TrvCliNumber(double value);
 // A whole-text decimal integer 0..max without sign; false otherwise.
 bool TrvCliReadCount(const std::string& text, long long max, long long& value);
 

@@ -36,7 +36,13 @@ const char kHelpTail[] =
     "both), 11 open-loop preview (editor only), 12 step response, 13 step phase plot,\n"
     "14 step difficulty. --axis defaults to the first analysed axis.\n"
     "\n"
-    "Files replace their old version only when written whole; a missing folder is made.\n"
+    "Files replace their old version only when written whole; a missing folder is made. A\n"
+    "file that holds logged runs, or is not of the kind written (an experiment file, a Matlab\n"
+    "script, a picture), is replaced only with --force; an output that is the command's\n"
+    "input file is refused (simulate and run may write back into their own input).\n"
+    "Input files must be regular files that begin as an experiment file does, of at most\n"
+    "256 MB. Numbers are plain decimals (\"0.5\", \"2e-3\"). \"WARNING: ...\" lines go to\n"
+    "standard error.\n"
     "Exit codes: 0 success, 1 failure (one \"ERROR: ...\" line on standard error, after any\n"
     "\"WARNING: ...\" lines; also when nothing could be analysed, the file still saved),\n"
     "2 wrong usage (the problem and the usage on standard error).\n";
@@ -110,17 +116,18 @@ std::string TrvCliUsageOf(const std::string& command) {
        "      [--subject NAME] [--average] [--window start|end] [--force]\n"
        "      HZ is one of 100 80 75 50 35 25 20 10 5; SECONDS of --time up to 1400; --window end\n"
        "      analyses the last samples of the run, after a run-in; --force replaces a file that\n"
-       "      holds logged runs\n"},
+       "      holds logged runs or is no experiment file\n"},
       {"info", "  tarvik-cli info FILE.trv\n"},
       {"simulate",
        "  tarvik-cli simulate IN.trv -o OUT.trv [--gain K] [--lead TL] [--lag TI]\n"
-       "      [--tau SECONDS] [--remnant SD] [--seed N] [--runs N]\n"},
-      {"run", "  tarvik-cli run IN.trv -o OUT.trv      (a tracking run in a window)\n"},
+       "      [--tau SECONDS] [--remnant SD] [--seed N] [--runs N] [--force]\n"},
+      {"run", "  tarvik-cli run IN.trv -o OUT.trv [--force]      (a tracking run in a window)\n"},
       {"analyse", "  tarvik-cli analyse FILE.trv [--csv]\n"},
-      {"export", "  tarvik-cli export FILE.trv [--raw RAW.m] [--est EST.m] [--append]\n"},
+      {"export", "  tarvik-cli export FILE.trv [--raw RAW.m] [--est EST.m] [--append] [--force]\n"},
       {"fit", "  tarvik-cli fit FILE.trv [--model gain-delay|lead|lead-lag] [--csv]\n"},
       {"plot",
-       "  tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png|.pdf|.svg\n"
+       "  tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png|.pdf|.svg "
+       "[--force]\n"
        "  tarvik-cli plot FILE.trv --all DIR [--size WxH]\n"
        "      pages 0..14; --axis 3 on page 10 plots both forcing functions; default size "
        "800x600\n"},

@@ -4,13 +4,14 @@
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
+#include "cli/output_rule.h"
 #include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
 
 int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
   const char* kName = "export";
   TrvCliArguments a;
-  std::string problem = TrvCliSplitArguments(args, {"--raw", "--est"}, {"--append"}, a);
+  std::string problem = TrvCliSplitArguments(args, {"--raw", "--est"}, {"--append", "--force"}, a);
   if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   if (a.positional.size() != 1) return TrvCliUsage(kName, "give one experiment file", err);
   const std::string& path = a.positional[0];
@@ -37,6 +38,14 @@ int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream
     raw = append ? "Data/" + TrvMatlabAppendFileName(name, kTrvRawAppendSuffix) : "Data/Raw_data.m";
     est = append ? "Data/" + TrvMatlabAppendFileName(name, kTrvEstimatedAppendSuffix)
                  : "Data/Est_data.m";
+  }
+  if (!raw.empty() && (raw == est || TrvCliSameFile(raw, est))) {
+    return TrvCliFail("--raw and --est name the same file " + raw + "; give two files", err);
+  }
+  for (const std::string& target : {raw, est}) {
+    if (target.empty()) continue;
+    problem = TrvCliOutputProblem(target, TrvCliOutputKind::kMatlab, {path}, a.Has("--force"));
+    if (!problem.empty()) return TrvCliFail(problem, err);
   }
   controller.AnalyseLoaded();
   if (!raw.empty()) {

@@ -16,7 +16,7 @@ int TrvCliInfoCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
   if (TrvLoadCheckedExperiment(a.positional[0], experiment, problem) != TrvCheckedLoad::kLoaded) {
     return TrvCliFail(problem, err);
   }
-  TrvCliPrintInfo(experiment, out);
+  TrvCliPrintInfo(experiment, out, err);
   for (const std::string& warning : TrvMeasurementWarnings(experiment)) err << warning << "\n";
   return kTrvCliOk;
 }

@@ -1,16 +1,14 @@
 // tarvik-cli new: a new experiment file with the defaults changed as given.
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
+#include "cli/output_rule.h"
 #include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/measurement_check.h"
 #include "experiment/setting_codes.h"
-#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -22,22 +20,10 @@ int Choice(const std::string& value, const char* const* names, const int* codes,
   return 0;
 }
 
-// Why `new` must not replace the file at path unasked: it holds logged runs, or is no experiment
-// file at all. Empty when there is no such file, or one without data.
-std::string Irreplaceable(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return "";
-  TrvExperimentSettings old;
-  TrvMessageCapture quiet;  // the loader's progress lines
-  const int loaded = old.LoadFromFile(path);
-  if (loaded == TrvExperimentSettings::kNotAnExperiment) return "is no experiment file";
-  const TrvOutputSettings* output = old.GetOutputSettings();
-  if (loaded == TrvExperimentSettings::kLoaded &&
-      (output->GetRawData() != nullptr || output->GetStepResultCount() > 0)) {
-    return "holds logged runs";
-  }
-  return "";
-}
+// The file writes a blank as "$", so a "$" would come back as a blank.
+const char kDollar[] =
+    "a name cannot hold \"$\": the experiment file stores blanks as \"$\", so it would read "
+    "back as a blank";
 
 bool OneLine(const std::string& text) {
   return text.find_first_not_of(" \t") != std::string::npos &&
@@ -85,8 +71,10 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   }
   if (a.values.count("--rate")) {
     double hertz = 0.0;
-    double period = 0.0;
-    if (TrvCliReadNumber(a.values["--rate"], hertz)) period = TrvSamplePeriodOf(hertz);
+    if (!TrvCliReadNumber(a.values["--rate"], hertz)) {
+      return TrvCliUsage(kName, TrvCliNotANumber("--rate", a.values["--rate"]), err);
+    }
+    const double period = TrvSamplePeriodOf(hertz);
     if (period == 0.0) {
       return TrvCliUsage(kName, "the rate must be one of 100 80 75 50 35 25 20 10 5 Hz", err);
     }
@@ -94,8 +82,10 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   }
   if (a.values.count("--time")) {
     double seconds = 0.0;
-    if (!TrvCliReadNumber(a.values["--time"], seconds) || seconds <= 0.0 ||
-        seconds > kTrvLongestExperimentTime) {
+    if (!TrvCliReadNumber(a.values["--time"], seconds)) {
+      return TrvCliUsage(kName, TrvCliNotANumber("--time", a.values["--time"]), err);
+    }
+    if (seconds <= 0.0 || seconds > kTrvLongestExperimentTime) {
       return TrvCliUsage(kName, "the time must be above 0 and at most 1400 seconds", err);
     }
     general->SetExperimentTime(seconds);
@@ -103,6 +93,7 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   if (a.values.count("--name")) {
     const std::string& name = a.values["--name"];
     if (!OneLine(name)) return TrvCliUsage(kName, "the name must be one line of text", err);
+    if (name.find('$') != std::string::npos) return TrvCliUsage(kName, kDollar, err);
     general->SetExperimentName(name);
     general->SetFileName(name + general->GetFileExtension());
   }
@@ -111,6 +102,7 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
     if (!OneLine(subject)) {
       return TrvCliUsage(kName, "the subject's name must be one line of text", err);
     }
+    if (subject.find('$') != std::string::npos) return TrvCliUsage(kName, kDollar, err);
     general->SetSubjectName(subject);
   }
   if (a.Has("--average")) general->SetAverageRuns(true);
@@ -136,13 +128,12 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   }
   if (a.values.count("--delay")) {
     double seconds = 0.0;
-    if (!TrvCliReadNumber(a.values["--delay"], seconds) || seconds < 0.0) {
-      return TrvCliUsage(kName, "the delay must be 0 or more seconds", err);
+    if (!TrvCliReadNumber(a.values["--delay"], seconds)) {
+      return TrvCliUsage(kName, TrvCliNotANumber("--delay", a.values["--delay"]), err);
     }
-    // A delay as long as the run leaves the loop without any input.
-    if (seconds >= general->GetExperimentTime()) {
-      return TrvCliUsage(kName, "the delay must be shorter than the experiment time", err);
-    }
+    // The run and the load of the file refuse it by the same rule.
+    problem = TrvInputDelayProblem(seconds, general->GetSampleTime(), general->GetExperimentTime());
+    if (!problem.empty()) return TrvCliUsage(kName, problem, err);
     experiment.GetInputSettings()->SetInputDelay(seconds);
   }
 
@@ -158,8 +149,8 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
                         err);
     }
   }
-  const std::string kept = a.Has("--force") ? "" : Irreplaceable(path);
-  if (!kept.empty()) return TrvCliFail(path + " " + kept + "; give --force to replace it", err);
+  problem = TrvCliOutputProblem(path, TrvCliOutputKind::kExperiment, {}, a.Has("--force"));
+  if (!problem.empty()) return TrvCliFail(problem, err);
   if (experiment.SaveToFile(path, &problem) != 1) {
     return TrvCliFail("could not write " + path + ": " + problem, err);
   }

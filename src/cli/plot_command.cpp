@@ -8,14 +8,19 @@
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/output_rule.h"
 #include "experiment/checked_loading.h"
 #include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/step_series.h"
 #include "numerics/safe_file_name.h"
 #include "render/plot_export.h"
 #include "render/plot_page.h"
 
 namespace {
+
+// Pages 12..14 plot step responses.
+const int kFirstStepPage = 12;
 
 // Whole text of decimal digits, small enough for an int; false otherwise.
 bool ParseCount(const std::string& text, int& value) {
@@ -36,6 +41,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 struct Options {
+  bool force = false;
   std::string file;
   std::string output;
   std::string folder;
@@ -71,6 +77,8 @@ std::string Parse(const std::vector<std::string>& args, Options& options) {
       } else {
         options.folder = value;
       }
+    } else if (word == "--force") {
+      options.force = true;
     } else if (!word.empty() && word[0] == '-') {
       return "unknown option " + word;
     } else if (options.file.empty()) {
@@ -116,6 +124,11 @@ int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
   if (TrvLoadCheckedExperiment(options.file, experiment, problem) != TrvCheckedLoad::kLoaded) {
     return TrvCliFail(problem, err);
   }
+  if (!options.output.empty()) {
+    problem = TrvCliOutputProblem(options.output, TrvCliOutputKind::kPicture, {options.file},
+                                  options.force);
+    if (!problem.empty()) return TrvCliFail(problem, err);
+  }
   controller.AnalyseLoaded();
   // Pictures show what the plot window shows, the fitted model on the pilot page included.
   controller.GetPlotter()->SetShowSubjectFit(true);
@@ -131,6 +144,14 @@ int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
     page.page = options.page;
     page.resultsAxis = options.axis == 3 ? 1 : options.axis;
     page.forcingAxis = options.axis;
+    // As --all: the step pages draw only what a step-response task logs.
+    if (options.page >= kFirstStepPage && !TrvIsStepTask(experiment)) {
+      return TrvCliFail("page " + std::to_string(options.page) + " (" + TrvPlotPageName(page) +
+                            ") has no data for this task (" +
+                            TrvTaskName(experiment.GetGeneralSettings()->GetTaskType()) +
+                            "); it shows step-response tasks",
+                        err);
+    }
     const int result =
         TrvWritePlotPicture(plotter, page, options.width, options.height, options.output, &error);
     if (result == kTrvPlotNoData) {
@@ -147,8 +168,11 @@ int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
 
   std::error_code failed;
   std::filesystem::create_directories(options.folder, failed);
-  if (!std::filesystem::is_directory(options.folder)) {
-    return TrvCliFail("cannot make the folder " + options.folder, err);
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(options.folder, ignored)) {
+    // A file of that name, or a parent that may not be written: the system's reason.
+    const std::string why = failed ? failed.message() : std::string("Not a directory");
+    return TrvCliFail("cannot make the folder " + options.folder + ": " + why, err);
   }
   const std::string& name = experiment.GetGeneralSettings()->GetExperimentName();
   if (TrvSafeFileName(name) != name) {
@@ -160,7 +184,7 @@ int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
   const int count = TrvWriteAllPlotPages(plotter, options.folder, options.width, options.height,
                                          &written, &error);
   for (const std::string& path : written) out << path << "\n";
-  if (count < 0) return TrvCliFail("could not write a plot: " + error, err);
+  if (count < 0) return TrvCliFail("could not write " + error, err);
   if (count == 0) return TrvCliFail("the experiment has no plot data", err);
   return kTrvCliOk;
 }

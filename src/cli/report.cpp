@@ -9,6 +9,7 @@
 #include "analysis/run_timing.h"
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
+#include "cli/cli_arguments.h"
 #include "cli/commands.h"
 #include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
@@ -31,8 +32,22 @@ const char* const kTableTitles[kTableColumns] = {"omega",    "|Hp|",     "phase 
                                                  "phase Ho", "|Hc|",     "phase Hc",  "|bias|",
                                                  "ph bias",  "gain var", "phase var", "S/N"};
 
+// No "nan", "inf" or "-0" reaches a reader.
 std::string Number(double value) {
-  return TrvFormatDouble(value);
+  return TrvCliNumber(value);
+}
+
+// Columns of the frequency table (after omega) whose documented marker for "no estimate" is
+// -1: the gain and phase variances and the signal-to-noise ratio.
+bool HasMarker(int column) {
+  return column >= 9;
+}
+
+// A cell of the frequency table: a value that could not be computed is -1 in the columns
+// that document that marker, else "none".
+std::string Cell(double value, int column, int digits) {
+  if (!std::isfinite(value)) return HasMarker(column) ? "-1" : "none";
+  return TrvFormatDouble(value == 0.0 ? 0.0 : value, digits);
 }
 
 const char* AxisName(int axis) {
@@ -106,7 +121,8 @@ void PrintStatistics(const TrvAnalysisEngine& engine, int axis, std::ostream& ou
 
 }  // namespace
 
-void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out) {
+void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out,
+                     std::ostream& err) {
   const TrvGeneralSettings* g = experiment.GetGeneralSettings();
   const TrvSystemSettings* s = experiment.GetSystemSettings();
   const TrvInputSettings* in = experiment.GetInputSettings();
@@ -158,7 +174,7 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
               std::to_string(g->GetRunCount()));
   const TrvMatrix* raw = o->GetRawData();
   Setting(out, "logged data", raw == nullptr ? "none" : std::to_string(raw->Rows()) + " rows");
-  if (raw != nullptr) TrvCliPrintTiming(experiment, out);
+  if (raw != nullptr) TrvCliPrintTiming(experiment, out, err);
   if (TrvIsStepTask(experiment)) {
     Setting(out, "step runs",
             std::to_string(s->GetCurrentStep()) + " of " + std::to_string(s->GetStepRepeats()) +
@@ -166,14 +182,15 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
   }
 }
 
-void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out) {
+void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out,
+                       std::ostream& err) {
   const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
   if (raw == nullptr) return;
   const TrvRunTiming timing =
       TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
   out << TrvRunTimingLine(timing) << "\n";
   const std::string warning = TrvRunTimingWarning(timing);
-  if (!warning.empty()) out << warning << "\n";
+  if (!warning.empty()) err << warning << "\n";
 }
 
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
@@ -188,7 +205,11 @@ void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnaly
     // a run without results has nothing to score against.
     if (!stepTask && results != nullptr) {
       const double score = axis == 1 ? engine.getHorizontalScore() : engine.getVerticalScore();
-      out << "  score:           " << Number(score) << " %\n";
+      out << "  score:           "
+          << (std::isfinite(score) ? Number(score) + " %"
+                                   : std::string("none (the error or the forcing function's "
+                                                 "variance is not a finite number)"))
+          << "\n";
     }
     out << "  time on target:  " << Number(o->GetTimeOnTarget()) << " s\n";
     if (results == nullptr) {
@@ -207,7 +228,7 @@ void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnaly
       double row[kTableColumns];
       if (!TableRow(*results, i, row)) break;
       out << "  ";
-      for (double value : row) out << std::setw(13) << Number(value);
+      for (int c = 0; c < kTableColumns; ++c) out << std::setw(13) << Cell(row[c], c, 6);
       out << "\n";
     }
   }
@@ -250,7 +271,7 @@ int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEng
       double row[kTableColumns];
       if (!TableRow(*results, i, row)) break;
       out << axis;
-      for (double value : row) out << "," << TrvFormatDouble(value, 17);
+      for (int c = 0; c < kTableColumns; ++c) out << "," << Cell(row[c], c, 17);
       out << "\n";
     }
   }

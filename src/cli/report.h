@@ -10,12 +10,13 @@ class TrvAnalysisEngine;
 class TrvExperimentController;
 class TrvExperimentSettings;
 
-// Summary line and main settings.
-void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out);
+// Summary line and main settings on out; a timing warning on err.
+void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out, std::ostream& err);
 
-// The "timing:" line of the logged data (and a "WARNING:" line when the timing is off);
-// nothing without data.
-void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out);
+// The "timing:" line of the logged data on out, and a "WARNING:" line on err when the timing
+// is off; nothing without data.
+void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out,
+                       std::ostream& err);
 
 // Per analysed axis: score, time on target, crossover, statistics and the frequency table
 // ("No Results" for an axis without a describing function, which gets no score; a step task

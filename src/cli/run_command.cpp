@@ -4,9 +4,11 @@
 
 #include "analysis/analysis_engine.h"
 #include "app/experiment_controller.h"
+#include "app/run_outcome.h"
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
+#include "cli/output_rule.h"
 #include "cli/report.h"
 #include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
@@ -28,7 +30,7 @@ bool HaveDisplay() {
 int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
   const char* kName = "run";
   TrvCliArguments a;
-  std::string problem = TrvCliSplitArguments(args, {"-o"}, {}, a);
+  std::string problem = TrvCliSplitArguments(args, {"-o"}, {"--force"}, a);
   if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   if (a.positional.size() != 1) return TrvCliUsage(kName, "give one experiment file", err);
   if (!a.values.count("-o") || a.values["-o"].empty()) {
@@ -36,11 +38,20 @@ int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   }
   const std::string input = a.positional[0];
   const std::string output = a.values["-o"];
+  // Written back into its own file the experiment keeps what it held (the runs folded in);
+  // another file's runs or another kind of file are replaced only when forced.
+  if (!TrvCliSameFile(output, input)) {
+    problem = TrvCliOutputProblem(output, TrvCliOutputKind::kExperiment, {}, a.Has("--force"));
+    if (!problem.empty()) return TrvCliFail(problem, err);
+  }
 
   TrvExperimentController controller;
   TrvExperimentSettings* experiment = controller.GetExperiment();
   if (TrvLoadCheckedExperiment(input, *experiment, problem) != TrvCheckedLoad::kLoaded)
     return TrvCliFail(problem, err);
+  // Refused by the main window's rule, before a window is asked for.
+  problem = controller.StartProblem();
+  if (!problem.empty()) return TrvCliFail(input + ": the run did not take place: " + problem, err);
   if (!HaveDisplay()) {
     return TrvCliFail(
         "a tracking run needs a display (DISPLAY is not set); simulate runs without "
@@ -49,15 +60,16 @@ int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   }
   const TrvSystemSettings* system = experiment->GetSystemSettings();
   const bool stepTask = TrvIsStepTask(*experiment);
-  // Successive runs of a step task continue the series saved in the file; a finished series
-  // (or none) starts a new one.
-  if (stepTask && !TrvStepSeriesOpen(*experiment)) TrvStartStepSeries(*experiment);
-  // The engine must see the loaded settings (window mode and size, frame period).
+  // The engine must see the loaded settings (window mode and size, frame period). Successive
+  // runs of a step task continue the series saved in the file; the controller keeps count.
   controller.ResetRealTimeEngine();
   if (!controller.RunAndAnalyse()) {
-    return TrvCliFail("the tracking run did not take place or delivered no data", err);
+    const TrvRunOutcome& outcome = controller.GetRunOutcome();
+    if (outcome.result == TrvRunResult::kNotStarted) {
+      return TrvCliFail(input + ": the run did not take place: " + outcome.text, err);
+    }
+    return TrvCliFail(input + ": the tracking run delivered no data: " + outcome.text, err);
   }
-  if (stepTask) TrvFinishStepRun(*experiment);
   if (experiment->SaveToFile(output, &problem) != 1) {
     return TrvCliFail("could not write " + output + ": " + problem, err);
   }
@@ -67,7 +79,7 @@ int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   }
   out << "saved to " << output << "\n";
   if (!controller.GetLastRunPriority().empty()) out << controller.GetLastRunPriority() << "\n";
-  TrvCliPrintTiming(*experiment, out);
+  TrvCliPrintTiming(*experiment, out, err);
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
   return TrvCliFinishRun(controller, output, err);
 }

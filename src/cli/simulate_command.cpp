@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
+#include "cli/output_rule.h"
 #include "cli/report.h"
 #include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
@@ -21,7 +22,8 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
   const char* kName = "simulate";
   TrvCliArguments a;
   std::string problem = TrvCliSplitArguments(
-      args, {"-o", "--gain", "--lead", "--lag", "--tau", "--remnant", "--seed", "--runs"}, {}, a);
+      args, {"-o", "--gain", "--lead", "--lag", "--tau", "--remnant", "--seed", "--runs"},
+      {"--force"}, a);
   if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   if (a.positional.size() != 1) return TrvCliUsage(kName, "give one experiment file", err);
   if (!a.values.count("-o") || a.values["-o"].empty()) {
@@ -29,6 +31,12 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
   }
   const std::string input = a.positional[0];
   const std::string output = a.values["-o"];
+  // Written back into its own file the experiment keeps what it held (the runs folded in);
+  // another file's runs or another kind of file are replaced only when forced.
+  if (!TrvCliSameFile(output, input)) {
+    problem = TrvCliOutputProblem(output, TrvCliOutputKind::kExperiment, {}, a.Has("--force"));
+    if (!problem.empty()) return TrvCliFail(problem, err);
+  }
 
   TrvSubjectParameters subject;
   struct NumberOption {
@@ -42,9 +50,7 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
                                   {"--remnant", &subject.remnant}};
   for (const NumberOption& n : numbers) {
     if (a.values.count(n.option) && !TrvCliReadNumber(a.values[n.option], *n.value)) {
-      return TrvCliUsage(
-          kName, std::string(n.option) + " takes a number, not \"" + a.values[n.option] + "\"",
-          err);
+      return TrvCliUsage(kName, TrvCliNotANumber(n.option, a.values[n.option]), err);
     }
   }
   long long runs = 1;
@@ -73,7 +79,7 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
   const bool stepTask = TrvIsStepTask(*experiment);
   const bool averageSetting = general->GetAverageRuns();
   // The runs of one command are one series of step runs.
-  if (stepTask) TrvStartStepSeries(*experiment);
+  if (stepTask) controller.StartStepSeries();
 
   const long long firstSeed = subject.seed;
   for (long long run = 0; run < runs; ++run) {
@@ -84,11 +90,11 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
     TrvSimulatedSubject simulated(subject);
     if (!controller.RunAndAnalyse(simulated)) {
       if (controller.GetRunOutcome().result == TrvRunResult::kNotStarted) {
-        return TrvCliFail(input + ": cannot be simulated: " + controller.GetRunOutcome().text, err);
+        return TrvCliFail(
+            input + ": the run did not take place: " + controller.GetRunOutcome().text, err);
       }
       return TrvCliFail(input + ": the simulated run delivered no data", err);
     }
-    if (stepTask) TrvFinishStepRun(*experiment);
   }
   general->SetAverageRuns(stepTask ? averageSetting : (runs > 1 || averageSetting));
 
@@ -97,9 +103,9 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
   }
   out << "simulated " << runs << (runs == 1 ? " run" : " runs") << " of " << experiment->Summary()
       << "\n";
-  out << "subject: K " << TrvFormatDouble(subject.gain) << ", TL " << TrvFormatDouble(subject.lead)
-      << " s, TI " << TrvFormatDouble(subject.lag) << " s, tau " << TrvFormatDouble(subject.delay)
-      << " s, remnant " << TrvFormatDouble(subject.remnant) << ", seed " << firstSeed << "\n";
+  out << "subject: K " << TrvCliNumber(subject.gain) << ", TL " << TrvCliNumber(subject.lead)
+      << " s, TI " << TrvCliNumber(subject.lag) << " s, tau " << TrvCliNumber(subject.delay)
+      << " s, remnant " << TrvCliNumber(subject.remnant) << ", seed " << firstSeed << "\n";
   out << "saved to " << output << "\n";
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
   return TrvCliFinishRun(controller, output, err);

@@ -1,15 +1,20 @@
 #include "experiment/checked_loading.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "experiment/experiment_settings.h"
 #include "experiment/file_sections.h"
+#include "experiment/measurement_check.h"
 #include "experiment/section_text.h"
 #include "experiment/setting_codes.h"
+#include "numerics/matrix.h"
 #include "numerics/number_format.h"
 #include "numerics/text.h"
 
@@ -82,7 +87,8 @@ std::string ImpossibleValues(const TrvExperimentSettings& experiment) {
   if (task < TrvTask::kPursuit || task > TrvTask::kStep) {
     return "the task type " + std::to_string(task) + " is none of 1 to 4";
   }
-  return "";
+  // The loop would cut a longer delay short while the file still says it.
+  return TrvInputDelayProblem(experiment);
 }
 
 }  // namespace
@@ -120,43 +126,175 @@ std::string TrvFindExperimentDamage(const std::string& text,
   return "";
 }
 
+namespace {
+
+// What a file must begin with (after blanks) to be read at all.
+const char kVersionWord[] = "VERSION";
+// Bytes looked at before the rest of a file is read.
+const std::size_t kPrefixBytes = 64;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Why the first bytes of a file are not those of an experiment file, or empty.
+std::string PrefixProblem(const std::string& prefix) {
+  std::size_t begin = 0;
+  while (begin < prefix.size() && IsBlank(prefix[begin])) ++begin;
+  const std::string word = prefix.substr(begin, std::string(kVersionWord).size());
+  const std::size_t after = begin + word.size();
+  if (word == kVersionWord && (after >= prefix.size() || IsBlank(prefix[after]))) return "";
+  // Files of the earlier format begin with their version numbers and the general settings.
+  if (prefix.find(kTrvGeneralSection.open) != std::string::npos) {
+    return "an experiment file of an older format, which this version of Tarvik cannot read";
+  }
+  return "not an experiment file (it does not begin with \"VERSION\")";
+}
+
+// A file cut off inside its logged data, as when a disk fills up: the text with the rows that
+// are whole kept and every section closed, so that they load. Empty when the file is not cut
+// there. kept: rows kept; stated: rows the table's header gave.
+std::string RepairCutData(const std::string& text, long long& kept, long long& stated) {
+  const std::string open = kTrvOutputSection.open;
+  const std::size_t output = text.find(open);
+  if (output == std::string::npos ||
+      text.find(kTrvOutputSection.close, output) != std::string::npos)
+    return "";
+  const std::string tableOpen = kTrvTableOpen;
+  const std::string tableClose = kTrvTableClose;
+  // The run-end table comes first and must be whole; the logged data follow it.
+  const std::size_t runEnd = text.find(tableOpen, output);
+  const std::size_t runEndClose =
+      runEnd == std::string::npos ? runEnd : text.find(tableClose, runEnd);
+  if (runEndClose == std::string::npos) return "";
+  const std::size_t data = text.find(tableOpen, runEndClose);
+  if (data == std::string::npos) return "";
+  const std::size_t first = data + tableOpen.size();
+  if (text.find(tableClose, first) != std::string::npos) return "";
+
+  // The last number may be cut in the middle: only numbers followed by a blank are whole.
+  std::vector<std::string> words;
+  std::size_t at = first;
+  while (true) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at >= text.size()) break;
+    const std::size_t end = at;
+    std::size_t stop = end;
+    while (stop < text.size() && !IsBlank(text[stop])) ++stop;
+    if (stop >= text.size()) break;
+    words.push_back(text.substr(at, stop - at));
+    at = stop;
+  }
+  if (words.size() < 4) return "";
+  stated = TrvParseInteger(words[0]);
+  const long long cols = TrvParseInteger(words[1]);
+  if (cols != TrvOutputSettings::kRawDataColumns || stated < 1) return "";
+  kept = std::min<long long>(stated, static_cast<long long>(words.size() - 4) / cols);
+  std::string repaired = text.substr(0, first);
+  repaired += std::to_string(kept) + "\n" + std::to_string(cols) + "\n" +
+              std::to_string(kept * cols) + "\n" + words[3] + "\n";
+  for (long long i = 0; i < kept * cols; ++i) repaired += words[4 + i] + "\n";
+  repaired += tableClose + "\n<STRVECT>\n<NSTRVECT>\n" + kTrvOutputSection.close + "\n";
+  return repaired;
+}
+
+// Reads the whole of a regular file of size bytes that began with prefix.
+bool ReadRest(std::ifstream& in, std::string& text, std::uintmax_t size) {
+  text.reserve(static_cast<std::size_t>(size));
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
 TrvCheckedLoad TrvLoadCheckedExperiment(const std::string& path, TrvExperimentSettings& experiment,
                                         std::string& problem) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (!std::filesystem::exists(status)) {
+  if (status.type() == std::filesystem::file_type::not_found) {
     problem = path + ": no such file";
+    return TrvCheckedLoad::kRefused;
+  }
+  if (error) {
+    // A symbolic link loop, a folder that may not be searched: the system's reason.
+    problem = path + ": " + error.message();
     return TrvCheckedLoad::kRefused;
   }
   if (std::filesystem::is_directory(status)) {
     problem = path + ": a folder, not an experiment file";
     return TrvCheckedLoad::kRefused;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  if (in.is_open()) {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // A device or a pipe may never end or never answer; only a plain file is opened.
+  if (!std::filesystem::is_regular_file(status)) {
+    problem = path + ": not a regular file (a device, pipe or socket), not an experiment file";
+    return TrvCheckedLoad::kRefused;
   }
-  if (!in.is_open() || in.bad()) {
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  std::ifstream in(path, std::ios::binary);
+  if (error || !in.is_open()) {
+    problem = path + ": the file cannot be read" + (error ? ": " + error.message() : "");
+    return TrvCheckedLoad::kRefused;
+  }
+  std::string text(kPrefixBytes, '\0');
+  in.read(&text[0], static_cast<std::streamsize>(kPrefixBytes));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) {
     problem = path + ": the file cannot be read";
     return TrvCheckedLoad::kRefused;
   }
-  if (Trim(text, " \t\r\n").empty()) {
+  if (Trim(text, " \t\r\n").empty() && size <= kPrefixBytes) {
     problem = path + ": the file is empty";
     return TrvCheckedLoad::kRefused;
   }
-  const int loaded = experiment.LoadFromString(text);
+  const std::string kind = PrefixProblem(text);
+  if (!kind.empty()) {
+    problem = path + ": " + kind;
+    return TrvCheckedLoad::kRefused;
+  }
+  if (size > kTrvLargestExperimentFile) {
+    problem = path + ": the file has " + std::to_string(size / 1000000) + " MB, more than the " +
+              std::to_string(kTrvLargestExperimentFile / 1000000) +
+              " MB an experiment file can have (the longest run needs about 50 MB)";
+    return TrvCheckedLoad::kRefused;
+  }
+  std::string rest;
+  if (!ReadRest(in, rest, size)) {
+    problem = path + ": the file cannot be read";
+    return TrvCheckedLoad::kRefused;
+  }
+  text += rest;
+  rest.clear();
+
+  long long kept = 0;
+  long long stated = 0;
+  std::string repaired = RepairCutData(text, kept, stated);
+  const int loaded = experiment.LoadFromString(repaired.empty() ? text : repaired);
   if (loaded == TrvExperimentSettings::kNotAnExperiment) {
-    problem = path +
-              ": not an experiment file of this Tarvik version (an older format, or "
-              "another kind of file)";
+    problem = path + ": not an experiment file";
     return TrvCheckedLoad::kRefused;
   }
   if (loaded != TrvExperimentSettings::kLoaded) {
     problem = path + ": the file is damaged and cannot be read";
     return TrvCheckedLoad::kRefused;
   }
-  const std::string damage = TrvFindExperimentDamage(text, experiment);
+  std::string damage = TrvFindExperimentDamage(repaired.empty() ? text : repaired, experiment);
+  if (!repaired.empty()) {
+    // The run-end table counts the rows of the stored table, which are fewer now.
+    TrvOutputSettings* output = experiment.GetOutputSettings();
+    const TrvMatrix* runEnd = output->GetRunEndTable();
+    if (runEnd != nullptr && runEnd->IsValid() && runEnd->Rows() > 0 && runEnd->Cols() > 0 &&
+        runEnd->At(0, 0) > static_cast<double>(kept)) {
+      TrvMatrix* shorter = new TrvMatrix(1, 1);
+      shorter->At(0, 0) = static_cast<double>(kept);
+      output->SetRunEndTable(shorter);
+    }
+    const std::string cut = "damaged after row " + std::to_string(kept) + ": " +
+                            std::to_string(kept) + " rows kept of the " + std::to_string(stated) +
+                            " logged (the file ends inside the logged data)";
+    damage = damage.empty() ? cut : cut + "; " + damage;
+    problem = path + ": " + damage;
+    return TrvCheckedLoad::kDamaged;
+  }
   if (!damage.empty()) {
     problem = path + ": the file is damaged: " + damage;
     return TrvCheckedLoad::kDamaged;

@@ -4,6 +4,7 @@
 // file, and the main window's Open warns about it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class TrvExperimentSettings;
@@ -14,8 +15,16 @@ enum class TrvCheckedLoad {
   kRefused,  // nothing was read; the experiment is unchanged
 };
 
+// Largest experiment file read, bytes: far above the longest run (1400 s at 100 Hz, about
+// 50 MB with every number at full precision).
+constexpr std::uintmax_t kTrvLargestExperimentFile = 256000000;
+
 // Loads path into experiment. Unless kLoaded, problem is set to a line without "ERROR: " that
-// names the file and says what is wrong with it.
+// names the file and says what is wrong with it. Refused at once, before anything is read: a
+// missing file (or one behind a symbolic link loop, with the system's reason), a folder, a
+// device, pipe or socket; a file whose first bytes are not an experiment file's; one larger
+// than kTrvLargestExperimentFile. A file cut off inside its logged data keeps its whole rows
+// and is kDamaged ("damaged after row N: N rows kept").
 TrvCheckedLoad TrvLoadCheckedExperiment(const std::string& path, TrvExperimentSettings& experiment,
                                         std::string& problem);
 

@@ -13,15 +13,22 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-bool AllFinite(const TrvMatrix* m) {
-  if (m == nullptr || !m->IsValid()) return false;
+// The largest magnitude in m; infinity when m is missing or holds a value that is not finite.
+double Largest(const TrvMatrix* m) {
+  if (m == nullptr || !m->IsValid()) return HUGE_VAL;
+  double largest = 0.0;
   for (int r = 0; r < m->Rows(); ++r) {
     for (int c = 0; c < m->Cols(); ++c) {
-      if (!std::isfinite(m->At(r, c))) return false;
+      const double v = std::fabs(m->At(r, c));
+      if (!(v <= largest)) largest = std::isnan(v) ? HUGE_VAL : v;
     }
   }
-  return true;
+  return largest;
 }
+
+// A delay that is a whole number of samples (0.29 s at 0.01 s) must count as that many rows,
+// although the quotient comes out a hair off the integer.
+const double kRowTolerance = 1e-9;
 
 }  // namespace
 
@@ -73,10 +80,42 @@ std::string TrvCheckSimulatable(const TrvMatrix& table, double sampleTime, int o
   }
   for (const TrvMatrix* m : {system.GetA(), system.GetB(), system.GetC(), system.GetD(),
                              system.GetPhi(), system.GetPsi()}) {
-    if (!AllFinite(m)) {
+    const double largest = Largest(m);
+    if (!std::isfinite(largest)) {
       return "its discrete system at the sample time " + TrvFormatDouble(sampleTime) +
              " s holds values that are not finite numbers (coefficients too far apart)";
     }
+    if (largest > kTrvLargestLoopValue) {
+      return "its discrete system at the sample time " + TrvFormatDouble(sampleTime) +
+             " s holds values up to " + TrvFormatDouble(largest) +
+             ", beyond the 1e+100 a run can log as finite numbers (a gain too large)";
+    }
   }
   return "";
+}
+
+std::string TrvInputDelayProblem(double delay, double sampleTime, double experimentTime) {
+  if (!std::isfinite(delay) || delay < 0.0) {
+    return "the input delay (" + TrvFormatDouble(delay) + " s) is not 0 or more seconds";
+  }
+  // A delay as long as the run leaves the loop without any input.
+  if (delay >= experimentTime) {
+    return "the input delay of " + TrvFormatDouble(delay) +
+           " s is not shorter than the experiment time of " + TrvFormatDouble(experimentTime) +
+           " s";
+  }
+  if (sampleTime > 0.0 && std::isfinite(sampleTime) &&
+      std::floor(delay / sampleTime + kRowTolerance) > kTrvLongestDelayRows) {
+    return "the input delay of " + TrvFormatDouble(delay) + " s is longer than the " +
+           TrvFormatDouble(kTrvLongestDelayRows * sampleTime) + " s (" +
+           std::to_string(kTrvLongestDelayRows) + " samples) the loop can delay at " +
+           TrvFormatDouble(1.0 / sampleTime) + " Hz";
+  }
+  return "";
+}
+
+std::string TrvInputDelayProblem(const TrvExperimentSettings& experiment) {
+  const TrvGeneralSettings* general = experiment.GetGeneralSettings();
+  return TrvInputDelayProblem(experiment.GetInputSettings()->GetInputDelay(),
+                              general->GetSampleTime(), general->GetExperimentTime());
 }

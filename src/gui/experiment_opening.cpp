@@ -1,8 +1,5 @@
 #include "gui/experiment_opening.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "app/experiment_controller.h"
 #include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
@@ -14,39 +11,23 @@
 #include "gui/translation.h"
 #include "gui/window_controls.h"
 
-namespace {
-
-// The loader's code for the file at path: its text is read here, so that a file that loads
-// can also be checked for damage.
-int Load(const std::string& path, TrvExperimentSettings& experiment, std::string& text) {
-  if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return TrvExperimentSettings::kEmpty;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return TrvExperimentSettings::kFailed;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return TrvExperimentSettings::kFailed;
-  return experiment.LoadFromString(text);
-}
-
-}  // namespace
-
 int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
   if (state.controller == nullptr || state.controller->GetExperiment() == nullptr) return -1;
   TrvExperimentSettings& experiment = *state.controller->GetExperiment();
-  int loaded = TrvExperimentSettings::kFailed;
+  TrvCheckedLoad loaded = TrvCheckedLoad::kRefused;
   bool analysed = false;
-  std::string damage;
+  // The command line's loader: the same refusals (not a regular file, not an experiment file,
+  // too large) with the same reasons, and the whole rows of a file cut off in its data.
+  std::string problem;
   {
     TrvBusyCursor busy(state, std::string(_("Loading ")) + path + "...");
-    std::string text;
-    loaded = Load(path, experiment, text);
-    if (loaded == TrvExperimentSettings::kLoaded) {
-      // The loader keeps defaults for what it cannot read; the user must know which.
-      damage = TrvFindExperimentDamage(text, experiment);
+    loaded = TrvLoadCheckedExperiment(path, experiment, problem);
+    if (loaded != TrvCheckedLoad::kRefused) {
       // The file carries the screen of the machine that saved it.
       if (state.mainWindow != nullptr) TrvStoreScreenSize(state.mainWindow, experiment);
       // Save writes unasked only to a file it can replace without loss: a damaged one keeps
       // what could not be read there, so Save asks for a file instead (as Save As does).
-      state.experimentPath = damage.empty() ? path : std::string();
+      state.experimentPath = loaded == TrvCheckedLoad::kLoaded ? path : std::string();
       state.unsavedChanges = false;
       TrvNoteRecentFile(state, path);
       if (experiment.GetOutputSettings()->GetRawData() != nullptr) {
@@ -63,32 +44,20 @@ int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
   TrvRefreshMainWindow(state);
   TrvRebuildRawResultsView(state);
   using Kind = TrvMessageDialogs::Kind;
-  switch (loaded) {
-    case TrvExperimentSettings::kLoaded:
-      if (!damage.empty()) {
-        state.messages.show(Kind::kWarning,
-                            std::string(_("The experiment file was loaded, but part of it is "
-                                          "damaged and keeps the default settings:")) +
-                                "\n" + damage);
-      }
-      if (analysed && state.openPlotWindow &&
-          state.messages.ask(_("Data Analysis Complete, view graphical results now?"))) {
-        state.openPlotWindow(state);
-      }
-      break;
-    case TrvExperimentSettings::kNotAnExperiment:
-      state.messages.show(
-          Kind::kInformation,
-          _("Could not load the experiment file: it was created with an older version of "
-            "Tarvik"));
-      break;
-    case TrvExperimentSettings::kEmpty:
-      state.messages.show(Kind::kError,
-                          _("Could not load the experiment file: it is missing or empty"));
-      break;
-    default:
-      state.messages.show(Kind::kError, _("Unknown Error occurred while loading experiment file"));
-      break;
+  if (loaded == TrvCheckedLoad::kRefused) {
+    state.messages.show(Kind::kError,
+                        std::string(_("Could not load the experiment file: ")) + problem);
+    return TrvExperimentSettings::kFailed;
   }
-  return loaded;
+  if (loaded == TrvCheckedLoad::kDamaged) {
+    state.messages.show(Kind::kWarning,
+                        std::string(_("The experiment file was loaded, but part of it is "
+                                      "damaged and keeps the default settings:")) +
+                            "\n" + problem);
+  }
+  if (analysed && state.openPlotWindow &&
+      state.messages.ask(_("Data Analysis Complete, view graphical results now?"))) {
+    state.openPlotWindow(state);
+  }
+  return TrvExperimentSettings::kLoaded;
 }

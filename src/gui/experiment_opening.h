@@ -6,9 +6,9 @@
 
 struct TrvGuiState;
 
-// Loads path into the controller's experiment and returns the loader's code (1 loaded, 2 not
-// an experiment of this version, 0 missing or empty, -1 unreadable), after telling the user
-// why a file could not be loaded, or which part of a loaded file was damaged (and keeps its
-// defaults). A loaded file's data are analysed, and the user is offered the plot window; the
-// screen size is then the one of this machine again.
+// Loads path into the controller's experiment by the command line's checked loader and
+// returns 1 when it was loaded (whole or damaged), -1 when it was refused, after telling the
+// user why a file could not be loaded, naming it, or which part of a loaded file was damaged
+// (and keeps its defaults, or how many logged rows were kept). A loaded file's data are analysed,
+// and the user is offered the plot window; the screen size is then the one of this machine again.
 int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path);

@@ -12,11 +12,9 @@
 #include "gui/translation.h"
 #include "gui/window_controls.h"
 #include "numerics/matrix.h"
-#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "realtime/real_time_engine.h"
 #include "simulation/frame_source.h"
-#include "simulation/run_session.h"
 
 namespace {
 
@@ -48,24 +46,6 @@ std::string RunSummary(TrvExperimentSettings& experiment, double seconds,
          TrvRunTimingLine(timing);
 }
 
-// Why the loop of experiment cannot be run, or empty. The tracking window would run a loop
-// that failed to set up as an idle default and call it a success, with the subject at it.
-std::string LoopProblem(TrvExperimentSettings& experiment) {
-  TrvRunSetup setup;
-  {
-    TrvMessageGuard quiet([](const std::string&) {});
-    TrvRunSession session;
-    setup = session.Prepare(&experiment);
-  }
-  if (!setup.dynamicsSet) return _("the task system could not be built from the experiment");
-  if (!setup.loopInitialised) {
-    return _(
-        "the control loop could not be initialised (is the input delay shorter than the "
-        "experiment time?)");
-  }
-  return "";
-}
-
 // One pass of the frame source through the controller; the run's duration in seconds.
 double RunSource(TrvGuiState& state) {
   TrvExperimentController& controller = *state.controller;
@@ -82,16 +62,8 @@ double RunSource(TrvGuiState& state) {
 }
 
 void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
-  const std::string problem = LoopProblem(experiment);
-  if (!problem.empty()) {
-    state.messages.show(TrvMessageDialogs::Kind::kError,
-                        std::string(_("The run did not take place: ")) + problem);
-    return;
-  }
+  // The controller refuses what cannot be run, with its reason, before any window opens.
   const bool stepTask = TrvIsStepTask(experiment);
-  // Decided from the experiment, so a loaded half-done series continues and a finished one
-  // (or none) starts anew.
-  if (stepTask && !TrvStepSeriesOpen(experiment)) TrvStartStepSeries(experiment);
   double seconds = 0.0;
   {
     TrvBusyCursor busy(state, _("Running the experiment..."));
@@ -100,8 +72,6 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   DropQueuedInput();
   const TrvRunOutcome outcome = state.controller->GetRunOutcome();
   if (outcome.result == TrvRunResult::kAnalysed) {
-    // A failed step run does not count in the series.
-    if (stepTask) TrvFinishStepRun(experiment);
     state.unsavedChanges = true;
     TrvUpdateSubjectFits(state);
   }

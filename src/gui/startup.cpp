@@ -1,6 +1,7 @@
 #include "gui/startup.h"
 
 #include <clocale>
+#include <iostream>
 #include <utility>
 
 #include "app/experiment_controller.h"
@@ -107,7 +108,35 @@ std::string TrvRunningInstallationDirectory() {
   return result;
 }
 
+namespace {
+
+const char kUsage[] =
+    "usage: tarvik [FILE.trv]\n"
+    "       tarvik --help | --version\n"
+    "The Tarvik main window; FILE.trv is opened at start. GTK's own options (--display,\n"
+    "--help-gtk, ...) are understood as well. tarvik-cli works on experiment files without\n"
+    "a window.\n";
+
+}  // namespace
+
+int TrvGuiOptions(int argc, char** argv, std::ostream& out) {
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+    const std::string word = argv[i];
+    if (word == "--help" || word == "-h") {
+      out << kUsage;
+      return 0;
+    }
+    if (word == "--version") {
+      out << "tarvik " << TARVIK_VERSION << "\n";
+      return 0;
+    }
+  }
+  return -1;
+}
+
 int TrvGuiMain(int argc, char** argv) {
+  const int early = TrvGuiOptions(argc, argv, std::cout);
+  if (early >= 0) return early;
   TrvGuiProgram program(TrvRunningInstallationDirectory());
   if (!program.Start(&argc, &argv)) return 1;
   program.RunMainLoop();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "gui/gui_state.h"
@@ -51,5 +52,10 @@ class TrvGuiProgram {
 // executable (so <prefix>/bin/tarvik gives <prefix>). Empty when it cannot be found.
 std::string TrvRunningInstallationDirectory();
 
-// The whole program: exit code 0, or 1 when the controller has no experiment.
+// The program's own options, read before any window or display: --help (-h) and --version
+// print their text on out and give the exit code 0; -1 when the program is to start.
+int TrvGuiOptions(int argc, char** argv, std::ostream& out);
+
+// The whole program: exit code 0, or 1 when the controller has no experiment, or that of
+// TrvGuiOptions.
 int TrvGuiMain(int argc, char** argv);

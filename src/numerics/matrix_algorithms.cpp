@@ -109,8 +109,10 @@ double TrvMatrix::ColumnVariance(int c) const {
 }
 
 double TrvMatrix::ColumnStd(int c) const {
-  if (c < 0 || c >= cols_) return 0.0;
-  return std::sqrt(ColumnVariance(c));
+  if (c < 0 || c >= cols_ || rows_ < 2) return 0.0;
+  // The variance of a constant column comes out a rounding below zero.
+  const double variance = ColumnVariance(c);
+  return variance < 0.0 ? 0.0 : std::sqrt(variance);
 }
 
 double TrvMatrix::ColumnRms(int c) const {

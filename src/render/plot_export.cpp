@@ -162,7 +162,11 @@ int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, i
   for (const TrvPlotPage& page : pages) {
     const std::string path = JoinPath(folder, TrvPlotFileName(name, TrvPlotPageName(page)));
     const int result = TrvWritePlotPng(plotter, page, width, height, path, error);
-    if (result == kTrvPlotWriteFailed) return -1;
+    if (result == kTrvPlotWriteFailed) {
+      // Which of the many files failed, with the system's reason.
+      if (error != nullptr) *error = path + ": " + *error;
+      return -1;
+    }
     if (result == kTrvPlotWritten) {
       ++count;
       if (written != nullptr) written->push_back(path);

@@ -49,6 +49,7 @@ std::string TrvPlotFileName(const std::string& experimentName, const std::string
 // 10 for both together when both are used, page 11, and pages 12..14 of each for a
 // step-response task. The paths written are
 // appended to written (when not null). Returns the number of files written, or -1 when a
-// file could not be written (error set; files written before stay).
+// file could not be written (error set to its path, ": " and the reason; files written before
+// stay).
 int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, int width,
                          int height, std::vector<std::string>* written, std::string* error);

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "experiment/measurement_check.h"
 #include "numerics/object.h"
 
 class TrvArray;
@@ -23,7 +24,7 @@ class TrvSystem;
 class TrvSystemDynamicsEngine : public TrvObject {
  public:
   // Longest delay buffer, rows.
-  static const int kMaxDelayRows = 1000;
+  static const int kMaxDelayRows = kTrvLongestDelayRows;
 
   TrvSystemDynamicsEngine();
   // Writes "TrvSystemDynamicsEngine <address> disposed.".

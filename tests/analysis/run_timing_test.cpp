@@ -53,9 +53,11 @@ TEST(RunTiming, KnownGapsGiveKnownFigures) {
   EXPECT_EQ(TrvRunTimingLine(t),
             "timing: 201 of 204 samples, mean interval 10.15 ms (+1.5 %), sd 1.219 ms, deviation "
             "p99 10 ms max 10 ms, 3 late by over 1 ms");
+  EXPECT_EQ(t.lost, 3);
   EXPECT_EQ(TrvRunTimingWarning(t).rfind("WARNING: the samples were not evenly timed (mean "
                                          "interval +1.5 % off the 10 ms sample period, 1.5 % of "
-                                         "the samples late)",
+                                         "the samples late, 3 samples lost: the rows span 204 "
+                                         "samples but 201 were logged)",
                                          0),
             0u);
   // Even samples print zeros, not the rounding noise of the sums.
@@ -82,6 +84,10 @@ TEST(RunTiming, WarningComesWhenTheMeanOrTheLateSamplesPassTheirLimits) {
       {"a stall", Column(1024, dt, {500}, 0.41), true},
       // Every interval 0.6 % long, none late by 1 ms.
       {"slow clock", Column(1024, dt * 1.006, {}, 0.0), true},
+      // One 100 ms stall: only +0.49 % on the mean and one late sample, but 5 samples lost.
+      {"a short stall", Column(1024, dt, {500}, 0.1), true},
+      // The clock stepped back by 30 ms once: nothing lost, nothing late, yet not even.
+      {"time going back", Column(1024, dt, {500}, -0.05), true},
   };
   for (const Case& c : cases) {
     const TrvRunTiming t = TrvComputeRunTiming(Times(c.times), dt);
@@ -89,6 +95,14 @@ TEST(RunTiming, WarningComesWhenTheMeanOrTheLateSamplesPassTheirLimits) {
     EXPECT_EQ(t.IsOff(), c.off) << c.what << ": " << TrvRunTimingLine(t);
     EXPECT_EQ(TrvRunTimingWarning(t).empty(), !c.off) << c.what;
   }
+  const TrvRunTiming stall = TrvComputeRunTiming(Times(Column(1024, dt, {500}, 0.1)), dt);
+  EXPECT_NE(TrvRunTimingWarning(stall).find("5 samples lost"), std::string::npos)
+      << TrvRunTimingWarning(stall);
+  const TrvRunTiming back = TrvComputeRunTiming(Times(Column(1024, dt, {500}, -0.05)), dt);
+  EXPECT_EQ(back.backward, 1);
+  EXPECT_NE(TrvRunTimingWarning(back).find("the time went back 1 time by up to 30 ms"),
+            std::string::npos)
+      << TrvRunTimingWarning(back);
 }
 
 TEST(RunTiming, TablesWithoutAUsableTimeColumnHaveNoFigures) {
@@ -98,6 +112,14 @@ TEST(RunTiming, TablesWithoutAUsableTimeColumnHaveNoFigures) {
   const TrvRunTiming none = TrvComputeRunTiming(Times({0.0}), 0.02);
   EXPECT_EQ(TrvRunTimingLine(none), "timing: not enough logged samples");
   EXPECT_EQ(TrvRunTimingWarning(none), "");
+  // A time that is not a number is named as such, with a warning, not as too few samples.
+  const TrvRunTiming broken = TrvComputeRunTiming(Times({0.0, 0.02, INFINITY, 0.06}), 0.02);
+  EXPECT_EQ(TrvRunTimingLine(broken), "timing: the logged time of row 3 is not a finite number");
+  EXPECT_EQ(TrvRunTimingWarning(broken).rfind("WARNING: the logged time of row 3 is not a finite "
+                                              "number; the analysis assumes even spacing",
+                                              0),
+            0u)
+      << TrvRunTimingWarning(broken);
 }
 
 }  // namespace

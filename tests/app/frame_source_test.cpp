@@ -87,15 +87,13 @@ TEST_F(FrameSourceTest, StepSeriesRecordsEveryRunAndEndsAfterItsRepeats) {
   ScriptedSource source({{ConstantFrame(200, kDt, 1.0), 1.5},
                          {ConstantFrame(200, kDt, 1.0), 2.5},
                          {ConstantFrame(200, kDt, 1.0), 3.5}});
-  TrvStartStepSeries(experiment());
-  std::vector<bool> complete;
+  // The controller keeps the count: the first run starts a new series (the old result goes),
+  // every analysed run counts in it.
   for (int run = 0; run < 3; ++run) {
     ASSERT_TRUE(controller.RunAndAnalyse(source)) << run;
-    complete.push_back(TrvFinishStepRun(experiment()));
+    EXPECT_EQ(experiment().GetSystemSettings()->GetCurrentStep(), run + 1);
     EXPECT_EQ(TrvStepSeriesOpen(experiment()), run < 2) << run;
   }
-  EXPECT_EQ(complete, (std::vector<bool>{false, false, true}));
-  EXPECT_EQ(experiment().GetSystemSettings()->GetCurrentStep(), 3);
   const std::vector<TrvStepResult>& steps = output().GetStepResults();
   ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[0].time, 1.5);
@@ -126,6 +124,43 @@ TEST_F(FrameSourceTest, OutcomeTellsARunThatNeverStartedFromARefusedFrame) {
             "ERROR: TrvRealTimeEngine Could not be initialized. [in TrvRealTimeEngine.Run()]");
   EXPECT_EQ(output().GetRawData(), stored);
   EXPECT_EQ(general().GetRunCount(), 1);
+}
+
+// Whether a run may start is decided once, before any source runs: a scripted source, the
+// simulated subject and the real-time engine (here without a display, which it never asks for)
+// are refused alike, with the same reason, and nothing of the experiment changes.
+TEST_F(FrameSourceTest, ARunThatCannotBeSetUpIsRefusedBeforeAnySourceRuns) {
+  const struct {
+    const char* what;
+    double seconds;
+    double delay;
+    const char* reason;
+  } cases[] = {
+      {"delay beyond the loop's 1000 samples", 30.0, 25.0,
+       "the input delay of 25 s is longer than the 20 s (1000 samples) the loop can delay at "
+       "50 Hz"},
+      {"delay as long as the run", 10.0, 20.0,
+       "the input delay of 20 s is not shorter than the experiment time of 10 s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    general().SetExperimentTime(c.seconds);
+    experiment().GetInputSettings()->SetInputDelay(c.delay);
+    general().SetTaskType(TrvTask::kStep);
+    experiment().GetSystemSettings()->SetCurrentStep(1);
+    EXPECT_EQ(controller.StartProblem(), c.reason);
+    ScriptedSource script({{ConstantFrame(200, kDt, 1.0), 4.0}});
+    EXPECT_FALSE(controller.RunAndAnalyse(script));
+    EXPECT_TRUE(script.experiments.empty());
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(controller.RunAndAnalyse());
+    EXPECT_EQ(controller.GetRunOutcome().result, TrvRunResult::kNotStarted);
+    EXPECT_EQ(controller.GetRunOutcome().text, c.reason);
+    EXPECT_EQ(output().GetRawData(), nullptr);
+    EXPECT_EQ(experiment().GetSystemSettings()->GetCurrentStep(), 1) << "the series is as it was";
+  }
+  experiment().GetInputSettings()->SetInputDelay(0.2);
+  EXPECT_EQ(controller.StartProblem(), "");
 }
 
 TEST_F(FrameSourceTest, ClearResultsLeavesNoResultsInTheEngineOrThePlotter) {

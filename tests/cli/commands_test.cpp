@@ -65,7 +65,7 @@ TEST_F(CliCommands, VerboseShowsTheEngineLinesOnErrAndWithoutItTheyGoNowhere) {
   TrvMessageCapture console;  // what would reach standard output
   const TrvCliOutcome quiet = RunCli({"simulate", Path("plain.trv"), "-o", Path("quiet.trv")});
   const TrvCliOutcome verbose =
-      RunCli({"--verbose", "simulate", Path("plain.trv"), "-o", Path("quiet.trv")});
+      RunCli({"--verbose", "simulate", Path("plain.trv"), "-o", Path("quiet.trv"), "--force"});
   ASSERT_EQ(quiet.code, 0) << quiet.err;
   ASSERT_EQ(verbose.code, 0) << verbose.err;
   EXPECT_EQ(quiet.err, "");
@@ -178,8 +178,13 @@ TEST_F(CliCommands, InfoPrintsTheSummaryAndTheMainSettings) {
   EXPECT_NE(late.out.find("\ntiming: 1024 of 1044 samples, mean interval 20.39 ms (+1.96 %)"),
             std::string::npos)
       << late.out;
-  EXPECT_NE(late.out.find("\nWARNING: the samples were not evenly timed"), std::string::npos)
-      << late.out;
+  // The warning goes with every other warning to standard error, the figures stay on out.
+  EXPECT_EQ(late.out.find("WARNING"), std::string::npos) << late.out;
+  EXPECT_NE(late.err.find("WARNING: the samples were not evenly timed"), std::string::npos)
+      << late.err;
+  EXPECT_NE(late.err.find("20 samples lost: the rows span 1044 samples but 1024 were logged"),
+            std::string::npos)
+      << late.err;
 
   ASSERT_EQ(RunCli({"new", Path("end.trv"), "--window", "end"}).code, 0);
   const TrvCliOutcome end = RunCli({"info", Path("end.trv")});
@@ -504,7 +509,7 @@ TEST_F(CliCommands, CommandsThatCannotWriteKeepTheOldFilesAndSayWhy) {
       {{"export", Path("data.trv"), "--raw", Path("r.m"), "--est", Path("e.m")}, "r.m"},
       {{"export", Path("data.trv"), "--raw", Path("r.m"), "--append"}, "r.m"},
       {{"export", Path("data.trv"), "--est", Path("e.m"), "--append"}, "e.m"},
-      {{"simulate", Path("data.trv"), "-o", Path("out.trv")}, "out.trv"},
+      {{"simulate", Path("data.trv"), "-o", Path("out.trv"), "--force"}, "out.trv"},
       {{"new", Path("out.trv"), "--force"}, "out.trv"},
   };
   for (const Case& c : cases) {
@@ -608,7 +613,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"system without a finite discrete form",
                     {"new", "@n.trv", "--system", "1; 1e308 1"},
                     2,
-                    "not finite numbers"},
+                    "cannot be simulated: its discrete system"},
         FailureCase{"new under a file",
                     {"new", "@data.trv/n.trv"},
                     1,
@@ -645,7 +650,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"simulate bad gain",
                     {"simulate", "@data.trv", "-o", "@o.trv", "--gain", "3x"},
                     2,
-                    "--gain takes a number"},
+                    "--gain takes a plain decimal number, not \"3x\""},
         FailureCase{"simulate negative lag",
                     {"simulate", "@data.trv", "-o", "@o.trv", "--lag", "-1"},
                     2,

@@ -87,7 +87,7 @@ TEST_F(PlotCommand, FailuresGiveExitCode1WithTheReasonAndWriteNothing) {
   } cases[] = {
       {{"plot", Path("missing.trv"), "--page", "0", "-o", Path("f1.png")}, "no such file"},
       // Read tolerantly, a cut file would only show as a page without data.
-      {{"plot", Path("cut.trv"), "--page", "0", "-o", Path("f2.png")}, "the file is damaged"},
+      {{"plot", Path("cut.trv"), "--page", "0", "-o", Path("f2.png")}, "damaged after row"},
       {{"plot", Path("run.trv"), "--page", "11", "-o", Path("f3.png")}, "has no plot data"},
       {{"plot", Path("run.trv"), "--page", "0", "-o", Path("run.trv/f4.png")}, "could not write"},
   };
@@ -182,7 +182,8 @@ TEST_F(PlotCommand, PdfAndSvgPicturesAreVectorFilesOfTheirOwnKind) {
 // message names the system's reason; a missing folder is made.
 TEST_F(PlotCommand, APictureThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
   const std::string out = Path("kept.png");
-  WriteFile("kept.png", "previous picture");
+  const std::string previous = "\x89PNG previous picture";
+  WriteFile("kept.png", previous);
   TrvCliOutcome outcome;
   {
     FileSizeLimit limit(1000);  // a page is tens of kilobytes
@@ -194,7 +195,7 @@ TEST_F(PlotCommand, APictureThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
       outcome.err.find(std::string("ERROR: could not write ") + out + ": " + std::strerror(EFBIG)),
       std::string::npos)
       << outcome.err;
-  EXPECT_EQ(ReadFile("kept.png"), "previous picture");
+  EXPECT_EQ(ReadFile("kept.png"), previous);
   for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
     EXPECT_NE(entry.path().filename().string().rfind(".kept.png", 0), 0u) << "temporary left";
   }

@@ -3,13 +3,16 @@
 #include "experiment/checked_loading.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "experiment/experiment_settings.h"
+#include "numerics/matrix.h"
 
 namespace {
 
@@ -37,6 +40,10 @@ TEST(CheckedLoading, LoadedDamagedOrRefusedWithTheProblem) {
   const std::string noTime = WithGeneralItem(text, 5, "-30");
   const std::string noSample = WithGeneralItem(text, 5, "0.01");
   const std::string noTask = WithGeneralItem(text, 7, "9");
+  TrvExperimentSettings delayed;
+  delayed.GetGeneralSettings()->SetExperimentName("Saved");
+  delayed.GetInputSettings()->SetInputDelay(25.0);  // the loop holds 20 s at 50 Hz
+  const std::string longDelay = delayed.ToString();
   struct Case {
     const char* name;
     const char* content;  // null: no file
@@ -59,7 +66,12 @@ TEST(CheckedLoading, LoadedDamagedOrRefusedWithTheProblem) {
       {"task.trv", noTask.c_str(), TrvCheckedLoad::kDamaged, "the task type 9 is none of 1 to 4",
        "Saved"},
       {"missing.trv", nullptr, TrvCheckedLoad::kRefused, "no such file", "Before"},
-      {"other.trv", "hello", TrvCheckedLoad::kRefused, "older format", "Before"},
+      {"other.trv", "hello", TrvCheckedLoad::kRefused, "not an experiment file", "Before"},
+      {"older.trv", "1\n0.21\n<GS>0.02\n<NGS>\n", TrvCheckedLoad::kRefused, "an older format",
+       "Before"},
+      {"delay.trv", longDelay.c_str(), TrvCheckedLoad::kDamaged,
+       "the input delay of 25 s is longer than the 20 s (1000 samples) the loop can delay at 50 Hz",
+       "Saved"},
   };
   for (const Case& c : cases) {
     const std::string path = (folder / c.name).string();
@@ -77,6 +89,82 @@ TEST(CheckedLoading, LoadedDamagedOrRefusedWithTheProblem) {
     EXPECT_EQ(experiment.GetGeneralSettings()->GetExperimentName(), c.nameAfter) << c.name;
   }
   std::filesystem::remove_all(folder);
+}
+
+// Whatever lies at the path, nothing is read from what is not a plain file beginning as an
+// experiment file does: a pipe would never answer, a device never end.
+TEST(CheckedLoading, WhatIsNoExperimentFileIsRefusedBeforeItIsRead) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tarvik_refused_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto at = [&folder](const char* name) { return (folder / name).string(); };
+  ASSERT_EQ(mkfifo(at("pipe.trv").c_str(), 0600), 0);
+  std::filesystem::create_symlink(at("loop2.trv"), at("loop1.trv"));
+  std::filesystem::create_symlink(at("loop1.trv"), at("loop2.trv"));
+  std::ofstream(at("picture.trv"), std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+  std::ofstream(at("notes.trv")) << "Subject 4 came late.\n";
+  // A sparse file: large on paper, nothing on the disk.
+  std::ofstream(at("huge.trv")) << "VERSION\n1\n0.21\n";
+  std::filesystem::resize_file(at("huge.trv"), kTrvLargestExperimentFile + 1);
+  const struct {
+    std::string path;
+    std::string problem;
+  } cases[] = {
+      {at("pipe.trv"), "not a regular file (a device, pipe or socket), not an experiment file"},
+      {"/dev/zero", "not a regular file"},
+      {at("loop1.trv"), "Too many levels of symbolic links"},
+      {at("picture.trv"), "not an experiment file (it does not begin with \"VERSION\")"},
+      {at("notes.trv"), "not an experiment file"},
+      {at("huge.trv"), "the file has 256 MB, more than the 256 MB an experiment file can have"},
+      {folder.string(), "a folder, not an experiment file"},
+  };
+  for (const auto& c : cases) {
+    TrvExperimentSettings experiment;
+    experiment.GetGeneralSettings()->SetExperimentName("Before");
+    std::string problem;
+    EXPECT_EQ(TrvLoadCheckedExperiment(c.path, experiment, problem), TrvCheckedLoad::kRefused)
+        << c.path;
+    EXPECT_EQ(problem.rfind(c.path + ": " + c.problem, 0), 0u) << problem;
+    EXPECT_EQ(experiment.GetGeneralSettings()->GetExperimentName(), "Before");
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A file cut off inside its logged data (a full disk, an interrupted copy) keeps every row that
+// is whole and says how many.
+TEST(CheckedLoading, AFileCutInItsLoggedDataKeepsItsWholeRows) {
+  TrvExperimentSettings source;
+  const int rows = 100;
+  TrvMatrix data(rows, TrvOutputSettings::kRawDataColumns);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < data.Cols(); ++c) data.At(r, c) = r + 0.01 * c;
+  }
+  ASSERT_TRUE(source.GetOutputSettings()->SetRawData(&data));
+  const std::string text = source.ToString();
+  // The logged table is the second table of the output section: its four header numbers, then
+  // one element per line. Cut in the middle of the sixth element of row 58.
+  const std::size_t table = text.find("<MAT>", text.find("<MAT>", text.find("<OS>")) + 1);
+  std::size_t cut = text.find('\n', table);  // the end of the first header number's line
+  for (int line = 0; line < 3 + 57 * 13 + 5; ++line) cut = text.find('\n', cut + 1);
+  cut += 2;  // "5" of "57.05" is still there, the rest is not
+
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("tarvik_cut_" + std::to_string(getpid())))
+          .string();
+  std::ofstream(path, std::ios::binary) << text.substr(0, cut);
+  TrvExperimentSettings experiment;
+  std::string problem;
+  EXPECT_EQ(TrvLoadCheckedExperiment(path, experiment, problem), TrvCheckedLoad::kDamaged);
+  EXPECT_EQ(problem, path +
+                         ": damaged after row 57: 57 rows kept of the 100 logged (the file "
+                         "ends inside the logged data)");
+  const TrvMatrix* kept = experiment.GetOutputSettings()->GetRawData();
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->Rows(), 57);
+  for (int r = 0; r < 57; ++r) {
+    for (int c = 0; c < kept->Cols(); ++c) ASSERT_EQ(kept->At(r, c), data.At(r, c)) << r << c;
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

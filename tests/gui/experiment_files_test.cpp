@@ -14,6 +14,7 @@
 #include "gui/support/window_driver.h"
 #include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
+#include "numerics/matrix.h"
 
 namespace {
 
@@ -101,20 +102,32 @@ TEST_F(ExperimentFiles, ATargetThatCannotBeWrittenGivesTheReason) {
   EXPECT_EQ(window.requests.size(), 2u);
 }
 
+// Open uses the command line's loader: every kind of file gets the same reason, naming it.
 TEST_F(ExperimentFiles, OpenShowsWhatEachLoadGave) {
+  const std::string notes = Path("notes.trv");
+  std::ofstream(notes) << "Tarvik 0.5 experiment\n";
+  const std::string picture = Path("picture.trv");
+  std::ofstream(picture, std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
   const std::string older = Path("older.trv");
-  std::ofstream(older) << "Tarvik 0.5 experiment\n";
+  std::ofstream(older) << "1\n0.21\n<GS>0.02\n<NGS>\n";
   const std::string empty = Path("empty.trv");
   std::ofstream(empty).close();
   const std::string fine = Path("fine.trv");
   ASSERT_TRUE(RunCli({"new", fine, "--name", "Loaded"}));
+  const std::string notAnExperiment =
+      ": not an experiment file (it does not begin with \"VERSION\")";
   const struct {
     std::string path;
     std::string text;  // empty: nothing shown
   } cases[] = {
-      {older, "Could not load the experiment file: it was created with an older version of Tarvik"},
-      {empty, "Could not load the experiment file: it is missing or empty"},
-      {Path("missing.trv"), "Could not load the experiment file: it is missing or empty"},
+      {notes, "Could not load the experiment file: " + notes + notAnExperiment},
+      {picture, "Could not load the experiment file: " + picture + notAnExperiment},
+      {older, "Could not load the experiment file: " + older +
+                  ": an experiment file of an older format, which this version of Tarvik cannot "
+                  "read"},
+      {empty, "Could not load the experiment file: " + empty + ": the file is empty"},
+      {Path("missing.trv"),
+       "Could not load the experiment file: " + Path("missing.trv") + ": no such file"},
       {fine, ""},
   };
   for (const auto& c : cases) {
@@ -128,6 +141,33 @@ TEST_F(ExperimentFiles, OpenShowsWhatEachLoadGave) {
   EXPECT_EQ(TrvEntryText(window.State(), "tbExperimentName"), "Loaded");
   EXPECT_EQ(Title(window), "Tarvik - Loaded");
   EXPECT_EQ(window.State().experimentPath, fine);
+}
+
+// A file cut at half its size, as a full disk leaves it: its whole rows are kept and analysed,
+// and the message says how many.
+TEST_F(ExperimentFiles, OpenKeepsTheWholeRowsOfAFileCutInItsLoggedData) {
+  const std::string whole = Path("whole.trv");
+  ASSERT_TRUE(RunCli({"new", whole}));
+  ASSERT_TRUE(RunCli({"simulate", whole, "-o", whole}));
+  const std::string text = Read(whole);
+  const std::string cut = Path("cut.trv");
+  std::ofstream(cut, std::ios::binary) << text.substr(0, text.size() / 2);
+
+  window.answers.push_back(false);  // no plot window
+  window.files.push_back(cut);
+  window.Click("bToolOpen");
+  const TrvMatrix* kept = window.Experiment().GetOutputSettings()->GetRawData();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_GT(kept->Rows(), 100);
+  EXPECT_LT(kept->Rows(), 1024);
+  const std::string rows = std::to_string(kept->Rows());
+  ASSERT_EQ(window.shown.size(), 1u);
+  EXPECT_NE(window.shown[0].find(cut + ": damaged after row " + rows + ": " + rows +
+                                 " rows kept of the 1024 logged"),
+            std::string::npos)
+      << window.shown[0];
+  EXPECT_EQ(window.asked.size(), 1u) << "the kept rows were analysed";
+  EXPECT_EQ(window.State().experimentPath, "") << "Save must not write over the cut file";
 }
 
 // A damaged file keeps what the loader could not read: Save must not write the defaults that

@@ -83,10 +83,14 @@ TEST(Startup, AFileThatCannotBeLoadedSaysWhyAndLeavesTheDefaultExperiment) {
     std::string path;
     std::string message;
   } cases[] = {
-      {older, "Could not load the experiment file: it was created with an older version of Tarvik"},
-      {empty, "Could not load the experiment file: it is missing or empty"},
-      {ScratchFile("missing.trv"), "Could not load the experiment file: it is missing or empty"},
-      {TARVIK_BINARY_DIR, "Could not load the experiment file: it is missing or empty"},
+      {older, "Could not load the experiment file: " + older +
+                  ": an experiment file of an older format, which this version of Tarvik cannot "
+                  "read"},
+      {empty, "Could not load the experiment file: " + empty + ": the file is empty"},
+      {ScratchFile("missing.trv"),
+       "Could not load the experiment file: " + ScratchFile("missing.trv") + ": no such file"},
+      {TARVIK_BINARY_DIR, "Could not load the experiment file: " + std::string(TARVIK_BINARY_DIR) +
+                              ": a folder, not an experiment file"},
   };
   const std::string defaultName = TrvExperimentSettings().GetGeneralSettings()->GetExperimentName();
   for (const auto& bad : cases) {
@@ -115,8 +119,10 @@ TEST(Startup, ADamagedFileIsLoadedWithAWarningThatNamesTheDamage) {
   EXPECT_EQ(ExperimentOf(program).GetGeneralSettings()->GetExperimentName(), "Damaged");
   EXPECT_EQ(program.messages.shown,
             std::vector<std::string>{"The experiment file was loaded, but part of it is damaged "
-                                     "and keeps the default settings:\n"
-                                     "the output settings are missing or cut off"});
+                                     "and keeps the default settings:\n" +
+                                     path +
+                                     ": the file is damaged: the output settings are missing or "
+                                     "cut off"});
   std::remove(path.c_str());
 }
 
