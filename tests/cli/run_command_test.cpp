@@ -2,6 +2,7 @@
 // saved; and the refusal without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -39,9 +40,15 @@ TEST_F(CliRun, ARealRunIsLoggedAnalysedAndSaved) {
   // time; earlier when late samples stretched the window).
   EXPECT_GT(data->At(0, 0), 0.3);
   EXPECT_LE(data->At(data->Rows() - 1, 0), 2.05);
+  // A loaded machine may time the samples unevenly: that is said on standard error, and only
+  // that.
+  EXPECT_EQ(ran.out.find("WARNING"), std::string::npos) << ran.out;
   if (data->Rows() == 128) {
     EXPECT_EQ(ran.code, 0) << ran.err;
-    EXPECT_EQ(ran.err, "");
+    EXPECT_TRUE(ran.err.empty() ||
+                ran.err.rfind("WARNING: the samples were not evenly timed", 0) == 0)
+        << ran.err;
+    EXPECT_LE(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
   } else {
     EXPECT_EQ(ran.code, 1);
     EXPECT_NE(ran.err.find("WARNING: the run ended early: " + std::to_string(data->Rows()) +

@@ -142,16 +142,53 @@ TEST_F(RunFlow, ARunThatFailsSaysWhyAndNeverOffersTheResults) {
   }
 }
 
-TEST_F(RunFlow, ALoopThatCannotBeSetUpIsNotRunAtAll) {
-  // The tracking window would run it as an idle loop for the whole time and call it a success.
-  window.Experiment().GetInputSettings()->SetInputDelay(40.0);
-  window.Click("bToolRun");
-  EXPECT_EQ(window.runsMade, 0);
-  ASSERT_EQ(window.shown.size(), 1u);
-  EXPECT_EQ(window.shown[0].rfind("The run did not take place: ", 0), 0u) << window.shown[0];
-  EXPECT_NE(window.shown[0].find("input delay"), std::string::npos) << window.shown[0];
-  EXPECT_TRUE(window.asked.empty());
-  EXPECT_EQ(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+// Whether a run may start is the controller's one rule: the main window and `tarvik-cli run`
+// refuse the same experiment files with the same reason, before any tracking window opens
+// (the tracking window would run such a loop idle for the whole time and call it a success).
+TEST_F(RunFlow, TheWindowAndTheCommandLineRefuseTheSameRunsForTheSameReason) {
+  const struct {
+    const char* name;
+    double seconds;
+    double delay;
+    const char* element;  // horizontal controlled element, as a matrix text
+    std::string reason;
+  } cases[] = {
+      {"capped.trv", 30.0, 25.0, "1 0; 0 1",
+       "the input delay of 25 s is longer than the 20 s (1000 samples) the loop can delay at "
+       "50 Hz"},
+      {"delayed.trv", 10.0, 20.0, "1 0; 0 1",
+       "the input delay of 20 s is not shorter than the experiment time of 10 s"},
+      {"overflow.trv", 30.0, 0.0, "1e308 0; 0 1",
+       "the horizontal controlled element cannot be simulated: its discrete system at the "
+       "sample time 0.02 s holds values up to 1e+308, beyond the 1e+100 a run can log as finite "
+       "numbers (a gain too large)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = window.Folder() + "/" + c.name;
+    {
+      TrvExperimentSettings experiment;
+      experiment.GetGeneralSettings()->SetExperimentTime(c.seconds);
+      experiment.GetInputSettings()->SetInputDelay(c.delay);
+      experiment.GetSystemSettings()->SetHorizontalSystem(new TrvMatrix(c.element));
+      ASSERT_EQ(experiment.SaveToFile(path), 1);
+    }
+    const std::string out = window.Folder() + "/ran.trv";
+    const CliResult cli = RunCliFor({"run", path, "-o", out});
+    EXPECT_EQ(cli.status, 1) << cli.err;
+    EXPECT_EQ(cli.err.rfind("ERROR: " + path + ": ", 0), 0u) << cli.err;
+    EXPECT_NE(cli.err.find(c.reason), std::string::npos) << cli.err;
+    EXPECT_FALSE(g_file_test(out.c_str(), G_FILE_TEST_EXISTS));
+
+    window.files.push_back(path);
+    window.Click("bToolOpen");  // a delay the loop cannot hold is reported as damage here
+    window.shown.clear();
+    window.Click("bToolRun");
+    EXPECT_EQ(window.runsMade, 0);
+    EXPECT_EQ(window.shown, std::vector<std::string>{"The run did not take place: " + c.reason});
+    EXPECT_TRUE(window.asked.empty());
+    EXPECT_EQ(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+  }
 }
 
 TEST_F(RunFlow, RunIsRefusedWhileARunLasts) {

@@ -2,6 +2,7 @@
 
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
@@ -180,7 +181,7 @@ std::string WindowDriver::Status() {
   return TrvStatusText(State());
 }
 
-bool RunCli(const std::vector<std::string>& arguments) {
+CliResult RunCliFor(const std::vector<std::string>& arguments) {
   std::vector<std::string> words = {TARVIK_BINARY_DIR "/src/cli/tarvik-cli"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -189,11 +190,22 @@ bool RunCli(const std::vector<std::string>& arguments) {
   gint status = -1;
   gchar* out = nullptr;
   gchar* err = nullptr;
-  const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr,
-                                &out, &err, &status, nullptr);
-  const bool ok = ran && g_spawn_check_exit_status(status, nullptr);
-  if (!ok) ADD_FAILURE() << "tarvik-cli failed: " << (err != nullptr ? err : "");
+  CliResult result;
+  if (g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err,
+                   &status, nullptr) &&
+      WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  }
+  result.out = out != nullptr ? out : "";
+  result.err = err != nullptr ? err : "";
   g_free(out);
   g_free(err);
+  return result;
+}
+
+bool RunCli(const std::vector<std::string>& arguments) {
+  const CliResult result = RunCliFor(arguments);
+  const bool ok = result.status == 0;
+  if (!ok) ADD_FAILURE() << "tarvik-cli failed: " << result.err;
   return ok;
 }

@@ -74,3 +74,11 @@ class WindowDriver {
 
 // Runs tarvik-cli with arguments; true when it succeeded (a failure is reported).
 bool RunCli(const std::vector<std::string>& arguments);
+
+// What a run of tarvik-cli gave, for tests that expect it to fail.
+struct CliResult {
+  int status = -1;  // exit status, -1 when it could not be started or did not exit
+  std::string out;
+  std::string err;
+};
+CliResult RunCliFor(const std::vector<std::string>& arguments);
