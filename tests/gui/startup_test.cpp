@@ -126,4 +126,31 @@ TEST(Startup, ADamagedFileIsLoadedWithAWarningThatNamesTheDamage) {
   std::remove(path.c_str());
 }
 
+// The program answers --help and --version at once, without a display and without taking the
+// option for an experiment file.
+TEST(Startup, HelpAndVersionAnswerWithoutAWindow) {
+  const struct {
+    const char* option;
+    const char* start;
+  } cases[] = {
+      {"--help", "usage: tarvik [FILE.trv]\n"}, {"-h", "usage: tarvik"}, {"--version", "tarvik "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    gchar* argv[] = {
+        const_cast<gchar*>("/usr/bin/env"), const_cast<gchar*>("-u"),
+        const_cast<gchar*>("DISPLAY"),      const_cast<gchar*>(TARVIK_BINARY_DIR "/bin/tarvik"),
+        const_cast<gchar*>(c.option),       nullptr};
+    gchar* out = nullptr;
+    gchar* err = nullptr;
+    gint status = -1;
+    ASSERT_TRUE(g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err,
+                             &status, nullptr));
+    EXPECT_TRUE(g_spawn_check_exit_status(status, nullptr)) << err;
+    EXPECT_EQ(std::string(out).rfind(c.start, 0), 0u) << out;
+    EXPECT_STREQ(err, "");
+    g_free(out);
+    g_free(err);
+  }
+}
+
 }  // namespace
