@@ -178,8 +178,7 @@ std::string RepairCutData(const std::string& text, long long& kept, long long& s
   while (true) {
     while (at < text.size() && IsBlank(text[at])) ++at;
     if (at >= text.size()) break;
-    const std::size_t end = at;
-    std::size_t stop = end;
+    std::size_t stop = at;
     while (stop < text.size() && !IsBlank(text[stop])) ++stop;
     if (stop >= text.size()) break;
     words.push_back(text.substr(at, stop - at));
@@ -198,7 +197,7 @@ std::string RepairCutData(const std::string& text, long long& kept, long long& s
   return repaired;
 }
 
-// Reads the whole of a regular file of size bytes that began with prefix.
+// Reads what is left of a regular file of size bytes.
 bool ReadRest(std::ifstream& in, std::string& text, std::uintmax_t size) {
   text.reserve(static_cast<std::size_t>(size));
   text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
