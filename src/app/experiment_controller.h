@@ -41,8 +41,9 @@ class TrvExperimentController : public TrvObject {
   bool RunAndAnalyse(TrvFrameSource& source);
 
   // Why the current experiment may not be run, or empty: an input delay the loop cannot hold,
-  // a task system or loop that cannot be set up from the settings. Every front end and frame
-  // source is refused by this one rule, before any window opens.
+  // a controlled element of an axis in use or the device's input filter that cannot be stepped
+  // in finite numbers, a task system or loop that cannot be set up from the settings. Every
+  // front end and frame source is refused by this one rule, before any window opens.
   std::string StartProblem() const;
 
   // A new series of step runs: the step results are cleared and the count starts at 0.

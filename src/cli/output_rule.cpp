@@ -86,3 +86,9 @@ std::string TrvCliOutputProblem(const std::string& path, TrvCliOutputKind kind,
   }
   return "";
 }
+
+std::string TrvCliRunOutputProblem(const std::string& output, const std::string& input,
+                                   bool force) {
+  if (TrvCliSameFile(output, input)) return "";
+  return TrvCliOutputProblem(output, TrvCliOutputKind::kExperiment, {}, force);
+}

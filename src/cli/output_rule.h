@@ -21,5 +21,10 @@ enum class TrvCliOutputKind {
 std::string TrvCliOutputProblem(const std::string& path, TrvCliOutputKind kind,
                                 const std::vector<std::string>& inputs, bool force);
 
+// The output of a run (simulate, run): its own input file may be written back, as the main
+// window saves the experiment after a run (the experiment's fold of the runs: averaged or
+// replaced); another file by TrvCliOutputProblem as an experiment.
+std::string TrvCliRunOutputProblem(const std::string& output, const std::string& input, bool force);
+
 // True when a and b name one existing file (by any path or link).
 bool TrvCliSameFile(const std::string& a, const std::string& b);

@@ -31,12 +31,8 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
   }
   const std::string input = a.positional[0];
   const std::string output = a.values["-o"];
-  // Written back into its own file the experiment keeps what it held (the runs folded in);
-  // another file's runs or another kind of file are replaced only when forced.
-  if (!TrvCliSameFile(output, input)) {
-    problem = TrvCliOutputProblem(output, TrvCliOutputKind::kExperiment, {}, a.Has("--force"));
-    if (!problem.empty()) return TrvCliFail(problem, err);
-  }
+  problem = TrvCliRunOutputProblem(output, input, a.Has("--force"));
+  if (!problem.empty()) return TrvCliFail(problem, err);
 
   TrvSubjectParameters subject;
   struct NumberOption {
