@@ -171,7 +171,7 @@ int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
   std::error_code ignored;
   if (!std::filesystem::is_directory(options.folder, ignored)) {
     // A file of that name, or a parent that may not be written: the system's reason.
-    const std::string why = failed ? failed.message() : std::string("Not a directory");
+    const std::string why = failed ? failed.message() : std::string("a file of that name is there");
     return TrvCliFail("cannot make the folder " + options.folder + ": " + why, err);
   }
   const std::string& name = experiment.GetGeneralSettings()->GetExperimentName();
