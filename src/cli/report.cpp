@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/bin_reliability.h"
 #include "analysis/run_timing.h"
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
@@ -22,7 +23,7 @@
 
 const char kTrvCliCsvHeader[] =
     "axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,bias_deg,gain_variance,"
-    "phase_variance,snr";
+    "phase_variance,snr,reliable";
 
 namespace {
 
@@ -30,6 +31,15 @@ const int kTableColumns = 12;
 const char* const kTableTitles[kTableColumns] = {"omega",    "|Hp|",     "phase Hp",  "|Ho|",
                                                  "phase Ho", "|Hc|",     "phase Hc",  "|bias|",
                                                  "ph bias",  "gain var", "phase var", "S/N"};
+
+// Forcing sines the sample time cannot resolve: they are left out of the table (and the fit).
+int UnmeasurableSines(const TrvAnalysisResults& results) {
+  int count = 0;
+  for (TrvBinStatus status : results.GetBinStatus()) {
+    if (status == TrvBinStatus::kUnmeasurable) ++count;
+  }
+  return count;
+}
 
 std::string Number(double value) {
   return TrvFormatDouble(value);
@@ -202,13 +212,21 @@ void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnaly
     PrintStatistics(engine, axis, out);
     out << "  ";
     for (const char* title : kTableTitles) out << std::left << std::setw(13) << title;
-    out << "\n";
+    out << "reliable\n";
     for (int i = 0; i < SineCount(*results); ++i) {
       double row[kTableColumns];
       if (!TableRow(*results, i, row)) break;
+      if (!results->IsMeasurable(i)) continue;
       out << "  ";
       for (double value : row) out << std::setw(13) << Number(value);
-      out << "\n";
+      out << (results->IsReliable(i) ? 1 : 0) << "\n";
+    }
+    if (const int unmeasurable = UnmeasurableSines(*results)) {
+      const double dt = experiment.GetGeneralSettings()->GetSampleTime();
+      out << "  left out:        " << unmeasurable
+          << (unmeasurable == 1 ? " sine lies" : " sines lie")
+          << " at or above the Nyquist frequency of the sample time (" << Number(M_PI / dt)
+          << " rad/s) and cannot be measured\n";
     }
   }
   // Only the difficulty of an axis in use means anything.
@@ -249,9 +267,10 @@ int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEng
     for (int i = 0; i < SineCount(*results); ++i) {
       double row[kTableColumns];
       if (!TableRow(*results, i, row)) break;
+      if (!results->IsMeasurable(i)) continue;
       out << axis;
       for (double value : row) out << "," << TrvFormatDouble(value, 17);
-      out << "\n";
+      out << "," << (results->IsReliable(i) ? 1 : 0) << "\n";
     }
   }
   return axes;

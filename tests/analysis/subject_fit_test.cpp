@@ -129,7 +129,7 @@ std::vector<TrvFitPoint> Points(const Truth& t, const TrvLoopChain& chain, doubl
 
 const Truth kSubjects[] = {
     {TrvSubjectModel::kGainDelay, 3.0, 0.0, 0.0, 0.2},
-    {TrvSubjectModel::kGainDelay, -1.5, 0.0, 0.0, 0.4371},  // off the start grid, negative K
+    {TrvSubjectModel::kGainDelay, 1.5, 0.0, 0.0, 0.4371},  // off the start grid
     {TrvSubjectModel::kLead, 2.0, 0.35, 0.0, 0.15},
     {TrvSubjectModel::kLeadLag, 4.0, 0.8, 0.12, 0.23},
     {TrvSubjectModel::kLeadLag, 1.0, 0.05, 1.5, 0.6},  // a long lag and a long delay

@@ -313,7 +313,8 @@ TEST_F(RunFlow, TheResultsPageShowsTheFittedSubjectAndTheStatusTheRunsTiming) {
   window.subject.delay = 0.2;
   Run();
   const std::string fit = window.Label("lblOutSubjectFit");
-  EXPECT_EQ(fit.rfind("Subject model (lead-lag): K ", 0), 0u) << fit;
+  // The model chosen automatically: a gain-delay subject is fitted best by the gain-delay model.
+  EXPECT_EQ(fit.rfind("Subject model (gain-delay): K ", 0), 0u) << fit;
   EXPECT_NEAR(After(fit, "K"), 3.0, 0.1) << fit;
   EXPECT_NEAR(After(fit, "tau"), 0.2, 0.01) << fit;
   EXPECT_NE(window.Status().find("; timing: "), std::string::npos) << window.Status();
