@@ -84,5 +84,11 @@ bool TrvMakeDiscreteResponse(const TrvMatrix& table, double sampleTime, int outp
     response.psi.push_back(system.GetPsi()->At(r, 0));
     response.c.push_back(system.GetC()->At(0, r));
   }
+  response.hasSecond = system.GetC()->Rows() >= 2 && system.GetD()->Rows() >= 2;
+  response.c2.clear();
+  response.d2 = response.hasSecond ? system.GetD()->At(1, 0) : 0.0;
+  for (int r = 0; response.hasSecond && r < order; ++r) {
+    response.c2.push_back(system.GetC()->At(1, r));
+  }
   return true;
 }

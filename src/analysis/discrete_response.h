@@ -18,6 +18,10 @@ struct TrvDiscreteResponse {
   int order = 0;
   std::vector<double> phi, psi, c;
   double d = 0.0;
+  // The second output (the first one's time derivative) where the realisation has one.
+  bool hasSecond = false;
+  std::vector<double> c2;
+  double d2 = 0.0;
 
   // G(e^(jw dt)) at w rad/s; infinite at a pole on the unit circle (an integrator at w = 0).
   std::complex<double> At(double omega) const;

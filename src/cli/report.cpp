@@ -8,6 +8,7 @@
 #include "analysis/analysis_results.h"
 #include "analysis/bin_reliability.h"
 #include "analysis/run_timing.h"
+#include "analysis/saturation.h"
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
@@ -184,6 +185,17 @@ void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& ou
   out << TrvRunTimingLine(timing) << "\n";
   const std::string warning = TrvRunTimingWarning(timing);
   if (!warning.empty()) out << warning << "\n";
+}
+
+void TrvCliPrintSaturation(const TrvExperimentSettings& experiment, std::ostream& out,
+                           std::ostream& err) {
+  if (experiment.GetOutputSettings()->GetRawData() == nullptr) return;
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
+    const TrvSaturation saturation = TrvCountSaturation(experiment, axis);
+    out << TrvSaturationLine(saturation, experiment, axis) << "\n";
+    const std::string warning = TrvSaturationWarning(saturation, axis);
+    if (!warning.empty()) err << warning << "\n";
+  }
 }
 
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,

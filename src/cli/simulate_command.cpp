@@ -102,5 +102,6 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
       << " s, remnant " << TrvFormatDouble(subject.remnant) << ", seed " << firstSeed << "\n";
   out << "saved to " << output << "\n";
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
+  TrvCliPrintSaturation(*experiment, out, err);
   return TrvCliFinishRun(controller, output, err);
 }

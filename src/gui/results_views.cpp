@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/saturation.h"
 #include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
@@ -201,7 +202,15 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
   ShowStatistics(state, engine->getInputVelocityStatistics(), hasResults, axis, "lblOutMeanVelInp",
                  "lblOutStdVelInp", "lblOutRMSVelInp");
   if (GtkWidget* fit = FitLabel(state)) {
-    gtk_label_set_text(GTK_LABEL(fit), hasResults ? state.subjectFit[axis - 1].c_str() : "");
+    std::string text = hasResults ? state.subjectFit[axis - 1] : "";
+    const TrvSaturation saturation =
+        hasResults ? TrvCountSaturation(*experiment, axis) : TrvSaturation();
+    if (!TrvSaturationWarning(saturation, axis).empty()) {
+      text = std::string(_("WARNING: the device stood at its limit in ")) +
+             TrvFormatDouble(100.0 * saturation.Share()) +
+             _(" % of the window; Hp assumes a linear subject. ") + text;
+    }
+    gtk_label_set_text(GTK_LABEL(fit), text.c_str());
   }
   {
     TrvRefreshScope refreshing(state);

@@ -2,7 +2,9 @@
 
 #include "analysis/plotter.h"
 #include "analysis/run_timing.h"
+#include "analysis/saturation.h"
 #include "app/experiment_controller.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/step_series.h"
 #include "gui/gui_state.h"
@@ -129,6 +131,10 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   TrvSetStatus(state, RunSummary(experiment, seconds, timing));
   const std::string warning = TrvRunTimingWarning(timing);
   if (!warning.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, warning);
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
+    const std::string saturated = TrvSaturationWarning(TrvCountSaturation(experiment, axis), axis);
+    if (!saturated.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, saturated);
+  }
   if (stepTask) {
     if (state.openPlotWindowAt) state.openPlotWindowAt(state, kStepResponsePage);
     return;

@@ -324,6 +324,18 @@ TEST_F(RunFlow, TheResultsPageShowsTheFittedSubjectAndTheStatusTheRunsTiming) {
   EXPECT_EQ(window.Label("lblOutSubjectFit"), "");
 }
 
+TEST_F(RunFlow, ADeviceAtItsLimitIsWarnedAboutAfterTheRunAndOnTheResultsPage) {
+  // A lead this strong on K/s drives the simulated subject's output to the mouse's limits.
+  window.subject.gain = 3.0;
+  window.subject.lead = 1.0;
+  Run();
+  ASSERT_FALSE(window.shown.empty());
+  EXPECT_NE(window.shown[0].find("stood at its limit in "), std::string::npos) << window.shown[0];
+  EXPECT_NE(window.shown[0].find("Hp assumes a linear subject"), std::string::npos);
+  EXPECT_EQ(window.Label("lblOutSubjectFit").rfind("WARNING: the device stood at its limit", 0), 0u)
+      << window.Label("lblOutSubjectFit");
+}
+
 TEST_F(RunFlow, ALateClockIsWarnedAbout) {
   // Every tenth sample came a whole period late.
   window.alterFrame = [](TrvMatrix& frame) {
