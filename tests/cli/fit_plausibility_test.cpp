@@ -66,6 +66,28 @@ TEST_F(FitPlausibility, MeaninglessFitsSayNoReliableFitWithTheirReason) {
   }
 }
 
+// At 5 Hz the top default sine (20.3 rad/s) lies above pi / dt: the table and the fit leave it
+// out, and the report says so once.
+TEST_F(FitPlausibility, UnmeasurableSinesAreLeftOutOfTheAnalysisAndTheFit) {
+  ASSERT_EQ(RunCli({"new", Path("r5.trv"), "--rate", "5", "--time", "200", "--window", "end"}).code,
+            0);
+  ASSERT_EQ(RunCli({"simulate", Path("r5.trv"), "-o", Path("r6.trv"), "--gain", "1"}).code, 0);
+  const TrvCliOutcome report = RunCli({"analyse", Path("r6.trv")});
+  const std::size_t said = report.out.find("left out:        1 sine lies at or above");
+  EXPECT_NE(said, std::string::npos) << report.out;
+  EXPECT_EQ(report.out.find("left out:", said + 1), std::string::npos) << "once";
+  EXPECT_EQ(report.out.find("20.3"), std::string::npos) << report.out;
+  const TrvCliOutcome csv = RunCli({"analyse", Path("r6.trv"), "--csv"});
+  std::istringstream lines(csv.out);
+  std::string line;
+  int rows = -1;
+  while (std::getline(lines, line)) ++rows;
+  EXPECT_EQ(rows, 9);
+  const TrvCliOutcome fit = RunCli({"fit", Path("r6.trv"), "--all-bins", "--csv"});
+  EXPECT_NE(fit.out.find(",9\n"), std::string::npos) << "nine bins even with --all-bins\n"
+                                                     << fit.out << fit.err;
+}
+
 // The CSV keeps its columns: an axis without a fit has empty fields after its axis and model.
 TEST_F(FitPlausibility, CsvOfAnAxisWithoutAFitHasEmptyFields) {
   const TrvCliOutcome fit = Fit({}, {"--gain", "0"}, {"--csv", "--model", "auto"});
