@@ -65,6 +65,9 @@ Complex Model(const Parameters& p, double omega) {
 // in slot order; every other slot is 0.
 struct Problem {
   std::vector<int> free;
+  // The weights times this are 1 / standard deviation of each residual (the estimated
+  // variances); 0 when the bins have no variances.
+  double absoluteScale = 0.0;
   std::vector<double> omega;
   std::vector<Complex> measured;
   std::vector<Complex> chain;
@@ -191,7 +194,9 @@ bool LinearStart(const Problem& problem, double delay, Parameters& p) {
 
 // Relative weights 1 / standard deviation of each bin. Bins without a variance take the
 // median of the others; without any variance every bin counts the same.
-std::vector<double> Weights(const std::vector<TrvFitPoint>& points, bool& weighted) {
+std::vector<double> Weights(const std::vector<TrvFitPoint>& points, bool& weighted,
+                            double& absoluteScale) {
+  absoluteScale = 0.0;
   std::vector<double> known;
   for (const TrvFitPoint& point : points) {
     if (point.variance > 0.0 && std::isfinite(point.variance)) known.push_back(point.variance);
@@ -209,6 +214,7 @@ std::vector<double> Weights(const std::vector<TrvFitPoint>& points, bool& weight
   }
   // Scaled to a mean of 1: the standard errors come from the scatter, not from the scale.
   for (double& weight : weights) weight *= static_cast<double>(weights.size()) / sum;
+  absoluteScale = sum / static_cast<double>(weights.size());
   return weights;
 }
 
@@ -253,7 +259,14 @@ Solution RunSolver(Problem& problem, const std::vector<double>& start) {
   double chi = 0.0;
   gsl_blas_ddot(f, f, &chi);
   if (gsl_multifit_nlinear_covar(jacobian, 0.0, covariance.get()) != GSL_SUCCESS) return solution;
-  const double residualVariance = chi / static_cast<double>(n - p);
+  // The scatter of the residuals scales the errors, but never below what the estimated
+  // variances of the bins alone give: with few bins (a lag subject leaves six reliable ones
+  // for four parameters) the scatter itself is too uncertain to be trusted when it is small.
+  double residualVariance = chi / static_cast<double>(n - p);
+  if (problem.absoluteScale > 0.0) {
+    residualVariance =
+        std::max(residualVariance, 1.0 / (problem.absoluteScale * problem.absoluteScale));
+  }
   solution.x = problem.Unpack(x->data);
   for (std::size_t k = 0; k < p; ++k) {
     solution.errors[problem.free[k]] =
@@ -390,7 +403,7 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
     fit.problem = "the describing function is zero at every forcing frequency";
     return fit;
   }
-  problem.weight = Weights(points, fit.weighted);
+  problem.weight = Weights(points, fit.weighted, problem.absoluteScale);
   double dataScale = 0.0;
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
     dataScale += std::norm(problem.weight[i] * problem.measured[i]);

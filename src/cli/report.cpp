@@ -189,7 +189,11 @@ void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& ou
 
 void TrvCliPrintSaturation(const TrvExperimentSettings& experiment, std::ostream& out,
                            std::ostream& err) {
-  if (experiment.GetOutputSettings()->GetRawData() == nullptr) return;
+  // Only a window that has a describing function can be misled by the limit.
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  if (raw == nullptr || raw->Rows() < kTrvMinimumAnalysedSamples || TrvIsStepTask(experiment)) {
+    return;
+  }
   for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     const TrvSaturation saturation = TrvCountSaturation(experiment, axis);
     out << TrvSaturationLine(saturation, experiment, axis) << "\n";

@@ -17,8 +17,8 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out)
 // nothing without data.
 void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out);
 
-// Per analysed axis with logged data: the "saturation:" line on out, and its "WARNING: " line
-// on err when the device stood at its limit for more than 1 % of the window.
+// Per analysed axis of a tracking task with a window to analyse: the "saturation:" line on out, and
+// its "WARNING: " line on err when the device stood at its limit for more than 1 % of the window.
 void TrvCliPrintSaturation(const TrvExperimentSettings& experiment, std::ostream& out,
                            std::ostream& err);
 

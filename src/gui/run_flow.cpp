@@ -1,5 +1,7 @@
 #include "gui/run_flow.h"
 
+#include <vector>
+
 #include "analysis/plotter.h"
 #include "analysis/run_timing.h"
 #include "analysis/saturation.h"
@@ -131,7 +133,8 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   TrvSetStatus(state, RunSummary(experiment, seconds, timing));
   const std::string warning = TrvRunTimingWarning(timing);
   if (!warning.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, warning);
-  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
+  for (int axis : stepTask ? std::vector<int>()
+                           : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     const std::string saturated = TrvSaturationWarning(TrvCountSaturation(experiment, axis), axis);
     if (!saturated.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, saturated);
   }
