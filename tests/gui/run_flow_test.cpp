@@ -49,6 +49,16 @@ double Cell(GtkWidget* view, int row, int column) {
   return value;
 }
 
+int CellInt(GtkWidget* view, int row, int column) {
+  GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(view));
+  GtkTreeIter iter;
+  int value = -1;
+  if (model != nullptr && gtk_tree_model_iter_nth_child(model, &iter, nullptr, row)) {
+    gtk_tree_model_get(model, &iter, column, &value, -1);
+  }
+  return value;
+}
+
 // A key press waiting in the event queue of window, as the X server would deliver it.
 void QueueKey(GtkWidget* window, guint keyval) {
   GdkEvent* press = gdk_event_new(GDK_KEY_PRESS);
@@ -102,7 +112,8 @@ TEST_F(RunFlow, ARunFillsTheLabelsAndViewsWithTheEnginesValues) {
   GtkWidget* frequencies = window.Find("tvOutNumerical");
   const TrvAnalysisResults& results = *engine.getHorizontalResults();
   ASSERT_EQ(Rows(frequencies), results.GetForcingSines()->Rows());
-  EXPECT_EQ(Columns(frequencies), 11);
+  EXPECT_EQ(Columns(frequencies), 12);  // the last marks each bin reliable
+  EXPECT_EQ(CellInt(frequencies, 2, 11), results.IsReliable(2) ? 1 : 0);
   EXPECT_DOUBLE_EQ(Cell(frequencies, 2, 1), results.GetForcingSines()->At(2, 1));
   EXPECT_DOUBLE_EQ(Cell(frequencies, 2, 2), results.GetPilotMagnitude()->Get(2));
   const TrvMatrix& raw = *window.Experiment().GetOutputSettings()->GetRawData();
