@@ -38,8 +38,8 @@ void BM_FitBothAxes(benchmark::State& state) {
   const TrvAnalysisEngine* engine = controller.GetAnalysisEngine();
   TrvSubjectFit horizontal, vertical;
   for (auto _ : state) {
-    horizontal = TrvFitSubjectToResults(*experiment, *engine->getHorizontalResults(), model);
-    vertical = TrvFitSubjectToResults(*experiment, *engine->getVerticalResults(), model);
+    horizontal = TrvFitSubjectToResults(*experiment, *engine->getHorizontalResults(), 1, model);
+    vertical = TrvFitSubjectToResults(*experiment, *engine->getVerticalResults(), 2, model);
     benchmark::DoNotOptimize(horizontal.gain + vertical.gain);
   }
   if (!horizontal.ok || !vertical.ok) state.SkipWithError("no fit");

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "analysis/analysis_results.h"
+#include "analysis/subject_fit.h"
 #include "analysis/tf_estimator.h"
 #include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
@@ -67,6 +68,10 @@ TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxis(TrvExperimentSettings* experi
   TrvTFEstimator estimator;
   TrvAnalysisResults* results = estimator.Estimate(experiment, data, axis, current);
   if (results == nullptr) return current;
+  // The fit is made once here and kept with the results; views and exports only format it.
+  if (results->GetPilotResponse() != nullptr) {
+    results->SetSubjectFits(TrvFitSubjectModelsToResults(*experiment, *results, axis));
+  }
   if (axis == 1) {
     horizontalValid_ = results->GetPilotResponse() != nullptr;
     delete horizontalResults_;

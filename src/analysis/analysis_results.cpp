@@ -233,3 +233,13 @@ std::string TrvAnalysisResults::ToString() const {
 void TrvAnalysisResults::Print() const {
   TrvMessage() << ToString() << std::endl;
 }
+
+bool TrvAnalysisResults::IsReliable(int sine) const {
+  return sine < 0 || sine >= static_cast<int>(binStatus_.size()) ||
+         binStatus_[static_cast<std::size_t>(sine)] == TrvBinStatus::kReliable;
+}
+
+bool TrvAnalysisResults::IsMeasurable(int sine) const {
+  return sine < 0 || sine >= static_cast<int>(binStatus_.size()) ||
+         binStatus_[static_cast<std::size_t>(sine)] != TrvBinStatus::kUnmeasurable;
+}

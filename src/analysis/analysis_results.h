@@ -4,8 +4,13 @@
 // Filled by TrvTFEstimator, owned by TrvAnalysisEngine, read by views, plots and export.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "analysis/bin_reliability.h"
+#include "analysis/subject_fit.h"
 #include "numerics/object.h"
 #include "numerics/owned_matrix.h"
 
@@ -83,6 +88,20 @@ class TrvAnalysisResults : public TrvObject {
   // counts disagree.
   TrvMatrix* getEstPilotModelMatrix() const;
 
+  // Per sine: reliable, unreliable (signal-to-noise below kTrvReliableSignalToNoise) or not
+  // measurable at the sample time. Empty for results made without one; every bin then counts
+  // as reliable.
+  void SetBinStatus(std::vector<TrvBinStatus> status) { binStatus_ = std::move(status); }
+  const std::vector<TrvBinStatus>& GetBinStatus() const { return binStatus_; }
+  // True unless the bin is marked unreliable or unmeasurable.
+  bool IsReliable(int sine) const;
+  bool IsMeasurable(int sine) const;
+
+  // The subject models fitted once to these results by the analysis; every view, plot and
+  // export formats these instead of fitting again. Null until set.
+  void SetSubjectFits(const TrvSubjectFits& fits) { fits_.reset(new TrvSubjectFits(fits)); }
+  const TrvSubjectFits* GetSubjectFits() const { return fits_.get(); }
+
   enum class Spectrum { kForcing, kOutput, kInput, kError };
 
  private:
@@ -118,4 +137,6 @@ class TrvAnalysisResults : public TrvObject {
   TrvArray* systemPhase_ = nullptr;
   TrvOwnedMatrix forcingSines_;
   double crossoverFrequency_ = 0.0;
+  std::vector<TrvBinStatus> binStatus_;
+  std::unique_ptr<TrvSubjectFits> fits_;
 };

@@ -14,17 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/discrete_response.h"
+
 class TrvExperimentSettings;
 
 struct TrvLoopChain {
-  double samplePeriod = 0.0;  // s
-  double gain = 1.0;          // the experiment's device gain
-  int delaySamples = 0;       // whole samples of the input delay buffer, 0..999
-  // The filter, discrete: state matrix Phi (n x n, row major), input Psi (n), output row C
-  // (n) and feed-through D.
-  int order = 0;
-  std::vector<double> phi, psi, c;
-  double d = 0.0;
+  double samplePeriod = 0.0;   // s
+  double gain = 1.0;           // the experiment's device gain
+  int delaySamples = 0;        // whole samples of the input delay buffer, 0..999
+  TrvDiscreteResponse filter;  // the device filter as the loop steps it
 
   // chain(w) at w rad/s.
   std::complex<double> At(double omega) const;

@@ -3,6 +3,9 @@
 // legend text (the object's name).
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "numerics/object.h"
 
 class TrvArray;
@@ -39,6 +42,13 @@ class TrvPlotSeries : public TrvObject {
   // Whether two-pane plots mark every point (a dense curve, such as a fitted model, is not).
   bool GetMarkers() const { return markers_; }
   void SetMarkers(bool markers) { markers_ = markers; }
+  // Marks drawn filled, per point (a reliable estimate); the others, and every point when
+  // empty, are drawn hollow.
+  void SetFilledPoints(std::vector<bool> filled) { filled_ = std::move(filled); }
+  bool IsFilled(int point) const {
+    return point >= 0 && point < static_cast<int>(filled_.size()) &&
+           filled_[static_cast<std::size_t>(point)];
+  }
 
   // New arrays owned by the caller.
   TrvArray* XTimes(double factor) const;
@@ -52,6 +62,7 @@ class TrvPlotSeries : public TrvObject {
 
  private:
   bool markers_ = true;
+  std::vector<bool> filled_;
   int red_ = 0;
   int green_ = 0;
   int blue_ = 65535;

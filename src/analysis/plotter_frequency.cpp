@@ -4,6 +4,7 @@
 #include <complex>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_results.h"
 #include "analysis/plot_data_set.h"
@@ -55,11 +56,13 @@ constexpr int kFitPoints = 100;
 // The fitted model, chain included (as the measured points are), at kFitPoints frequencies
 // spaced evenly on the logarithmic axis over the measured ones: log10 magnitude for the upper
 // pane, phase in degrees for the lower, unwrapped and shifted by whole turns to lie next to
-// the first measured phase. False when the fit fails or the range is empty.
+// the first measured phase. The fit is the one kept with the results (the automatic model
+// choice); false when there is no reliable fit or the range is empty.
 bool AddFitSeries(TrvPlotDataSet& plot, const TrvExperimentSettings& experiment,
                   const TrvAnalysisResults& results, const TrvArray& omega,
                   const TrvArray& measuredPhase) {
-  const TrvSubjectFit fit = TrvFitSubjectToResults(experiment, results, TrvSubjectModel::kLeadLag);
+  if (results.GetSubjectFits() == nullptr) return false;
+  const TrvSubjectFit& fit = results.GetSubjectFits()->Chosen();
   TrvLoopChain chain;
   std::string problem;
   if (!fit.ok || !TrvMakeLoopChain(experiment, chain, problem) || omega.Count() < 2) return false;
@@ -190,10 +193,17 @@ TrvPlotDataSet* TrvPlotter::PilotResponse(int axis, int left, int top, int width
   std::unique_ptr<TrvArray> omega(SineFrequencies(*results, count));
   if (omega == nullptr) return nullptr;
   std::unique_ptr<TrvPlotDataSet> plot(new TrvPlotDataSet());
-  plot->AddSeries(PaneSeries(*omega, Log10Of(*magnitude), Log10Of(*results->GetGainVariance()), 0,
-                             "Pilot", 0, 0, 65535));
-  plot->AddSeries(PaneSeries(*omega, results->GetPilotPhase()->Copy(),
-                             results->GetPhaseVariance()->Copy(), 1, "", 0, 0, 65535));
+  // Reliable bins are filled marks, the others hollow.
+  std::vector<bool> reliable;
+  for (int i = 0; i < count; ++i) reliable.push_back(results->IsReliable(i));
+  TrvPlotSeries* upper = PaneSeries(*omega, Log10Of(*magnitude),
+                                    Log10Of(*results->GetGainVariance()), 0, "Pilot", 0, 0, 65535);
+  TrvPlotSeries* lower = PaneSeries(*omega, results->GetPilotPhase()->Copy(),
+                                    results->GetPhaseVariance()->Copy(), 1, "", 0, 0, 65535);
+  upper->SetFilledPoints(reliable);
+  lower->SetFilledPoints(reliable);
+  plot->AddSeries(upper);
+  plot->AddSeries(lower);
   if (showSubjectFit_)
     AddFitSeries(*plot, *experiment_, *results, *omega, *results->GetPilotPhase());
   TrvScaleTwoPane(*plot, Area(left, top, width, height));

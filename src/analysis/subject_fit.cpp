@@ -12,10 +12,15 @@
 #include <memory>
 
 #include "analysis/analysis_results.h"
+#include "analysis/bin_reliability.h"
+#include "analysis/discrete_response.h"
+#include "analysis/loop_stability.h"
+#include "experiment/experiment_settings.h"
 #include "numerics/array.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
+#include "numerics/number_format.h"
 
 namespace {
 
@@ -24,11 +29,13 @@ const Complex kJ(0.0, 1.0);
 
 // Start grid of the delay, s: a human answers within a second; the step is fine enough for
 // the cost's period at the highest forcing frequencies (0.2 s at 30 rad/s).
-const double kGridLongestDelay = 1.0;
+const double kGridLongestDelay = kTrvLongestSubjectDelay;
 const double kGridStep = 0.0025;
 // The fit is run from this many of the grid's best local minima; the lowest cost wins.
 const int kStarts = 3;
 const int kMaxIterations = 200;
+// Relative cost (squared) below which a fit counts as exact: rounding, not the subject.
+const double kCostFloor = 1e-12;
 
 // Parameter slots of the full model; a model or a bound fixes some of them at 0.
 enum Slot { kGain, kLead, kLag, kDelay, kSlots };
@@ -58,6 +65,9 @@ Complex Model(const Parameters& p, double omega) {
 // in slot order; every other slot is 0.
 struct Problem {
   std::vector<int> free;
+  // The weights times this are 1 / standard deviation of each residual (the estimated
+  // variances); 0 when the bins have no variances.
+  double absoluteScale = 0.0;
   std::vector<double> omega;
   std::vector<Complex> measured;
   std::vector<Complex> chain;
@@ -184,7 +194,9 @@ bool LinearStart(const Problem& problem, double delay, Parameters& p) {
 
 // Relative weights 1 / standard deviation of each bin. Bins without a variance take the
 // median of the others; without any variance every bin counts the same.
-std::vector<double> Weights(const std::vector<TrvFitPoint>& points, bool& weighted) {
+std::vector<double> Weights(const std::vector<TrvFitPoint>& points, bool& weighted,
+                            double& absoluteScale) {
+  absoluteScale = 0.0;
   std::vector<double> known;
   for (const TrvFitPoint& point : points) {
     if (point.variance > 0.0 && std::isfinite(point.variance)) known.push_back(point.variance);
@@ -202,6 +214,7 @@ std::vector<double> Weights(const std::vector<TrvFitPoint>& points, bool& weight
   }
   // Scaled to a mean of 1: the standard errors come from the scatter, not from the scale.
   for (double& weight : weights) weight *= static_cast<double>(weights.size()) / sum;
+  absoluteScale = sum / static_cast<double>(weights.size());
   return weights;
 }
 
@@ -246,7 +259,14 @@ Solution RunSolver(Problem& problem, const std::vector<double>& start) {
   double chi = 0.0;
   gsl_blas_ddot(f, f, &chi);
   if (gsl_multifit_nlinear_covar(jacobian, 0.0, covariance.get()) != GSL_SUCCESS) return solution;
-  const double residualVariance = chi / static_cast<double>(n - p);
+  // The scatter of the residuals scales the errors, but never below what the estimated
+  // variances of the bins alone give: with few bins (a lag subject leaves six reliable ones
+  // for four parameters) the scatter itself is too uncertain to be trusted when it is small.
+  double residualVariance = chi / static_cast<double>(n - p);
+  if (problem.absoluteScale > 0.0) {
+    residualVariance =
+        std::max(residualVariance, 1.0 / (problem.absoluteScale * problem.absoluteScale));
+  }
   solution.x = problem.Unpack(x->data);
   for (std::size_t k = 0; k < p; ++k) {
     solution.errors[problem.free[k]] =
@@ -290,6 +310,40 @@ Solution FitFace(Problem& problem) {
   return best;
 }
 
+// Corrected Akaike information criterion of a least-squares fit with n residuals and k free
+// parameters. A cost below rounding (exact data) counts as that floor, so exact fits differ
+// only by their parameter count.
+double Criterion(double cost, double dataScale, int n, int k) {
+  const double floor = kCostFloor * dataScale;
+  const double rss = std::max(cost, floor > 0.0 ? floor : 1e-300);
+  double value = n * std::log(rss / n) + 2.0 * k;
+  if (n - k - 1 > 0) value += 2.0 * k * (k + 1) / (n - k - 1);
+  return value;
+}
+
+std::string Number(double value) {
+  return TrvFormatDouble(value);
+}
+
+// Why the numbers of a converged fit describe no subject, or "" when they may be reported.
+std::string Implausible(const TrvSubjectFit& fit) {
+  if (!(fit.gain > 0.0)) return "the gain K comes out " + Number(fit.gain) + ", not positive";
+  if (fit.delay >= kTrvLongestSubjectDelay * (1.0 - 1e-9)) {
+    return "tau runs to the edge of its search (" + Number(kTrvLongestSubjectDelay) + " s)";
+  }
+  if (fit.lead >= kTrvLongestSubjectTimeConstant) {
+    return "TL runs to the bound of its search (" + Number(kTrvLongestSubjectTimeConstant) + " s)";
+  }
+  if (fit.lag >= kTrvLongestSubjectTimeConstant) {
+    return "TI runs to the bound of its search (" + Number(kTrvLongestSubjectTimeConstant) + " s)";
+  }
+  if (fit.gainError > fit.gain) return "the standard error of K exceeds its value";
+  if (!fit.delayAtBound && fit.delayError > fit.delay) {
+    return "the standard error of tau exceeds its value";
+  }
+  return "";
+}
+
 }  // namespace
 
 const char* TrvSubjectModelName(TrvSubjectModel model) {
@@ -328,8 +382,8 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
   fit.points = static_cast<int>(points.size());
   const std::vector<int> slots = ModelSlots(model);
   if (2 * fit.points <= static_cast<int>(slots.size())) {
-    fit.problem =
-        "too few forcing frequencies for the " + std::string(TrvSubjectModelName(model)) + " model";
+    fit.problem = "too few reliable bins (" + std::to_string(fit.points) + ") for the " +
+                  std::string(TrvSubjectModelName(model)) + " model";
     return fit;
   }
   Problem problem;
@@ -349,7 +403,7 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
     fit.problem = "the describing function is zero at every forcing frequency";
     return fit;
   }
-  problem.weight = Weights(points, fit.weighted);
+  problem.weight = Weights(points, fit.weighted, problem.absoluteScale);
   double dataScale = 0.0;
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
     dataScale += std::norm(problem.weight[i] * problem.measured[i]);
@@ -413,19 +467,68 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
     sum += std::norm(Model(p, problem.omega[i]) * problem.chain[i] - problem.measured[i]);
   }
   fit.rmsResidual = std::sqrt(sum / static_cast<double>(problem.omega.size()));
-  fit.ok = true;
+  double power = 0.0;
+  for (const Complex& hp : problem.measured) power += std::norm(hp);
+  fit.vaf = 100.0 * (1.0 - sum / power);
+  fit.freeParameters = static_cast<int>(slots.size()) - best->held;
+  fit.criterion = Criterion(best->cost, dataScale, 2 * fit.points, fit.freeParameters);
+  fit.problem = Implausible(fit);
+  fit.ok = fit.problem.empty();
   return fit;
 }
 
-std::vector<TrvFitPoint> TrvFitPointsOf(const TrvAnalysisResults& results) {
+const TrvSubjectFit& TrvSubjectFits::Chosen() const {
+  return chosen >= 0 ? models[chosen] : Of(TrvSubjectModel::kLeadLag);
+}
+
+void TrvChooseSubjectModel(TrvSubjectFits& fits) {
+  fits.chosen = -1;
+  double lowest = INFINITY;
+  for (const TrvSubjectFit& fit : fits.models) {
+    if (fit.ok) lowest = std::min(lowest, fit.criterion);
+  }
+  for (int m = 0; m < 3; ++m) {
+    const TrvSubjectFit& fit = fits.models[m];
+    if (!fit.ok || !(fit.criterion <= lowest + kTrvCriterionTie)) continue;
+    if (fits.chosen < 0) {
+      fits.chosen = m;
+      continue;
+    }
+    const TrvSubjectFit& best = fits.models[fits.chosen];
+    // Models run from the simplest up, so on an exact tie the simpler one stays.
+    if (fit.freeParameters < best.freeParameters ||
+        (fit.freeParameters == best.freeParameters && fit.criterion < best.criterion)) {
+      fits.chosen = m;
+    }
+  }
+}
+
+TrvSubjectFits TrvFitSubjectModels(const std::vector<TrvFitPoint>& points,
+                                   const TrvLoopChain& chain) {
+  TrvSubjectFits fits;
+  for (TrvSubjectModel model :
+       {TrvSubjectModel::kGainDelay, TrvSubjectModel::kLead, TrvSubjectModel::kLeadLag}) {
+    fits.models[static_cast<int>(model)] = TrvFitSubject(points, chain, model);
+  }
+  TrvChooseSubjectModel(fits);
+  return fits;
+}
+
+std::vector<TrvFitPoint> TrvFitPointsOf(const TrvAnalysisResults& results, bool allBins) {
   std::vector<TrvFitPoint> points;
   const TrvList* hp = results.GetPilotResponse();
   const TrvMatrix* sines = results.GetForcingSines();
   if (hp == nullptr || sines == nullptr || sines->Cols() < 2) return points;
   const TrvArray* variance = results.GetGainVariance();
+  const std::vector<TrvBinStatus>& status = results.GetBinStatus();
   for (int i = 0; i < hp->Count() && i < sines->Rows(); ++i) {
     const TrvComplex* value = hp->GetAs<TrvComplex>(i);
     if (value == nullptr) continue;
+    // Results made without a status (by hand) count every bin as reliable.
+    if (i < static_cast<int>(status.size())) {
+      if (status[i] == TrvBinStatus::kUnmeasurable) continue;
+      if (status[i] == TrvBinStatus::kUnreliable && !allBins) continue;
+    }
     TrvFitPoint point;
     point.omega = sines->At(i, 1);
     point.hp = Complex(value->re, value->im);
@@ -435,16 +538,48 @@ std::vector<TrvFitPoint> TrvFitPointsOf(const TrvAnalysisResults& results) {
   return points;
 }
 
-TrvSubjectFit TrvFitSubjectToResults(const TrvExperimentSettings& experiment,
-                                     const TrvAnalysisResults& results, TrvSubjectModel model) {
-  TrvSubjectFit fit;
-  fit.model = model;
+TrvSubjectFits TrvFitSubjectModelsToResults(const TrvExperimentSettings& experiment,
+                                            const TrvAnalysisResults& results, int axis,
+                                            bool allBins) {
+  TrvSubjectFits fits;
+  std::string problem;
   TrvLoopChain chain;
-  if (!TrvMakeLoopChain(experiment, chain, fit.problem)) return fit;
-  const std::vector<TrvFitPoint> points = TrvFitPointsOf(results);
-  if (points.empty()) {
-    fit.problem = "no describing function to fit";
-    return fit;
+  std::vector<TrvFitPoint> points;
+  if (TrvMakeLoopChain(experiment, chain, problem)) {
+    points = TrvFitPointsOf(results, allBins);
+    if (points.empty() && results.GetPilotResponse() == nullptr) {
+      problem = "no describing function to fit";
+    } else if (points.empty()) {
+      problem = "no reliable bins are left";
+    }
   }
-  return TrvFitSubject(points, chain, model);
+  if (!problem.empty()) {
+    for (int m = 0; m < 3; ++m) {
+      fits.models[m].model = static_cast<TrvSubjectModel>(m);
+      fits.models[m].problem = problem;
+    }
+    return fits;
+  }
+  fits = TrvFitSubjectModels(points, chain);
+  const TrvSystemSettings* systems = experiment.GetSystemSettings();
+  const TrvMatrix* table = systems == nullptr ? nullptr
+                           : axis == 1        ? systems->GetHorizontalSystem()
+                                              : systems->GetVerticalSystem();
+  TrvDiscreteResponse element;
+  const bool known =
+      table != nullptr && TrvMakeDiscreteResponse(*table, chain.samplePeriod, 3, element, problem);
+  for (TrvSubjectFit& fit : fits.models) {
+    if (fit.ok && known && !TrvFittedLoopStable(element, chain, fit)) {
+      fit.ok = false;
+      fit.problem = "the fitted model makes the loop unstable";
+    }
+  }
+  TrvChooseSubjectModel(fits);
+  return fits;
+}
+
+TrvSubjectFit TrvFitSubjectToResults(const TrvExperimentSettings& experiment,
+                                     const TrvAnalysisResults& results, int axis,
+                                     TrvSubjectModel model, bool allBins) {
+  return TrvFitSubjectModelsToResults(experiment, results, axis, allBins).Of(model);
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/analysis_results.h"
+#include "analysis/bin_reliability.h"
+#include "analysis/discrete_response.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
 #include "experiment/measurement_check.h"
@@ -17,7 +19,6 @@
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/spectral.h"
-#include "signals/function_tf.h"
 
 namespace {
 
@@ -277,9 +278,12 @@ TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
     return results.release();
   }
 
-  // A working copy, so evaluating never touches the experiment's own table.
-  TrvFunctionTF system;
-  if (system.SetFromMatrix(*inputs.system) != 1) return results.release();
+  // The element as the loop steps it (three outputs, as the dynamics engine realises it), not
+  // the continuous H(jw): at 50 Hz the two differ by 0.4 to 12 degrees over the forcing bins.
+  TrvDiscreteResponse system;
+  std::string problem;
+  const double dt = experiment->GetGeneralSettings()->GetSampleTime();
+  if (!TrvMakeDiscreteResponse(*inputs.system, dt, 3, system, problem)) return results.release();
 
   CalcLoopResponses(system, sineTable, *pilot, *systemResponse, *openLoop, *closedLoop, *bias,
                     *gainVariance, *phaseVariance, *signalToNoise, kVarianceProbability);
@@ -298,6 +302,7 @@ TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
   results->SetGainVariance(gainVariance.release());
   results->SetPhaseVariance(phaseVariance.release());
   results->SetSignalToNoise(signalToNoise.release());
+  results->SetBinStatus(TrvClassifyBins(*results->GetSignalToNoise(), sineTable, count, dt));
   return results.release();
 }
 
@@ -375,11 +380,12 @@ void TrvTFEstimator::CalcSignalToNoise(const TrvArray& remnant, const TrvList& e
   }
 }
 
-void TrvTFEstimator::CalcLoopResponses(TrvFunctionTF& system, const TrvMatrix& sineTable,
-                                       const TrvList& pilot, TrvList& systemResponse,
-                                       TrvList& openLoop, TrvList& closedLoop, TrvList& bias,
-                                       TrvArray& gainVariance, TrvArray& phaseVariance,
-                                       const TrvArray& signalToNoise, double probability) const {
+void TrvTFEstimator::CalcLoopResponses(const TrvDiscreteResponse& system,
+                                       const TrvMatrix& sineTable, const TrvList& pilot,
+                                       TrvList& systemResponse, TrvList& openLoop,
+                                       TrvList& closedLoop, TrvList& bias, TrvArray& gainVariance,
+                                       TrvArray& phaseVariance, const TrvArray& signalToNoise,
+                                       double probability) const {
   int count = pilot.Count();
   if (sineTable.Rows() < count) count = sineTable.Rows();
   if (sineTable.Cols() < 2) count = 0;
@@ -387,8 +393,8 @@ void TrvTFEstimator::CalcLoopResponses(TrvFunctionTF& system, const TrvMatrix& s
     const TrvComplex* hp = pilot.GetAs<TrvComplex>(i);
     if (hp == nullptr) continue;
     const double omega = sineTable.At(i, 1);
-    TrvComplex* hsys = system.EvaluateAt(0.0, omega);
-    if (hsys == nullptr) continue;
+    const std::complex<double> element = system.At(omega);
+    TrvComplex* hsys = new TrvComplex(element.real(), element.imag());
     TrvComplex* ho = hsys->Product(*hp);
     TrvComplex onePlusHo(ho->re + 1.0, ho->im);
     TrvComplex* hc = ho->Quotient(onePlusHo);

@@ -9,7 +9,7 @@
 class TrvAnalysisResults;
 class TrvArray;
 class TrvExperimentSettings;
-class TrvFunctionTF;
+struct TrvDiscreteResponse;
 class TrvList;
 class TrvMatrix;
 
@@ -48,10 +48,12 @@ class TrvTFEstimator : public TrvObject {
   // remnant is -1. Writes min(counts) entries of snr.
   void CalcSignalToNoise(const TrvArray& remnant, const TrvList& errorAtBins, TrvArray& snr) const;
 
-  // Per sine i: Hsys, Ho = Hsys*Hp, Hc = Ho/(1+Ho) appended to their lists; bias and the
-  // gain/phase variances from snr_i (all -1, bias (-1, 0), where snr_i is -1).
-  void CalcLoopResponses(TrvFunctionTF& system, const TrvMatrix& sineTable, const TrvList& pilot,
-                         TrvList& systemResponse, TrvList& openLoop, TrvList& closedLoop,
-                         TrvList& bias, TrvArray& gainVariance, TrvArray& phaseVariance,
-                         const TrvArray& signalToNoise, double probability) const;
+  // Per sine i: Hsys (the element as the loop steps it), Ho = Hsys*Hp, Hc = Ho/(1+Ho)
+  // appended to their lists; bias and the gain/phase variances from snr_i (all -1, bias
+  // (-1, 0), where snr_i is -1).
+  void CalcLoopResponses(const TrvDiscreteResponse& system, const TrvMatrix& sineTable,
+                         const TrvList& pilot, TrvList& systemResponse, TrvList& openLoop,
+                         TrvList& closedLoop, TrvList& bias, TrvArray& gainVariance,
+                         TrvArray& phaseVariance, const TrvArray& signalToNoise,
+                         double probability) const;
 };

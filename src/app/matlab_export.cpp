@@ -163,13 +163,15 @@ std::string PilotModelBlock(const TrvAnalysisResults* results, const char* title
   return std::string(title) + "\nWdata1_" + l + nr + " = " + MatlabForm(table.get()) + "\n";
 }
 
-// The lead-lag fit of an axis as scalars named like the statistics (fit_KX0, fit_TL_seY3),
-// after every older variable, so scripts that read the older ones are not disturbed.
-std::string FittedModelBlock(const TrvExperimentSettings& experiment,
-                             const TrvAnalysisResults& results, const char* title,
+// The fit kept with an axis's results (the model chosen automatically) as scalars named like
+// the statistics (fit_KX0, fit_TL_seY3), after every older variable, so scripts that read the
+// older ones are not disturbed. Without a reliable fit every variable is NaN.
+std::string FittedModelBlock(const TrvAnalysisResults& results, const char* title,
                              const std::string& l, const std::string& nr) {
-  const TrvSubjectFit fit = TrvFitSubjectToResults(experiment, results, TrvSubjectModel::kLeadLag);
-  if (!fit.ok) return std::string(title) + ": none (" + fit.problem + ")\n";
+  TrvSubjectFit none;
+  none.problem = "no describing function to fit";
+  const TrvSubjectFits* fits = results.GetSubjectFits();
+  const TrvSubjectFit& fit = fits != nullptr ? fits->Chosen() : none;
   struct Line {
     const char* name;
     double value;
@@ -186,32 +188,33 @@ std::string FittedModelBlock(const TrvExperimentSettings& experiment,
       {"TI_se", fit.lagError, "standard error of TI [s]", fit.lagAtBound},
       {"tau_se", fit.delayError, "standard error of tau [s]", fit.delayAtBound},
       {"rms", fit.rmsResidual, "rms of |fitted - measured Hp| over the bins", false},
+      {"vaf", fit.vaf, "variance accounted for [%] over the bins used", false},
+      {"bins", static_cast<double>(fit.points), "bins used", false},
   };
-  std::string text = std::string(title) + "\n";
+  std::string text = std::string(title) + ": " +
+                     (fit.ok ? std::string(TrvSubjectModelName(fit.model))
+                             : "no reliable fit (" + fit.problem + ")") +
+                     "\n";
   for (const Line& line : lines) {
-    text += std::string("fit_") + line.name + l + nr + " = " + Num(line.value) + ";\t\t%" +
-            line.comment + (line.atBound ? ", held at its bound 0" : "") + "\n";
+    text += std::string("fit_") + line.name + l + nr + " = " + (fit.ok ? Num(line.value) : "NaN") +
+            ";\t\t%" + line.comment + (fit.ok && line.atBound ? ", held at its bound 0" : "") +
+            "\n";
   }
   return text;
 }
 
 // The fits of the axes written, under one heading; nothing when no axis has results.
-std::string FittedModelsBlock(const TrvExperimentSettings& experiment,
-                              const TrvAnalysisEngine& engine, const std::string& nr,
+std::string FittedModelsBlock(const TrvAnalysisEngine& engine, const std::string& nr,
                               bool horizontal, bool vertical) {
   const TrvAnalysisResults* axes[] = {
       horizontal && engine.hasHorizontalResults() ? engine.getHorizontalResults() : nullptr,
       vertical && engine.hasVerticalResults() ? engine.getVerticalResults() : nullptr};
   if (axes[0] == nullptr && axes[1] == nullptr) return "";
   std::string text =
-      "% Fitted subject model, lead-lag: Hp = K (1 + TL s) / (1 + TI s) e^(-tau s), the loop "
-      "chain divided out\n";
-  if (axes[0] != nullptr) {
-    text += FittedModelBlock(experiment, *axes[0], "% Horizontal fitted model", "X", nr);
-  }
-  if (axes[1] != nullptr) {
-    text += FittedModelBlock(experiment, *axes[1], "% Vertical fitted model", "Y", nr);
-  }
+      "% Fitted subject model: Hp = K (1 + TL s) / (1 + TI s) e^(-tau s), the loop chain "
+      "divided out; per axis the model with the lowest information criterion\n";
+  if (axes[0] != nullptr) text += FittedModelBlock(*axes[0], "% Horizontal fitted model", "X", nr);
+  if (axes[1] != nullptr) text += FittedModelBlock(*axes[1], "% Vertical fitted model", "Y", nr);
   return text;
 }
 
@@ -315,7 +318,7 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
     text +=
         PilotModelBlock(analysisEngine_->getVerticalResults(), "% Vertical pilot model", "Y", nr);
   }
-  text += FittedModelsBlock(*experiment_, *analysisEngine_, nr, horizontal, vertical);
+  text += FittedModelsBlock(*analysisEngine_, nr, horizontal, vertical);
   text += "\n";
   text += kSeparator;
   text += "% End of " + task + " tracking task. (Experiment nr " + nr + ")\n";

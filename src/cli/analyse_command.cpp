@@ -34,6 +34,7 @@ int TrvCliAnalyseCommand(const TrvCliWords& args, std::ostream& out, std::ostrea
   } else {
     out << experiment->Summary() << "\n";
     TrvCliPrintAnalysis(*experiment, engine, out);
+    TrvCliPrintSaturation(*experiment, out, err);
   }
   problem = TrvCliAnalysisProblem(*experiment, engine);
   if (!problem.empty()) return TrvCliFail(path + ": " + problem, err);

@@ -124,7 +124,8 @@ std::string TrvCliUsageOf(const std::string& command) {
       {"run", "  tarvik-cli run IN.trv -o OUT.trv [--force]      (a tracking run in a window)\n"},
       {"analyse", "  tarvik-cli analyse FILE.trv [--csv]\n"},
       {"export", "  tarvik-cli export FILE.trv [--raw RAW.m] [--est EST.m] [--append] [--force]\n"},
-      {"fit", "  tarvik-cli fit FILE.trv [--model gain-delay|lead|lead-lag] [--csv]\n"},
+      {"fit",
+       "  tarvik-cli fit FILE.trv [--model gain-delay|lead|lead-lag|auto] [--all-bins] [--csv]\n"},
       {"plot",
        "  tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png|.pdf|.svg "
        "[--force]\n"

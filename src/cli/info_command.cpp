@@ -17,6 +17,7 @@ int TrvCliInfoCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
     return TrvCliFail(problem, err);
   }
   TrvCliPrintInfo(experiment, out, err);
+  TrvCliPrintSaturation(experiment, out, err);
   for (const std::string& warning : TrvMeasurementWarnings(experiment)) err << warning << "\n";
   return kTrvCliOk;
 }

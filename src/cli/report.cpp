@@ -6,7 +6,9 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/bin_reliability.h"
 #include "analysis/run_timing.h"
+#include "analysis/saturation.h"
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
@@ -23,7 +25,7 @@
 
 const char kTrvCliCsvHeader[] =
     "axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,bias_deg,gain_variance,"
-    "phase_variance,snr";
+    "phase_variance,snr,reliable";
 
 namespace {
 
@@ -31,6 +33,15 @@ const int kTableColumns = 12;
 const char* const kTableTitles[kTableColumns] = {"omega",    "|Hp|",     "phase Hp",  "|Ho|",
                                                  "phase Ho", "|Hc|",     "phase Hc",  "|bias|",
                                                  "ph bias",  "gain var", "phase var", "S/N"};
+
+// Forcing sines the sample time cannot resolve: they are left out of the table (and the fit).
+int UnmeasurableSines(const TrvAnalysisResults& results) {
+  int count = 0;
+  for (TrvBinStatus status : results.GetBinStatus()) {
+    if (status == TrvBinStatus::kUnmeasurable) ++count;
+  }
+  return count;
+}
 
 // No "nan", "inf" or "-0" reaches a reader.
 std::string Number(double value) {
@@ -193,6 +204,21 @@ void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& ou
   if (!warning.empty()) err << warning << "\n";
 }
 
+void TrvCliPrintSaturation(const TrvExperimentSettings& experiment, std::ostream& out,
+                           std::ostream& err) {
+  // Only a window that has a describing function can be misled by the limit.
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  if (raw == nullptr || raw->Rows() < kTrvMinimumAnalysedSamples || TrvIsStepTask(experiment)) {
+    return;
+  }
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
+    const TrvSaturation saturation = TrvCountSaturation(experiment, axis);
+    out << TrvSaturationLine(saturation, experiment, axis) << "\n";
+    const std::string warning = TrvSaturationWarning(saturation, axis);
+    if (!warning.empty()) err << warning << "\n";
+  }
+}
+
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                          std::ostream& out) {
   const TrvOutputSettings* o = experiment.GetOutputSettings();
@@ -223,13 +249,21 @@ void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnaly
     PrintStatistics(engine, axis, out);
     out << "  ";
     for (const char* title : kTableTitles) out << std::left << std::setw(13) << title;
-    out << "\n";
+    out << "reliable\n";
     for (int i = 0; i < SineCount(*results); ++i) {
       double row[kTableColumns];
       if (!TableRow(*results, i, row)) break;
+      if (!results->IsMeasurable(i)) continue;
       out << "  ";
       for (int c = 0; c < kTableColumns; ++c) out << std::setw(13) << Cell(row[c], c, 6);
-      out << "\n";
+      out << (results->IsReliable(i) ? 1 : 0) << "\n";
+    }
+    if (const int unmeasurable = UnmeasurableSines(*results)) {
+      const double dt = experiment.GetGeneralSettings()->GetSampleTime();
+      out << "  left out:        " << unmeasurable
+          << (unmeasurable == 1 ? " sine lies" : " sines lie")
+          << " at or above the Nyquist frequency of the sample time (" << Number(M_PI / dt)
+          << " rad/s) and cannot be measured\n";
     }
   }
   // Only the difficulty of an axis in use means anything.
@@ -270,9 +304,10 @@ int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEng
     for (int i = 0; i < SineCount(*results); ++i) {
       double row[kTableColumns];
       if (!TableRow(*results, i, row)) break;
+      if (!results->IsMeasurable(i)) continue;
       out << axis;
       for (int c = 0; c < kTableColumns; ++c) out << "," << Cell(row[c], c, 17);
-      out << "\n";
+      out << "," << (results->IsReliable(i) ? 1 : 0) << "\n";
     }
   }
   return axes;

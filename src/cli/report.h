@@ -18,6 +18,11 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out,
 void TrvCliPrintTiming(const TrvExperimentSettings& experiment, std::ostream& out,
                        std::ostream& err);
 
+// Per analysed axis of a tracking task with a window to analyse: the "saturation:" line on out, and
+// its "WARNING: " line on err when the device stood at its limit for more than 1 % of the window.
+void TrvCliPrintSaturation(const TrvExperimentSettings& experiment, std::ostream& out,
+                           std::ostream& err);
+
 // Per analysed axis: score, time on target, crossover, statistics and the frequency table
 // ("No Results" for an axis without a describing function, which gets no score; a step task
 // gets none either), then each step result with the difficulty of the axes in use.

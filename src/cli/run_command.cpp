@@ -77,5 +77,6 @@ int TrvCliRunCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   if (!controller.GetLastRunPriority().empty()) out << controller.GetLastRunPriority() << "\n";
   TrvCliPrintTiming(*experiment, out, err);
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
+  TrvCliPrintSaturation(*experiment, out, err);
   return TrvCliFinishRun(controller, output, err);
 }

@@ -104,5 +104,6 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
       << " s, remnant " << TrvCliNumber(subject.remnant) << ", seed " << firstSeed << "\n";
   out << "saved to " << output << "\n";
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
+  TrvCliPrintSaturation(*experiment, out, err);
   return TrvCliFinishRun(controller, output, err);
 }

@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/saturation.h"
 #include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
@@ -111,15 +112,16 @@ double RecordedSeconds(TrvExperimentSettings& experiment) {
   return seconds;
 }
 
-std::string FitLine(const TrvExperimentSettings& experiment, const TrvAnalysisResults& results) {
-  const TrvSubjectModel model = TrvSubjectModel::kLeadLag;
-  const TrvSubjectFit fit = TrvFitSubjectToResults(experiment, results, model);
-  if (!fit.ok) return std::string(_("Subject model: no fit (")) + fit.problem + ")";
+// The fit kept with the results, of the model chosen automatically.
+std::string FitLine(const TrvAnalysisResults& results) {
+  if (results.GetSubjectFits() == nullptr) return "";
+  const TrvSubjectFit& fit = results.GetSubjectFits()->Chosen();
+  if (!fit.ok) return std::string(_("Subject model: no reliable fit: ")) + fit.problem;
   const auto parameter = [](const char* name, double value, double error, const char* unit) {
     return std::string(name) + " " + TrvFormatDouble(value) + " \u00b1 " + TrvFormatDouble(error) +
            unit;
   };
-  return std::string(_("Subject model (")) + TrvSubjectModelName(model) +
+  return std::string(_("Subject model (")) + TrvSubjectModelName(fit.model) +
          "): " + parameter("K", fit.gain, fit.gainError, "") + ", " +
          parameter("TL", fit.lead, fit.leadError, " s") + ", " +
          parameter("TI", fit.lag, fit.lagError, " s") + ", " +
@@ -148,7 +150,7 @@ void TrvUpdateSubjectFits(TrvGuiState& state) {
   for (int axis = 1; axis <= 2; ++axis) {
     const TrvAnalysisResults* results = TrvResultsOf(state, axis);
     state.subjectFit[axis - 1] =
-        experiment != nullptr && results != nullptr ? FitLine(*experiment, *results) : "";
+        experiment != nullptr && results != nullptr ? FitLine(*results) : "";
   }
 }
 
@@ -200,7 +202,15 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
   ShowStatistics(state, engine->getInputVelocityStatistics(), hasResults, axis, "lblOutMeanVelInp",
                  "lblOutStdVelInp", "lblOutRMSVelInp");
   if (GtkWidget* fit = FitLabel(state)) {
-    gtk_label_set_text(GTK_LABEL(fit), hasResults ? state.subjectFit[axis - 1].c_str() : "");
+    std::string text = hasResults ? state.subjectFit[axis - 1] : "";
+    const TrvSaturation saturation =
+        hasResults ? TrvCountSaturation(*experiment, axis) : TrvSaturation();
+    if (!TrvSaturationWarning(saturation, axis).empty()) {
+      text = std::string(_("WARNING: the device stood at its limit in ")) +
+             TrvFormatDouble(100.0 * saturation.Share()) +
+             _(" % of the window; Hp assumes a linear subject. ") + text;
+    }
+    gtk_label_set_text(GTK_LABEL(fit), text.c_str());
   }
   {
     TrvRefreshScope refreshing(state);
@@ -218,9 +228,11 @@ void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults*
     gtk_tree_view_set_model(view, nullptr);
     return;
   }
-  GType types[11] = {G_TYPE_INT};
+  // The last column marks each bin reliable (1) or not (0).
+  GType types[12] = {G_TYPE_INT};
   for (int i = 1; i < 11; ++i) types[i] = G_TYPE_DOUBLE;
-  GtkListStore* store = gtk_list_store_newv(11, types);
+  types[11] = G_TYPE_INT;
+  GtkListStore* store = gtk_list_store_newv(12, types);
   const TrvMatrix* sines = results->GetForcingSines();
   const TrvArray* arrays[9] = {results->GetPilotMagnitude(),      results->GetPilotPhase(),
                                results->GetOpenLoopMagnitude(),   results->GetOpenLoopPhase(),
@@ -237,11 +249,13 @@ void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults*
       gtk_list_store_append(store, &iter);
       gtk_list_store_set(store, &iter, 0, i + 1, 1, sines->At(i, 1), -1);
       for (int a = 0; a < 9; ++a) gtk_list_store_set(store, &iter, a + 2, arrays[a]->Get(i), -1);
+      gtk_list_store_set(store, &iter, 11, results->IsReliable(i) ? 1 : 0, -1);
     }
   }
   Present(view, store,
           {_("Index"), _("omega (rad/s)"), "|Hp|", _("<Hp [deg]"), "|Ho|", _("<Ho [deg]"), "|Hc|",
-           _("<Hc [deg]"), _("|Hp bias|"), _("< Hp bias [deg]"), _("signal to noise ratio")},
+           _("<Hc [deg]"), _("|Hp bias|"), _("< Hp bias [deg]"), _("signal to noise ratio"),
+           _("reliable")},
           false);
 }
 

@@ -1,8 +1,12 @@
 #include "gui/run_flow.h"
 
+#include <vector>
+
 #include "analysis/plotter.h"
 #include "analysis/run_timing.h"
+#include "analysis/saturation.h"
 #include "app/experiment_controller.h"
+#include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/step_series.h"
 #include "gui/gui_state.h"
@@ -99,6 +103,11 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   TrvSetStatus(state, RunSummary(experiment, seconds, timing));
   const std::string warning = TrvRunTimingWarning(timing);
   if (!warning.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, warning);
+  for (int axis : stepTask ? std::vector<int>()
+                           : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
+    const std::string saturated = TrvSaturationWarning(TrvCountSaturation(experiment, axis), axis);
+    if (!saturated.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, saturated);
+  }
   if (stepTask) {
     if (state.openPlotWindowAt) state.openPlotWindowAt(state, kStepResponsePage);
     return;

@@ -258,6 +258,12 @@ void TrvPlotRenderer::DrawTwoPane(cairo_t* cr, const TrvPlotDataSet& plot, bool 
         cairo_rectangle(cr, Snap(x.Get(j) - 2), Snap(y.Get(j) - 2), 4, 4);
       }
       cairo_stroke(cr);
+      // A reliable estimate is a filled mark; an unreliable one stays an outline.
+      for (int j = 0; j < x.Count(); ++j) {
+        if (!Usable(x.Get(j), y.Get(j)) || !series.IsFilled(j)) continue;
+        cairo_rectangle(cr, Snap(x.Get(j) - 2), Snap(y.Get(j) - 2), 4, 4);
+      }
+      cairo_fill(cr);
     }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   }

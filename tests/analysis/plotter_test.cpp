@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis_results.h"
+#include "analysis/bin_reliability.h"
 #include "analysis/loop_chain.h"
 #include "analysis/plot_data_set.h"
 #include "analysis/plot_series.h"
@@ -329,6 +330,8 @@ TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranc
   results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
   results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
   ASSERT_LT(results->GetPilotPhase()->Get(n - 1), -360.0);
+  // The analysis keeps the fit with the results; the plot only draws it.
+  results->SetSubjectFits(TrvFitSubjectModelsToResults(experiment, *results, 2));
   plotter.SetVerticalResults(results.get());
   EXPECT_EQ(Plot(plotter.PilotResponse(2, 0, 0, 800, 600))->SeriesCount(), 2) << "off by default";
   plotter.SetShowSubjectFit(true);
@@ -352,6 +355,39 @@ TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranc
     for (int i = 0; i < n; ++i) {
       const double x = measured.GetXValues()->Get(i);
       EXPECT_NEAR(CurveAt(curve, x), measured.GetYValues()->Get(i), 0.5) << w[i] << " rad/s";
+    }
+  }
+}
+
+TEST_F(PlotterTest, PilotResponseDrawsUnreliableBinsHollowAndNoCurveWithoutAReliableFit) {
+  const std::vector<double> w = {0.6, 1.2, 2.5, 4, 6, 8};
+  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
+  TrvMatrix* sines = new TrvMatrix(6, 3);
+  TrvList* hp = new TrvList();
+  for (int i = 0; i < 6; ++i) {
+    sines->At(i, 1) = w[i];
+    hp->Add(new TrvComplex(2.0, -0.1 * i));
+  }
+  results->SetForcingSines(sines);
+  results->SetPilotResponse(hp);
+  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
+  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  using S = TrvBinStatus;
+  results->SetBinStatus(
+      {S::kReliable, S::kUnreliable, S::kReliable, S::kReliable, S::kUnmeasurable, S::kReliable});
+  TrvSubjectFits fits;  // none reliable
+  fits.models[2].problem = "the standard error of K exceeds its value";
+  results->SetSubjectFits(fits);
+  plotter.SetVerticalResults(results.get());
+  plotter.SetShowSubjectFit(true);
+  Plot plot(plotter.PilotResponse(2, 0, 0, 800, 600));
+  plotter.SetShowSubjectFit(false);
+  plotter.SetVerticalResults(&vertical);
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->SeriesCount(), 2) << "a fit that is not reliable draws no curve";
+  for (int pane = 0; pane < 2; ++pane) {
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(plot->GetSeriesAt(pane)->IsFilled(i), i != 1 && i != 4) << pane << " " << i;
     }
   }
 }

@@ -129,7 +129,7 @@ std::vector<TrvFitPoint> Points(const Truth& t, const TrvLoopChain& chain, doubl
 
 const Truth kSubjects[] = {
     {TrvSubjectModel::kGainDelay, 3.0, 0.0, 0.0, 0.2},
-    {TrvSubjectModel::kGainDelay, -1.5, 0.0, 0.0, 0.4371},  // off the start grid, negative K
+    {TrvSubjectModel::kGainDelay, 1.5, 0.0, 0.0, 0.4371},  // off the start grid
     {TrvSubjectModel::kLead, 2.0, 0.35, 0.0, 0.15},
     {TrvSubjectModel::kLeadLag, 4.0, 0.8, 0.12, 0.23},
     {TrvSubjectModel::kLeadLag, 1.0, 0.05, 1.5, 0.6},  // a long lag and a long delay
@@ -195,6 +195,94 @@ TEST(SubjectFit, UnusableDataSayWhyThereIsNoFit) {
   fit = TrvFitSubject(broken, chain, TrvSubjectModel::kGainDelay);
   EXPECT_FALSE(fit.ok);
   EXPECT_NE(fit.problem.find("usable"), std::string::npos);
+}
+
+TEST(SubjectFit, FitsThatDescribeNoSubjectAreNotReliableAndSayWhy) {
+  const TrvLoopChain chain = DefaultChain();
+  struct Case {
+    const char* what;
+    Truth subject;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a negative gain", {TrvSubjectModel::kGainDelay, -1.5, 0.0, 0.0, 0.4371}, "not positive"},
+      {"a delay beyond a second", {TrvSubjectModel::kGainDelay, 2.0, 0.0, 0.0, 1.3}, "edge"},
+      {"a lag beyond 10 s", {TrvSubjectModel::kLeadLag, 40.0, 0.0, 25.0, 0.2}, "TI runs"},
+      {"a lead beyond 10 s", {TrvSubjectModel::kLead, 0.1, 15.0, 0.0, 0.2}, "TL runs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TrvSubjectFit fit =
+        TrvFitSubject(Points(c.subject, chain, 0.0, 1), chain, c.subject.model);
+    EXPECT_FALSE(fit.ok);
+    EXPECT_NE(fit.problem.find(c.reason), std::string::npos) << fit.problem;
+  }
+  // Noise far above the signal: the fit finds no subject, for one reason or another.
+  Truth faint = {TrvSubjectModel::kGainDelay, 3.0, 0.0, 0.0, 0.2};
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    const TrvSubjectFit noisy = TrvFitSubject(Points(faint, chain, 3.0, seed), chain, faint.model);
+    EXPECT_FALSE(noisy.ok) << seed;
+    EXPECT_FALSE(noisy.problem.empty());
+  }
+}
+
+// On exact data a model richer than the subject holds its extra parameters at their bound,
+// fits as well as the subject's own model, and the automatic choice takes the simpler one.
+TEST(SubjectFit, RicherModelsHoldTheirExtraParametersAtTheBoundAndAutoTakesTheSubjectsModel) {
+  const TrvLoopChain chain = DefaultChain();
+  const Truth subjects[] = {kSubjects[0], kSubjects[2], kSubjects[3]};
+  for (const Truth& t : subjects) {
+    SCOPED_TRACE(TrvSubjectModelName(t.model));
+    const TrvSubjectFits fits = TrvFitSubjectModels(Points(t, chain, 0.0, 1), chain);
+    ASSERT_EQ(fits.chosen, static_cast<int>(t.model));
+    EXPECT_EQ(fits.Chosen().model, t.model);
+    const TrvSubjectFit& leadLag = fits.Of(TrvSubjectModel::kLeadLag);
+    ASSERT_TRUE(leadLag.ok) << leadLag.problem;
+    EXPECT_EQ(leadLag.lagAtBound, t.lag == 0.0);
+    EXPECT_EQ(leadLag.leadAtBound, t.lead == 0.0);
+    EXPECT_EQ(leadLag.freeParameters, fits.Chosen().freeParameters);
+    if (t.model == TrvSubjectModel::kGainDelay) {
+      EXPECT_TRUE(fits.Of(TrvSubjectModel::kLead).leadAtBound);
+    }
+  }
+}
+
+TEST(SubjectFit, ModelChoiceTakesTheLowestCriterionAndOnATieTheFewerFreeParameters) {
+  struct Case {
+    const char* what;
+    double criterion[3];  // gain-delay, lead, lead-lag
+    int free[3];
+    bool reliable[3];
+    int chosen;
+  };
+  const Case cases[] = {
+      {"clearly lower", {-40, -60, -59.5}, {2, 3, 4}, {true, true, true}, 1},
+      {"within 2: fewer free parameters", {-58.5, -60, -59}, {2, 3, 4}, {true, true, true}, 0},
+      {"equal free parameters: the lower criterion",
+       {-40, -60, -61},
+       {2, 3, 3},
+       {true, true, true},
+       2},
+      {"an exact tie of equal freedom: the simpler model",
+       {-40, -60, -60},
+       {2, 3, 3},
+       {true, true, true},
+       1},
+      {"only reliable fits count", {-40, -60, -80}, {2, 3, 4}, {true, true, false}, 1},
+      {"none reliable", {-40, -60, -80}, {2, 3, 4}, {false, false, false}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrvSubjectFits fits;
+    for (int m = 0; m < 3; ++m) {
+      fits.models[m].model = static_cast<TrvSubjectModel>(m);
+      fits.models[m].ok = c.reliable[m];
+      fits.models[m].criterion = c.criterion[m];
+      fits.models[m].freeParameters = c.free[m];
+    }
+    TrvChooseSubjectModel(fits);
+    EXPECT_EQ(fits.chosen, c.chosen);
+  }
 }
 
 TEST(SubjectFit, ModelNamesReadBack) {

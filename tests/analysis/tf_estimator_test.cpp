@@ -43,7 +43,13 @@ cplx At(const TrvList* list, int i) {
 class EstimatorTest : public ::testing::Test {
  protected:
   // Controlled element 2 / (1 + s): a value at every frequency that differs from 1/s.
-  static cplx System(double omega) { return 2.0 / cplx(1.0, omega); }
+  // The element 2 / (s + 1) as the loop steps it: held for a sample, its output logged before
+  // the step, so 2 (1 - a) / (z - a) with a = e^(-dt), not the continuous 2 / (1 + jw).
+  cplx System(double omega) const {
+    const double dt = experiment_.GetGeneralSettings()->GetSampleTime();
+    const double a = std::exp(-dt);
+    return 2.0 * (1.0 - a) / (std::polar(1.0, omega * dt) - a);
+  }
 
   void SetUp() override {
     experiment_.GetSystemSettings()->SetHorizontalSystem(new TrvMatrix("2 0; 1 1;"));

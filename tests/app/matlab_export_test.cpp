@@ -149,14 +149,17 @@ std::string StatisticsLines(TrvAnalysisEngine& engine, int column, const std::st
   return text;
 }
 
-// The fitted-model lines of one axis as the file must hold them.
-std::string FittedLines(const TrvExperimentSettings& experiment, const TrvAnalysisResults* results,
-                        const std::string& word, const std::string& l) {
-  const TrvSubjectFit fit = TrvFitSubjectToResults(experiment, *results, TrvSubjectModel::kLeadLag);
+// The fitted-model lines of one axis as the file must hold them: the fit kept with the
+// results, of the model chosen automatically.
+std::string FittedLines(const TrvAnalysisResults* results, const std::string& word,
+                        const std::string& l) {
+  EXPECT_NE(results->GetSubjectFits(), nullptr);
+  if (results->GetSubjectFits() == nullptr) return "";
+  const TrvSubjectFit& fit = results->GetSubjectFits()->Chosen();
   EXPECT_TRUE(fit.ok) << fit.problem;
   auto v = [](double value) { return TrvFormatDouble(value); };
   auto held = [](bool atBound) { return atBound ? std::string(", held at its bound 0") : ""; };
-  std::string text = "% " + word + " fitted model\n";
+  std::string text = "% " + word + " fitted model: " + TrvSubjectModelName(fit.model) + "\n";
   text += "fit_K" + l + "0 = " + v(fit.gain) + ";\t\t%gain\n";
   text += "fit_TL" + l + "0 = " + v(fit.lead) + ";\t\t%lead [s]" + held(fit.leadAtBound) + "\n";
   text += "fit_TI" + l + "0 = " + v(fit.lag) + ";\t\t%lag [s]" + held(fit.lagAtBound) + "\n";
@@ -170,12 +173,15 @@ std::string FittedLines(const TrvExperimentSettings& experiment, const TrvAnalys
           held(fit.delayAtBound) + "\n";
   text += "fit_rms" + l + "0 = " + v(fit.rmsResidual) +
           ";\t\t%rms of |fitted - measured Hp| over the bins\n";
+  text +=
+      "fit_vaf" + l + "0 = " + v(fit.vaf) + ";\t\t%variance accounted for [%] over the bins used\n";
+  text += "fit_bins" + l + "0 = " + std::to_string(fit.points) + ";\t\t%bins used\n";
   return text;
 }
 
 const char kFittedHeading[] =
-    "% Fitted subject model, lead-lag: Hp = K (1 + TL s) / (1 + TI s) e^(-tau s), the loop chain "
-    "divided out\n";
+    "% Fitted subject model: Hp = K (1 + TL s) / (1 + TI s) e^(-tau s), the loop chain "
+    "divided out; per axis the model with the lowest information criterion\n";
 
 std::string PilotModel(const TrvAnalysisResults* results) {
   TrvMatrix* table = results->getEstPilotModelMatrix();
@@ -214,7 +220,7 @@ TEST_F(MatlabTest, HorizontalEstimatedDataLayout) {
       "% Horizontal pilot model\n"
       "Wdata1_X0 = " +
       PilotModel(engine.getHorizontalResults()) + "\n" + kFittedHeading +
-      FittedLines(experiment(), engine.getHorizontalResults(), "Horizontal", "X") + "\n" + kSep +
+      FittedLines(engine.getHorizontalResults(), "Horizontal", "X") + "\n" + kSep +
       "% End of pursuit tracking task. (Experiment nr 0)\n" + kSep + "\n\n";
   EXPECT_EQ(WithoutDate(ReadFile(path)), expected);
 }
@@ -250,11 +256,11 @@ TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
       StatisticsLines(engine, 1, "Y", engine.getVerticalScore()) + "\n";
   EXPECT_EQ(text.substr(0, kBanner.size() + kDate.size() + verticalSettings.size()),
             kBanner + kDate + verticalSettings);
-  EXPECT_NE(text.find("% Vertical pilot model\nWdata1_Y0 = " +
-                      PilotModel(engine.getVerticalResults()) + "\n" + kFittedHeading +
-                      FittedLines(experiment(), engine.getVerticalResults(), "Vertical", "Y") +
-                      "\n" + kSep + "% End of compensatory tracking task."),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("% Vertical pilot model\nWdata1_Y0 = " + PilotModel(engine.getVerticalResults()) +
+                "\n" + kFittedHeading + FittedLines(engine.getVerticalResults(), "Vertical", "Y") +
+                "\n" + kSep + "% End of compensatory tracking task."),
+      std::string::npos);
   for (const char* horizontalPart : {"X0", "Horizontal", "horizontal"}) {
     EXPECT_EQ(text.find(horizontalPart), std::string::npos) << horizontalPart;
   }
@@ -275,13 +281,35 @@ TEST_F(MatlabTest, BothAxesWriteHorizontalBeforeVertical) {
                          "% Vertical data for pursuit tracking task 0\nm_errY0",
                          "% Horizontal pilot model\nWdata1_X0 = [\n",
                          "% Vertical pilot model\nWdata1_Y0 = [\n",
-                         "% Horizontal fitted model\nfit_KX0 = ",
-                         "% Vertical fitted model\nfit_KY0 = "};
+                         "% Horizontal fitted model: ",
+                         "% Vertical fitted model: "};
   std::size_t at = 0;
   for (const char* part : order) {
     const std::size_t found = text.find(part, at);
     ASSERT_NE(found, std::string::npos) << part;
     at = found;
+  }
+}
+
+TEST_F(MatlabTest, AnAxisWithoutAReliableFitGetsNaNInEveryFitVariableAndTheReason) {
+  FoldTrackingRun();
+  TrvAnalysisResults& results = *controller.GetAnalysisEngine()->getHorizontalResults();
+  TrvSubjectFits none;
+  for (TrvSubjectFit& fit : none.models) {
+    fit.gain = 3.0;  // numbers of a fit that is not reliable must not reach the file
+    fit.problem = "the standard error of K exceeds its value";
+  }
+  results.SetSubjectFits(none);
+  const std::string path = folder.Path("Est_data.m");
+  ASSERT_TRUE(controller.WriteEstimatedDataMatlab(path, false));
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("% Horizontal fitted model: no reliable fit (the standard error of K "
+                      "exceeds its value)\nfit_KX0 = NaN;"),
+            std::string::npos)
+      << text;
+  for (const char* name : {"fit_TLX0", "fit_TIX0", "fit_tauX0", "fit_K_seX0", "fit_tau_seX0",
+                           "fit_rmsX0", "fit_vafX0", "fit_binsX0"}) {
+    EXPECT_NE(text.find(std::string(name) + " = NaN;"), std::string::npos) << name;
   }
 }
 

@@ -115,9 +115,10 @@ TEST(OctaveReadsTheMatlabFiles, RawAndEstimatedDataOfATwoAxisRun) {
       "'std_vinpX0', 'rms_vinpX0', 'TtargetX0', 'ScoreY0', 'TtargetY0'});\n";
   for (int axis = 0; axis < 2; ++axis) {
     const std::string l = axis == 0 ? "X" : "Y";
-    const TrvSubjectFit fit = TrvFitSubjectToResults(
-        experiment, axis == 0 ? *engine.getHorizontalResults() : *engine.getVerticalResults(),
-        TrvSubjectModel::kLeadLag);
+    const TrvSubjectFit fit =
+        (axis == 0 ? *engine.getHorizontalResults() : *engine.getVerticalResults())
+            .GetSubjectFits()
+            ->Chosen();
     ASSERT_TRUE(fit.ok) << fit.problem;
     const struct {
       const char* name;

@@ -202,7 +202,7 @@ TEST_F(CliCommands, AnalyseCsvIsTheFrequencyTableWithExactNumbersPerAxis) {
   std::getline(lines, line);
   EXPECT_EQ(line,
             "axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,bias_deg,"
-            "gain_variance,phase_variance,snr");
+            "gain_variance,phase_variance,snr,reliable");
 
   TrvExperimentController controller;
   ASSERT_EQ(controller.GetExperiment()->LoadFromFile(Path("data.trv")), 1);
@@ -214,7 +214,7 @@ TEST_F(CliCommands, AnalyseCsvIsTheFrequencyTableWithExactNumbersPerAxis) {
     std::istringstream cells(line);
     std::string cell;
     while (std::getline(cells, cell, ',')) v.push_back(TrvParseDouble(cell));
-    ASSERT_EQ(v.size(), 13u) << line;
+    ASSERT_EQ(v.size(), 14u) << line;
     const int axis = static_cast<int>(v[0]);
     const int i = rows % 10;
     ++rows;
@@ -231,6 +231,8 @@ TEST_F(CliCommands, AnalyseCsvIsTheFrequencyTableWithExactNumbersPerAxis) {
     for (int a = 0; a < 11; ++a) EXPECT_EQ(v[a + 2], arrays[a]->Get(i)) << "column " << a + 2;
     // The arrays differ, so a swap of two columns cannot go unseen.
     for (int a = 0; a + 1 < 11; ++a) EXPECT_NE(arrays[a]->Get(i), arrays[a + 1]->Get(i)) << a;
+    EXPECT_EQ(v[13], r->IsReliable(i) ? 1.0 : 0.0);
+    EXPECT_EQ(v[13], r->GetSignalToNoise()->Get(i) >= 1.0 ? 1.0 : 0.0);
   }
   EXPECT_EQ(rows, 20);
 }
@@ -257,7 +259,7 @@ TEST_F(CliCommands, FitPrintsTheSubjectsParametersOrTheirExactCsv) {
   std::istringstream lines(csv.out);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "axis,model,K,TL,TI,tau,K_se,TL_se,TI_se,tau_se,rms_residual");
+  EXPECT_EQ(line, "axis,model,K,TL,TI,tau,K_se,TL_se,TI_se,tau_se,rms_residual,vaf,bins");
   // The numbers read back as the doubles of the fit itself.
   TrvExperimentController controller;
   ASSERT_EQ(controller.GetExperiment()->LoadFromFile(Path("data.trv")), 1);
@@ -269,13 +271,13 @@ TEST_F(CliCommands, FitPrintsTheSubjectsParametersOrTheirExactCsv) {
     std::istringstream row(line);
     std::string cell;
     while (std::getline(row, cell, ',')) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 11u) << line;
+    ASSERT_EQ(cells.size(), 13u) << line;
     EXPECT_EQ(cells[0], std::to_string(axis));
     EXPECT_EQ(cells[1], "lead-lag");
-    const TrvSubjectFit fit = TrvFitSubjectToResults(
-        *controller.GetExperiment(),
-        axis == 1 ? *engine->getHorizontalResults() : *engine->getVerticalResults(),
-        TrvSubjectModel::kLeadLag);
+    const TrvSubjectFit fit =
+        (axis == 1 ? *engine->getHorizontalResults() : *engine->getVerticalResults())
+            .GetSubjectFits()
+            ->Of(TrvSubjectModel::kLeadLag);
     ASSERT_TRUE(fit.ok);
     EXPECT_EQ(TrvParseDouble(cells[2]), fit.gain);
     EXPECT_EQ(TrvParseDouble(cells[5]), fit.delay);
@@ -296,8 +298,8 @@ TEST_F(CliCommands, FitSaysWhichParameterIsHeldAtItsBound) {
   const TrvCliOutcome report = RunCli({"fit", Path("data.trv")});
   ASSERT_EQ(report.code, 0) << report.err;
   const std::string held = " s (held at its bound; TL, TI and tau are never negative)";
+  // The horizontal fit holds TL; the vertical one trades a lead against a lag, both free.
   EXPECT_NE(report.out.find("TL:        0" + held), std::string::npos) << report.out;
-  EXPECT_NE(report.out.find("TI:        0" + held), std::string::npos) << report.out;
   EXPECT_EQ(report.out.find(": -"), std::string::npos) << report.out;
 
   const TrvCliOutcome csv = RunCli({"fit", Path("data.trv"), "--csv"});
@@ -311,7 +313,7 @@ TEST_F(CliCommands, FitSaysWhichParameterIsHeldAtItsBound) {
     std::istringstream row(line);
     std::string cell;
     while (std::getline(row, cell, ',')) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 11u) << line;
+    ASSERT_EQ(cells.size(), 13u) << line;
     for (int k = 3; k <= 5; ++k) {  // TL, TI, tau and their errors four cells on
       EXPECT_GE(TrvParseDouble(cells[k]), 0.0) << line;
       if (TrvParseDouble(cells[k]) == 0.0) {
@@ -320,7 +322,7 @@ TEST_F(CliCommands, FitSaysWhichParameterIsHeldAtItsBound) {
       }
     }
   }
-  EXPECT_EQ(heldCells, 2) << csv.out;
+  EXPECT_EQ(heldCells, 1) << csv.out;
 }
 
 // The report's numbers are the analysis's own: score, statistics and every table column.
@@ -371,8 +373,9 @@ TEST_F(CliCommands, AnalyseReportShowsTheValuesOfTheAnalysis) {
       r.GetOpenLoopPhase(),  r.GetClosedLoopMagnitude(), r.GetClosedLoopPhase(),
       r.GetBiasMagnitude(),  r.GetBiasPhase(),           r.GetGainVariance(),
       r.GetPhaseVariance(),  r.GetSignalToNoise()};
-  ASSERT_EQ(row.size(), 11u) << report.out;
+  ASSERT_EQ(row.size(), 12u) << report.out;
   for (int a = 0; a < 11; ++a) EXPECT_EQ(row[a], TrvFormatDouble(arrays[a]->Get(2))) << a;
+  EXPECT_EQ(row[11], r.IsReliable(2) ? "1" : "0");
 }
 
 TEST_F(CliCommands, SimulateSeveralRunsAveragesThemAndSavesTheCount) {

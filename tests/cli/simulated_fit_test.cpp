@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/analysis_engine.h"
+#include "analysis/analysis_results.h"
 #include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
@@ -45,10 +46,10 @@ TrvSubjectFit SimulateAndFit(const FitCase& c, double remnant, int runs, int fir
   const TrvAnalysisEngine* engine = controller.GetAnalysisEngine();
   if (axis == 2) {
     EXPECT_TRUE(engine->hasVerticalResults());
-    return TrvFitSubjectToResults(*experiment, *engine->getVerticalResults(), c.model);
+    return engine->getVerticalResults()->GetSubjectFits()->Of(c.model);
   }
   EXPECT_TRUE(engine->hasHorizontalResults());
-  return TrvFitSubjectToResults(*experiment, *engine->getHorizontalResults(), c.model);
+  return engine->getHorizontalResults()->GetSubjectFits()->Of(c.model);
 }
 
 class SimulatedFit : public ::testing::TestWithParam<FitCase> {};

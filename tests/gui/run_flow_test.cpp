@@ -49,6 +49,16 @@ double Cell(GtkWidget* view, int row, int column) {
   return value;
 }
 
+int CellInt(GtkWidget* view, int row, int column) {
+  GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(view));
+  GtkTreeIter iter;
+  int value = -1;
+  if (model != nullptr && gtk_tree_model_iter_nth_child(model, &iter, nullptr, row)) {
+    gtk_tree_model_get(model, &iter, column, &value, -1);
+  }
+  return value;
+}
+
 // A key press waiting in the event queue of window, as the X server would deliver it.
 void QueueKey(GtkWidget* window, guint keyval) {
   GdkEvent* press = gdk_event_new(GDK_KEY_PRESS);
@@ -102,7 +112,8 @@ TEST_F(RunFlow, ARunFillsTheLabelsAndViewsWithTheEnginesValues) {
   GtkWidget* frequencies = window.Find("tvOutNumerical");
   const TrvAnalysisResults& results = *engine.getHorizontalResults();
   ASSERT_EQ(Rows(frequencies), results.GetForcingSines()->Rows());
-  EXPECT_EQ(Columns(frequencies), 11);
+  EXPECT_EQ(Columns(frequencies), 12);  // the last marks each bin reliable
+  EXPECT_EQ(CellInt(frequencies, 2, 11), results.IsReliable(2) ? 1 : 0);
   EXPECT_DOUBLE_EQ(Cell(frequencies, 2, 1), results.GetForcingSines()->At(2, 1));
   EXPECT_DOUBLE_EQ(Cell(frequencies, 2, 2), results.GetPilotMagnitude()->Get(2));
   const TrvMatrix& raw = *window.Experiment().GetOutputSettings()->GetRawData();
@@ -350,7 +361,8 @@ TEST_F(RunFlow, TheResultsPageShowsTheFittedSubjectAndTheStatusTheRunsTiming) {
   window.subject.delay = 0.2;
   Run();
   const std::string fit = window.Label("lblOutSubjectFit");
-  EXPECT_EQ(fit.rfind("Subject model (lead-lag): K ", 0), 0u) << fit;
+  // The model chosen automatically: a gain-delay subject is fitted best by the gain-delay model.
+  EXPECT_EQ(fit.rfind("Subject model (gain-delay): K ", 0), 0u) << fit;
   EXPECT_NEAR(After(fit, "K"), 3.0, 0.1) << fit;
   EXPECT_NEAR(After(fit, "tau"), 0.2, 0.01) << fit;
   EXPECT_NE(window.Status().find("; timing: "), std::string::npos) << window.Status();
@@ -358,6 +370,18 @@ TEST_F(RunFlow, TheResultsPageShowsTheFittedSubjectAndTheStatusTheRunsTiming) {
   // An axis without results shows no fit.
   window.Choose("cbOutStatDim", 1);
   EXPECT_EQ(window.Label("lblOutSubjectFit"), "");
+}
+
+TEST_F(RunFlow, ADeviceAtItsLimitIsWarnedAboutAfterTheRunAndOnTheResultsPage) {
+  // A lead this strong on K/s drives the simulated subject's output to the mouse's limits.
+  window.subject.gain = 3.0;
+  window.subject.lead = 1.0;
+  Run();
+  ASSERT_FALSE(window.shown.empty());
+  EXPECT_NE(window.shown[0].find("stood at its limit in "), std::string::npos) << window.shown[0];
+  EXPECT_NE(window.shown[0].find("Hp assumes a linear subject"), std::string::npos);
+  EXPECT_EQ(window.Label("lblOutSubjectFit").rfind("WARNING: the device stood at its limit", 0), 0u)
+      << window.Label("lblOutSubjectFit");
 }
 
 TEST_F(RunFlow, ALateClockIsWarnedAbout) {

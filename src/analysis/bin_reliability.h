@@ -1,0 +1,30 @@
+// Which forcing bins of an analysis can be trusted. The estimate Hp = U/E divides by the
+// error's spectrum; where the error's power at a bin is not above the noise around it, E is
+// mostly remnant fed back through the loop, and U/E collapses towards -1/Hc while its printed
+// variance stays small. Such bins are kept and shown, but marked and left out of the fit.
+#pragma once
+
+#include <vector>
+
+class TrvArray;
+class TrvMatrix;
+
+// Signal-to-noise power ratio of the error (forcing part over the remnant around the bin) from
+// which a bin counts as reliable: at 1 the forcing still carries as much of the error as the
+// noise does; below it the noise feeds back more than the sine drives, and U/E reports the
+// loop rather than the subject.
+constexpr double kTrvReliableSignalToNoise = 1.0;
+
+enum class TrvBinStatus {
+  kReliable,      // signal-to-noise ratio at least kTrvReliableSignalToNoise
+  kUnreliable,    // below it, or no remnant estimate to judge by
+  kUnmeasurable,  // the sine lies at or above the Nyquist frequency pi / dt: it aliases
+};
+
+// The status of each of `count` sines: row i of the sine table (column 1 w, rad/s) with
+// signal-to-noise value i; dt the sample time (s).
+std::vector<TrvBinStatus> TrvClassifyBins(const TrvArray& signalToNoise, const TrvMatrix& sines,
+                                          int count, double dt);
+
+// The sines at or above the Nyquist frequency of dt; they cannot be measured.
+bool TrvSineMeasurable(double omega, double dt);
