@@ -23,7 +23,7 @@ class FitPlausibility : public CliFolderTest {
     Words made = {"new", Path("e.trv"), "--window", "end"};
     made.insert(made.end(), newOptions.begin(), newOptions.end());
     EXPECT_EQ(RunCli(made).code, 0);
-    Words simulated = {"simulate", Path("e.trv"), "-o", Path("x.trv")};
+    Words simulated = {"simulate", Path("e.trv"), "-o", Path("x.trv"), "--force"};
     simulated.insert(simulated.end(), simulateOptions.begin(), simulateOptions.end());
     RunCli(simulated);
     Words fit = {"fit", Path("x.trv")};

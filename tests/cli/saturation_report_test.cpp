@@ -30,8 +30,8 @@ TEST_F(SaturationReport, EveryCommandThatSeesARunSaysHowLongTheDeviceWasAtItsLim
                       "end", "--force"})
                   .code,
               0);
-    const TrvCliOutcome simulated = RunCli(
-        {"simulate", Path("d.trv"), "-o", Path("d1.trv"), "--gain", c.gain, "--lead", c.lead});
+    const TrvCliOutcome simulated = RunCli({"simulate", Path("d.trv"), "-o", Path("d1.trv"),
+                                            "--gain", c.gain, "--lead", c.lead, "--force"});
     const TrvCliOutcome info = RunCli({"info", Path("d1.trv")});
     const TrvCliOutcome analysed = RunCli({"analyse", Path("d1.trv")});
     for (const TrvCliOutcome* outcome : {&simulated, &info, &analysed}) {
