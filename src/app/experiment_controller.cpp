@@ -33,7 +33,6 @@ bool TrvExperimentController::RunAndAnalyse() {
   if (realTimeEngine_ == nullptr) return false;
   // The frame stays owned by the engine, so it is folded before the engine is replaced.
   const bool analysed = RunAndAnalyse(*realTimeEngine_);
-  lastRunPriority_ = realTimeEngine_->GetPriorityReport();
   ResetRealTimeEngine();
   return analysed;
 }
@@ -41,6 +40,8 @@ bool TrvExperimentController::RunAndAnalyse() {
 bool TrvExperimentController::RunAndAnalyse(TrvFrameSource& source) {
   if (analysisEngine_ == nullptr || plotter_ == nullptr || experiment_ == nullptr) return false;
   const TrvMatrix* frame = source.RunExperiment(experiment_);
+  // Only a real run has a priority to tell of; a simulated one has none.
+  lastRunPriority_ = &source == realTimeEngine_ ? realTimeEngine_->GetPriorityReport() : "";
   if (frame == nullptr || !frame->IsValid()) {
     outcome_.result = TrvRunResult::kNotStarted;
     outcome_.text = source.GetRunError();

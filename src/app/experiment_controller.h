@@ -37,7 +37,7 @@ class TrvExperimentController : public TrvObject {
   // The same with any frame source (a simulated subject, a script); the real-time engine is
   // left as it is.
   bool RunAndAnalyse(TrvFrameSource& source);
-  // The real-time engine's priority line of the last RunAndAnalyse ("priority: ...").
+  // The real-time engine's priority line of the last RunAndAnalyse ("real-time priority: ...").
   const std::string& GetLastRunPriority() const { return lastRunPriority_; }
 
   // The path every frame source takes once its run has finished: folds frame (rows of 13

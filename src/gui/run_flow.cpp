@@ -41,11 +41,11 @@ void DropQueuedInput() {
 }
 
 std::string RunSummary(TrvExperimentSettings& experiment, double seconds,
-                       const TrvRunTiming& timing) {
+                       const TrvRunTiming& timing, const std::string& priority) {
   return std::string(_("Run finished after ")) + TrvFormatDouble(seconds) +
          _(" s; time on target ") +
          TrvFormatDouble(experiment.GetOutputSettings()->GetTimeOnTarget()) + " s; " +
-         TrvRunTimingLine(timing);
+         TrvRunTimingLine(timing) + (priority.empty() ? "" : "; " + priority);
 }
 
 // Why the loop of experiment cannot be run, or empty. The tracking window would run a loop
@@ -126,7 +126,8 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   if (raw != nullptr) {
     timing = TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
   }
-  TrvSetStatus(state, RunSummary(experiment, seconds, timing));
+  TrvSetStatus(state,
+               RunSummary(experiment, seconds, timing, state.controller->GetLastRunPriority()));
   const std::string warning = TrvRunTimingWarning(timing);
   if (!warning.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, warning);
   if (stepTask) {

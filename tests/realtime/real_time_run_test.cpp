@@ -58,7 +58,7 @@ class RealTimeRun : public testing::Test {
     }
     EXPECT_FALSE(engine.IsInitialised());
     // The run asked for real-time priority, said what it got, and dropped it at the end.
-    EXPECT_EQ(engine.GetPriorityReport().rfind("priority: ", 0), 0u);
+    EXPECT_EQ(engine.GetPriorityReport().rfind("real-time priority: ", 0), 0u);
     EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
     return samples;
   }
