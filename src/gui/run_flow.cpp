@@ -8,6 +8,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
 #include "gui/main_window_refresh.h"
+#include "gui/recovery.h"
 #include "gui/results_views.h"
 #include "gui/translation.h"
 #include "gui/window_controls.h"
@@ -103,6 +104,7 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
     // A failed step run does not count in the series.
     if (stepTask) TrvFinishStepRun(experiment);
     state.unsavedChanges = true;
+    TrvKeepRecovery(state);
     TrvUpdateSubjectFits(state);
   }
   TrvRefreshMainWindow(state);

@@ -12,6 +12,7 @@
 #include "gui/main_window_signals.h"
 #include "gui/pixmaps.h"
 #include "gui/plot_and_editor_hooks.h"
+#include "gui/recovery.h"
 #include "gui/screen_size.h"
 #include "gui/translation.h"
 
@@ -63,6 +64,8 @@ bool TrvGuiProgram::Start(int* argc, char*** argv) {
 
   if (argc != nullptr && argv != nullptr && *argc > 1) {
     TrvOpenExperimentFile(state_, (*argv)[1]);
+  } else {
+    TrvOfferRecovery(state_, "");
   }
   return true;
 }
