@@ -183,7 +183,7 @@ TrvMatrix* TrvRealTimeEngine::Run() {
 
 bool TrvRealTimeEngine::FrameFitsBeforeSample() const {
   const double sampleDue = state_->GetSamplePeriod() - sampleTimer_.AccumulatedNow();
-  return sampleDue > frameTime_.Value() + wakeLateness_.Value();
+  return sampleDue > 1.5 * frameTime_.Value() + wakeLateness_.Value();
 }
 
 void TrvRealTimeEngine::SleepUntilDue() {

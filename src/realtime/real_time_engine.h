@@ -146,7 +146,9 @@ class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
   long framesDrawn_ = 0;
   // Seconds: how late sleeps wake, and how long frames take to draw, lately at most.
   TrvPeakEstimate wakeLateness_{0.0003, 0.00002, 0.002, 0.002};
-  TrvPeakEstimate frameTime_{0.002, 0.0, 0.1, 0.01};
+  // The frame estimate starts high and forgets slowly: one frame drawn where it does not fit
+  // costs a late sample.
+  TrvPeakEstimate frameTime_{0.01, 0.0, 0.1, 0.001};
   bool priorityWanted_ = true;
   // Held from the start of the count-down to the end of the run.
   std::unique_ptr<TrvRunPriority> priority_;
