@@ -1,5 +1,9 @@
 #include "gui/run_flow.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "analysis/plotter.h"
 #include "analysis/run_timing.h"
 #include "app/experiment_controller.h"
@@ -15,6 +19,7 @@
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
+#include "numerics/warning_lines.h"
 #include "realtime/real_time_engine.h"
 #include "simulation/frame_source.h"
 #include "simulation/run_session.h"
@@ -51,12 +56,16 @@ std::string RunSummary(TrvExperimentSettings& experiment, double seconds,
 
 // Why the loop of experiment cannot be run, or empty. The tracking window would run a loop
 // that failed to set up as an idle default and call it a success, with the subject at it.
-std::string LoopProblem(TrvExperimentSettings& experiment) {
+// setupWarnings: what setting up the loop warns of, the same before every run of experiment.
+std::string LoopProblem(TrvExperimentSettings& experiment,
+                        std::vector<std::string>& setupWarnings) {
   TrvRunSetup setup;
   {
     TrvMessageGuard quiet([](const std::string&) {});
+    TrvWarningLines warnings;
     TrvRunSession session;
     setup = session.Prepare(&experiment);
+    setupWarnings = warnings.Lines();
   }
   if (!setup.dynamicsSet) return _("the task system could not be built from the experiment");
   if (!setup.loopInitialised) {
@@ -83,7 +92,8 @@ double RunSource(TrvGuiState& state) {
 }
 
 void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
-  const std::string problem = LoopProblem(experiment);
+  std::vector<std::string> setupWarnings;
+  const std::string problem = LoopProblem(experiment, setupWarnings);
   if (!problem.empty()) {
     state.messages.show(TrvMessageDialogs::Kind::kError,
                         std::string(_("The run did not take place: ")) + problem);
@@ -94,6 +104,8 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   // (or none) starts anew.
   if (stepTask && !TrvStepSeriesOpen(experiment)) TrvStartStepSeries(experiment);
   double seconds = 0.0;
+  // What the engines warned of during the run and its analysis, listed in one box after it.
+  TrvWarningLines runWarnings;
   {
     TrvBusyCursor busy(state, _("Running the experiment..."));
     seconds = RunSource(state);
@@ -128,10 +140,24 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   if (raw != nullptr) {
     timing = TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
   }
-  TrvSetStatus(state,
-               RunSummary(experiment, seconds, timing, state.controller->GetLastRunPriority()));
-  const std::string warning = TrvRunTimingWarning(timing);
-  if (!warning.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, warning);
+  // Warnings of the loop's set-up come with every run of this experiment: not news of this one.
+  std::vector<std::string> warnings;
+  for (const std::string& line : runWarnings.Lines()) {
+    if (std::find(setupWarnings.begin(), setupWarnings.end(), line) == setupWarnings.end()) {
+      warnings.push_back(line);
+    }
+  }
+  const std::string timingWarning = TrvRunTimingWarning(timing);
+  if (!timingWarning.empty()) warnings.push_back(timingWarning);
+  std::string summary =
+      RunSummary(experiment, seconds, timing, state.controller->GetLastRunPriority());
+  if (!warnings.empty()) summary += "; " + warnings.back();
+  TrvSetStatus(state, summary);
+  if (!warnings.empty()) {
+    std::string list;
+    for (const std::string& line : warnings) list += (list.empty() ? "" : "\n") + line;
+    state.messages.show(TrvMessageDialogs::Kind::kWarning, list);
+  }
   if (stepTask) {
     if (state.openPlotWindowAt) state.openPlotWindowAt(state, kStepResponsePage);
     return;

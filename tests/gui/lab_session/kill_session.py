@@ -27,8 +27,7 @@ TRACKING = "Tarvik Realtime Interface"
 SUCCESS = "Experiment completed successfully."
 RECOVER = "Recover the unsaved runs of Kill?"
 ANALYSED = "Data Analysis Complete"
-# Boxes a loaded machine or a loaded file may show on the way; each is closed with its button.
-NOTICES = {ANALYSED: "Cancel", "WARNING: the samples were not evenly timed": "OK"}
+PREMATURE = "Experiment Terminated prematurely"
 FILE = "Experiments/Kill.trv"
 RUN_COUNT = "Current Run Number:"
 KEPT = "Runs kept in "
@@ -64,41 +63,49 @@ class Sessions:
                 continue
         return None
 
-    def alert_texts(self):
-        texts = []
-        app = self.application()
-        for window in (app or []):
-            if window is not None and window.getRoleName() in ("alert", "dialog"):
-                texts += [desktop.text_of(n) for n in desktop.walk(window)
-                          if n.getRoleName() == "label" and desktop.text_of(n)]
-        return texts
-
-    def answer(self, text_start, button, timeout=30.0):
-        """Answers the box beginning with text_start; notices on the way are closed."""
-        deadline = time.monotonic() + timeout
-        while True:
-            self.alive()
-            shown = self.alert_texts()
-            if any(t.startswith(text_start) for t in shown):
-                break
-            notice = next((n for n in NOTICES if any(t.startswith(n) for t in shown)), None)
-            if notice is not None and notice != text_start:
-                self.press_in_box(notice, NOTICES[notice])
-                continue
-            if time.monotonic() > deadline:
-                raise SessionError(f"no box saying {text_start!r}; boxes showing: {shown}")
-            time.sleep(0.1)
-        self.press_in_box(text_start, button)
-
-    def press_in_box(self, text_start, button):
+    def boxes(self):
+        """The message boxes showing: (box, its text) pairs."""
+        found = []
         for window in (self.application() or []):
             if window is None or window.getRoleName() not in ("alert", "dialog"):
                 continue
-            if any(n.getRoleName() == "label" and desktop.text_of(n).startswith(text_start)
-                   for n in desktop.walk(window)):
-                press(find(window, "push button", button))
+            text = "\n".join(desktop.text_of(n) for n in desktop.walk(window)
+                             if n.getRoleName() == "label" and desktop.text_of(n))
+            found.append((window, text))
+        return found
+
+    def settle(self, wanted, timeout=30.0):
+        """Waits for a box beginning with one of wanted and returns its text start; every other
+        box on the way (plots offered, timing warnings, a run too short) is closed, as a user
+        who reads it does."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.alive()
+            for box, text in self.boxes():
+                hit = next((w for w in wanted if text.startswith(w)), None)
+                if hit is not None:
+                    return hit
+                names = [b.name for b in desktop.find_all(box, "push button")]
+                press(desktop.find(box, "push button", "OK" if "OK" in names else "Cancel"))
+                print(f"    closed a box: {text.splitlines()[0] if text else '?'}")
+                time.sleep(0.2)
+                break
+            else:
+                if time.monotonic() > deadline:
+                    raise SessionError(f"no box saying {wanted}")
+                time.sleep(0.1)
+
+    def answer(self, text_start, button, timeout=30.0):
+        """Answers the box beginning with text_start; other boxes on the way are closed."""
+        self.settle([text_start], timeout)
+        self.press_in_box(text_start, button)
+
+    def press_in_box(self, text_start, button):
+        for box, text in self.boxes():
+            if text.startswith(text_start):
+                press(find(box, "push button", button))
                 wait_for(f"the box {text_start!r} to close",
-                         lambda: not any(t.startswith(text_start) for t in self.alert_texts()))
+                         lambda: not any(t.startswith(text_start) for _, t in self.boxes()))
                 return
         raise SessionError(f"the box {text_start!r} went away")
 
@@ -141,20 +148,22 @@ class Sessions:
         """Runs, answers and saves, and kills in the given phase after a random wait."""
         try:
             for _ in range(self.random.randint(0, 1)):
-                self.run_once()
-                self.answer(SUCCESS, "Cancel")
+                self.run_and_answer()
                 if self.random.random() < 0.5:
                     desktop.focus_and_key(self.main_window_id(), "ctrl+s")
             if phase == "run":
                 self.run_once()
                 time.sleep(self.random.uniform(0.0, 6.5))
             elif phase == "question":
-                self.run_once()
-                self.wait_box(SUCCESS)
+                # A run the loaded machine cut short ends without the question: run again.
+                while True:
+                    self.run_once()
+                    if self.settle([SUCCESS, PREMATURE]) == SUCCESS:
+                        break
+                    self.press_in_box(PREMATURE, "OK")
                 time.sleep(self.random.uniform(0.0, 0.5))
             else:
-                self.run_once()
-                self.answer(SUCCESS, "Cancel")
+                self.run_and_answer()
                 desktop.focus_and_key(self.main_window_id(), "ctrl+s")
                 time.sleep(self.random.uniform(0.0, 0.03))
         except Killed:
@@ -162,9 +171,10 @@ class Sessions:
         self.process.send_signal(signal.SIGKILL)
         self.process.wait()
 
-    def wait_box(self, text_start):
-        wait_for(f"the box {text_start!r}",
-                 lambda: any(t.startswith(text_start) for t in self.alert_texts()), 30.0)
+    def run_and_answer(self):
+        self.run_once()
+        hit = self.settle([SUCCESS, PREMATURE])
+        self.press_in_box(hit, "Cancel" if hit == SUCCESS else "OK")
 
     def recover_on_start(self, index):
         """Starts tarvik on the file and recovers what the last session kept."""
