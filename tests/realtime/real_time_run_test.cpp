@@ -140,9 +140,14 @@ TEST_F(RealTimeRun, MouseAndJoystickInputThenEscapeDuringPause) {
       },
       10.0, [](ScriptedEngine&) { ScriptedEngine::PushJoystickAxis(0, 16384); });
   // Inside the dead band: ignored, the joystick keeps 0.5.
-  engine.AtRunTime(0.45, [](ScriptedEngine&) { ScriptedEngine::PushJoystickAxis(0, 1000); });
-  engine.AtRunTime(0.5, [](ScriptedEngine&) { ScriptedEngine::PushJoystickButton(0); });
-  engine.AtRunTime(0.7, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_PAUSE); });
+  engine.AfterPrevious(0.05, [](ScriptedEngine&) { ScriptedEngine::PushJoystickAxis(0, 1000); });
+  engine.AfterPrevious(0.05, [](ScriptedEngine&) { ScriptedEngine::PushJoystickButton(0); });
+  // The pause once the joystick's 0.5 has come through the filter.
+  engine.OnceReady(
+      [](ScriptedEngine& e) {
+        return std::fabs(e.GetRuntimeState()->InputPosition().At(0, 0) - 0.5) < 0.001;
+      },
+      10.0, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_PAUSE); });
   engine.AfterPrevious(0.3, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_ESCAPE); });
 
   const RunRecord run = RunCaptured(engine);
