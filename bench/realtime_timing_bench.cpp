@@ -217,7 +217,8 @@ void BM_RealTimeTiming(benchmark::State& st) {
     st.counters["max_dev_ms"] = timing.maxDeviation * 1e3;
     st.counters["late"] = timing.late;
     st.counters["load_procs"] = loadProcesses;
-    st.counters["granted"] = engine.GetPriorityReport().rfind("priority: real-time", 0) == 0;
+    st.counters["granted"] =
+        engine.GetPriorityReport().find("real-time priority: not granted") == std::string::npos;
     st.counters["frames"] = frames;
     st.counters["frame_mean_ms"] = frames > 0 ? frameSum / frames * 1e3 : 0;
     st.counters["frame_max_ms"] = frameMax * 1e3;

@@ -37,7 +37,6 @@ bool TrvExperimentController::RunAndAnalyse() {
   if (realTimeEngine_ == nullptr) return false;
   // The frame stays owned by the engine, so it is folded before the engine is replaced.
   const bool analysed = RunAndAnalyse(*realTimeEngine_);
-  lastRunPriority_ = realTimeEngine_->GetPriorityReport();
   ResetRealTimeEngine();
   return analysed;
 }
@@ -51,6 +50,8 @@ bool TrvExperimentController::RunAndAnalyse(TrvFrameSource& source) {
   // (or none) starts anew.
   if (stepTask && !TrvStepSeriesOpen(*experiment_)) StartStepSeries();
   const TrvMatrix* frame = source.RunExperiment(experiment_);
+  // Only a real run has a priority to tell of; a simulated one has none.
+  lastRunPriority_ = &source == realTimeEngine_ ? realTimeEngine_->GetPriorityReport() : "";
   if (frame == nullptr || !frame->IsValid()) {
     const std::string error = source.GetRunError();
     return NotStarted(error.empty() ? "the run delivered no frame" : error);

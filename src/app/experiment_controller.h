@@ -48,7 +48,7 @@ class TrvExperimentController : public TrvObject {
 
   // A new series of step runs: the step results are cleared and the count starts at 0.
   void StartStepSeries();
-  // The real-time engine's priority line of the last RunAndAnalyse ("priority: ...").
+  // The real-time engine's priority line of the last RunAndAnalyse ("real-time priority: ...").
   const std::string& GetLastRunPriority() const { return lastRunPriority_; }
 
   // The path every frame source takes once its run has finished: folds frame (rows of 13

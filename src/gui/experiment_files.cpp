@@ -14,6 +14,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
 #include "gui/main_window_refresh.h"
+#include "gui/recovery.h"
 #include "gui/results_views.h"
 #include "gui/screen_size.h"
 #include "gui/translation.h"
@@ -146,6 +147,7 @@ bool TrvSaveExperimentTo(TrvGuiState& state, const std::string& path) {
                         std::string(_("Could not save the experiment to ")) + path + ": " + reason);
     return false;
   }
+  TrvDropRecovery(state, path);
   state.experimentPath = path;
   state.unsavedChanges = false;
   TrvNoteRecentFile(state, path);
@@ -190,6 +192,7 @@ void TrvProceedAfterUnsavedChanges(TrvGuiState& state, const std::function<void(
                                experiment->GetGeneralSettings()->GetExperimentName() + "?";
   switch (state.messages.askSaveChanges(question)) {
     case TrvMessageDialogs::Choice::kDiscard:
+      TrvDropRecovery(state, state.experimentPath);
       proceed();
       break;
     case TrvMessageDialogs::Choice::kSave:

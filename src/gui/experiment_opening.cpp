@@ -6,6 +6,7 @@
 #include "gui/experiment_files.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_refresh.h"
+#include "gui/recovery.h"
 #include "gui/results_views.h"
 #include "gui/screen_size.h"
 #include "gui/translation.h"
@@ -59,5 +60,6 @@ int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
       state.messages.ask(_("Data Analysis Complete, view graphical results now?"))) {
     state.openPlotWindow(state);
   }
+  TrvOfferRecovery(state, path);
   return TrvExperimentSettings::kLoaded;
 }

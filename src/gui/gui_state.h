@@ -93,4 +93,6 @@ struct TrvGuiState {
   std::string subjectFit[2];
   // The file this experiment was loaded from or saved to since start; Save writes it unasked.
   std::string experimentPath;
+  // The recovery file holding this session's runs not yet saved; empty when there is none.
+  std::string recoveryPath;
 };

@@ -44,5 +44,20 @@ TrvMessageDialogs TrvModalMessageDialogs(GtkWidget* const* parent) {
     if (response == GTK_RESPONSE_REJECT) return TrvMessageDialogs::Choice::kDiscard;
     return TrvMessageDialogs::Choice::kCancel;
   };
+  dialogs.askRecover = [parent](const std::string& text) {
+    GtkWidget* owner = parent == nullptr ? nullptr : *parent;
+    GtkWidget* dialog = gtk_message_dialog_new(
+        owner == nullptr ? nullptr : GTK_WINDOW(owner),
+        static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", text.c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), _("_Discard"), GTK_RESPONSE_REJECT, _("_Later"),
+                           GTK_RESPONSE_CANCEL, _("_Recover"), GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    if (response == GTK_RESPONSE_ACCEPT) return TrvMessageDialogs::Recovery::kRecover;
+    if (response == GTK_RESPONSE_REJECT) return TrvMessageDialogs::Recovery::kDiscard;
+    return TrvMessageDialogs::Recovery::kLater;
+  };
   return dialogs;
 }

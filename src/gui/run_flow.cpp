@@ -1,5 +1,7 @@
 #include "gui/run_flow.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "analysis/plotter.h"
@@ -12,11 +14,14 @@
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
 #include "gui/main_window_refresh.h"
+#include "gui/recovery.h"
 #include "gui/results_views.h"
 #include "gui/translation.h"
 #include "gui/window_controls.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
+#include "numerics/warning_lines.h"
 #include "realtime/real_time_engine.h"
 #include "simulation/frame_source.h"
 
@@ -43,11 +48,11 @@ void DropQueuedInput() {
 }
 
 std::string RunSummary(TrvExperimentSettings& experiment, double seconds,
-                       const TrvRunTiming& timing) {
+                       const TrvRunTiming& timing, const std::string& priority) {
   return std::string(_("Run finished after ")) + TrvFormatDouble(seconds) +
          _(" s; time on target ") +
          TrvFormatDouble(experiment.GetOutputSettings()->GetTimeOnTarget()) + " s; " +
-         TrvRunTimingLine(timing);
+         TrvRunTimingLine(timing) + (priority.empty() ? "" : "; " + priority);
 }
 
 // One pass of the frame source through the controller; the run's duration in seconds.
@@ -67,8 +72,19 @@ double RunSource(TrvGuiState& state) {
 
 void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   // The controller refuses what cannot be run, with its reason, before any window opens.
+  // What setting up the loop warns of comes before every run of this experiment: not news of
+  // this one, so it stays out of the box after the run.
+  std::vector<std::string> setupWarnings;
+  {
+    TrvMessageGuard quiet([](const std::string&) {});
+    TrvWarningLines warnings;
+    state.controller->StartProblem();
+    setupWarnings = warnings.Lines();
+  }
   const bool stepTask = TrvIsStepTask(experiment);
   double seconds = 0.0;
+  // What the engines warned of during the run and its analysis, listed in one box after it.
+  TrvWarningLines runWarnings;
   {
     TrvBusyCursor busy(state, _("Running the experiment..."));
     seconds = RunSource(state);
@@ -77,6 +93,7 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   const TrvRunOutcome outcome = state.controller->GetRunOutcome();
   if (outcome.result == TrvRunResult::kAnalysed) {
     state.unsavedChanges = true;
+    TrvKeepRecovery(state);
     TrvUpdateSubjectFits(state);
   }
   TrvRefreshMainWindow(state);
@@ -100,13 +117,27 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   if (raw != nullptr) {
     timing = TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
   }
-  TrvSetStatus(state, RunSummary(experiment, seconds, timing));
-  const std::string warning = TrvRunTimingWarning(timing);
-  if (!warning.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, warning);
+  std::vector<std::string> warnings;
+  for (const std::string& line : runWarnings.Lines()) {
+    if (std::find(setupWarnings.begin(), setupWarnings.end(), line) == setupWarnings.end()) {
+      warnings.push_back(line);
+    }
+  }
+  const std::string timingWarning = TrvRunTimingWarning(timing);
+  if (!timingWarning.empty()) warnings.push_back(timingWarning);
   for (int axis : stepTask ? std::vector<int>()
                            : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     const std::string saturated = TrvSaturationWarning(TrvCountSaturation(experiment, axis), axis);
-    if (!saturated.empty()) state.messages.show(TrvMessageDialogs::Kind::kWarning, saturated);
+    if (!saturated.empty()) warnings.push_back(saturated);
+  }
+  std::string summary =
+      RunSummary(experiment, seconds, timing, state.controller->GetLastRunPriority());
+  if (!warnings.empty()) summary += "; " + warnings.back();
+  TrvSetStatus(state, summary);
+  if (!warnings.empty()) {
+    std::string list;
+    for (const std::string& line : warnings) list += (list.empty() ? "" : "\n") + line;
+    state.messages.show(TrvMessageDialogs::Kind::kWarning, list);
   }
   if (stepTask) {
     if (state.openPlotWindowAt) state.openPlotWindowAt(state, kStepResponsePage);

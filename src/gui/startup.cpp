@@ -13,8 +13,11 @@
 #include "gui/main_window_signals.h"
 #include "gui/pixmaps.h"
 #include "gui/plot_and_editor_hooks.h"
+#include "gui/recovery.h"
 #include "gui/screen_size.h"
 #include "gui/translation.h"
+#include "gui/window_controls.h"
+#include "numerics/warning_lines.h"
 
 TrvGuiProgram::TrvGuiProgram(std::string installationDirectory)
     : installationDirectory_(std::move(installationDirectory)) {
@@ -55,6 +58,9 @@ bool TrvGuiProgram::Start(int* argc, char*** argv) {
     state_.messages = TrvModalMessageDialogs(&state_.mainWindow);
   }
   TrvConnectMainWindowSignals(state_);
+  TrvGuiState* state = &state_;
+  warnings_ = std::make_unique<TrvWarningLines>(
+      [state](const std::string& line) { TrvSetStatus(*state, line); });
   TrvInstallPlotAndEditorHooks(state_);
   gtk_widget_show(state_.mainWindow);
 
@@ -64,6 +70,8 @@ bool TrvGuiProgram::Start(int* argc, char*** argv) {
 
   if (argc != nullptr && argv != nullptr && *argc > 1) {
     TrvOpenExperimentFile(state_, (*argv)[1]);
+  } else {
+    TrvOfferRecovery(state_, "");
   }
   return true;
 }
@@ -73,6 +81,7 @@ void TrvGuiProgram::RunMainLoop() {
 }
 
 void TrvGuiProgram::Shutdown() {
+  warnings_.reset();
   if (controller_ == nullptr) return;
   GList* toplevels = gtk_window_list_toplevels();
   for (GList* item = toplevels; item != nullptr; item = item->next) g_object_ref(item->data);

@@ -10,6 +10,7 @@
 #include "gui/gui_state.h"
 
 class TrvExperimentController;
+class TrvWarningLines;
 
 class TrvGuiProgram {
  public:
@@ -46,6 +47,8 @@ class TrvGuiProgram {
   std::string pixmapDirectory_;
   std::unique_ptr<TrvExperimentController> controller_;
   TrvGuiState state_;
+  // Puts each engine error or warning in the status bar as it comes; made with the window.
+  std::unique_ptr<TrvWarningLines> warnings_;
 };
 
 // The installation directory of the running program: the parent of the folder that holds the

@@ -42,6 +42,18 @@ TrvMessageGuard::~TrvMessageGuard() {
   CurrentSink() = std::move(previous_);
 }
 
+TrvMessageTee::TrvMessageTee(TrvMessageSink also) : previous_(CurrentSink()) {
+  TrvMessageSink first = previous_;
+  CurrentSink() = [first, also](const std::string& text) {
+    if (first) first(text);
+    if (also) also(text);
+  };
+}
+
+TrvMessageTee::~TrvMessageTee() {
+  CurrentSink() = std::move(previous_);
+}
+
 TrvMessageCapture::TrvMessageCapture()
     : guard_([this](const std::string& text) { text_ += text; }) {}
 

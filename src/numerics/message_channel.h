@@ -59,6 +59,19 @@ class TrvMessageGuard {
   TrvMessageSink previous_;
 };
 
+// Adds a second sink while it lives: every message still goes to the sink in place before
+// (standard output, a guard's), and also to `also`. Restores the sink it found when it goes.
+class TrvMessageTee {
+ public:
+  explicit TrvMessageTee(TrvMessageSink also);
+  ~TrvMessageTee();
+  TrvMessageTee(const TrvMessageTee&) = delete;
+  TrvMessageTee& operator=(const TrvMessageTee&) = delete;
+
+ private:
+  TrvMessageSink previous_;
+};
+
 // Collects the messages of its lifetime into one text.
 class TrvMessageCapture {
  public:

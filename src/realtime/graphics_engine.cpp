@@ -57,6 +57,8 @@ void TrvGraphicsEngine::Setup(TrvRuntimeState& state, float width, float height)
 void TrvGraphicsEngine::Resize(float width, float height) {
   width_ = width;
   height_ = height;
+  // A new video mode may come with a fresh OpenGL state.
+  drawing_->EnableBlending();
   ApplyView();
   const float halfWidth = std::floor(width_ / 2.0f);
   const float halfHeight = std::floor(height_ / 2.0f);

@@ -104,11 +104,6 @@ int TrvRealTimeEngine::Init() {
   }
 }
 
-void TrvRealTimeEngine::DrawFrame() {
-  graphics_->Run(*state_);
-  ++framesDrawn_;
-}
-
 TrvMatrix* TrvRealTimeEngine::Run() {
   try {
     if (!initialised_) {
@@ -141,11 +136,15 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       state_->AdvanceClock(clockTimer_.Elapsed());
       // The iteration that reaches the run time still takes its due sample.
       if (state_->ElapsedRunTime() >= state_->GetRunDuration()) running_ = false;
-      if (sampleTimer_.Tick(state_->GetSamplePeriod())) session_->Sample();
-      if (graphicsTimer_.Tick(framePeriod_)) DrawFrame();
+      const bool sampled = sampleTimer_.Tick(state_->GetSamplePeriod());
+      if (sampled) session_->Sample();
+      if (graphicsTimer_.AccumulatedNow() >= framePeriod_ && (sampled || FrameFitsBeforeSample()) &&
+          graphicsTimer_.Tick(framePeriod_)) {
+        DrawFrame();
+      }
       if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
       if (state_->IsRunDone()) running_ = false;
-      if (running_ && priority_->IsSchedulingGranted()) SleepUntilDue();
+      if (running_) SleepUntilDue();
     }
 
     if (pauseRequested_) {
@@ -182,17 +181,40 @@ TrvMatrix* TrvRealTimeEngine::Run() {
   }
 }
 
+bool TrvRealTimeEngine::FrameFitsBeforeSample() const {
+  const double sampleDue = state_->GetSamplePeriod() - sampleTimer_.AccumulatedNow();
+  return sampleDue > 1.5 * frameTime_.Value() + wakeLateness_.Value();
+}
+
 void TrvRealTimeEngine::SleepUntilDue() {
+  if (!priority_ || !priority_->IsSchedulingGranted()) return;
+  const double sampleDue = state_->GetSamplePeriod() - sampleTimer_.AccumulatedNow();
+  const double frameDue = framePeriod_ - graphicsTimer_.AccumulatedNow();
+  const double eventDue = eventPeriod_ - eventTimer_.AccumulatedNow();
+  // A frame that is due already waits for the next sample; that one wakes the loop.
+  double due = std::min(sampleDue, eventDue);
+  if (frameDue > 0.0) due = std::min(due, frameDue);
+  SleepBefore(due);
+}
+
+void TrvRealTimeEngine::SleepBefore(double due) {
   // A real-time loop that never sleeps is throttled by the kernel for tens of milliseconds
-  // each second; sleeping until just before the next activity avoids that, and a real-time
-  // thread wakes on time. The last stretch is still polled, so firing keeps its precision.
-  const double kPollMargin = 0.0003;  // s
-  const double due = std::min({state_->GetSamplePeriod() - sampleTimer_.AccumulatedNow(),
-                               framePeriod_ - graphicsTimer_.AccumulatedNow(),
-                               eventPeriod_ - eventTimer_.AccumulatedNow()});
-  if (due > 2.0 * kPollMargin) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(due - kPollMargin));
-  }
+  // each second (and RealtimeKit's CPU limit would stop it); so it sleeps until shortly
+  // before the moment, waking earlier by as much as recent sleeps overslept, and polls the
+  // rest, so that firing keeps the clock's precision.
+  const double kSpin = 0.00005;  // s polled after every wake-up
+  const double request = due - wakeLateness_.Value() - kSpin;
+  if (request <= kSpin) return;
+  const double before = clockTimer_.Now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(request));
+  wakeLateness_.Add(clockTimer_.Now() - before - request);
+}
+
+void TrvRealTimeEngine::DrawFrame() {
+  const double start = clockTimer_.Now();
+  graphics_->Run(*state_);
+  ++framesDrawn_;
+  frameTime_.Add(clockTimer_.Now() - start);
 }
 
 void TrvRealTimeEngine::EndLoop() {
@@ -212,6 +234,9 @@ void TrvRealTimeEngine::CountDown() {
     state_->SetStartTime(state_->GetStartTime() + dt);
     remaining -= dt;
     state_->SetCountDown(remaining);
+    if (priority_ && priority_->IsSchedulingGranted()) {
+      SleepBefore(std::min(framePeriod_ - graphicsTimer_.AccumulatedNow(), eventPeriod_));
+    }
   }
 }
 
@@ -224,17 +249,14 @@ TrvMatrix* TrvRealTimeEngine::Pause() {
     state_->SetStartTime(state_->GetStartTime() + dt);
     if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
     if (graphicsTimer_.Tick(framePeriod_)) DrawFrame();
+    if (priority_ && priority_->IsSchedulingGranted()) {
+      SleepBefore(std::min(framePeriod_ - graphicsTimer_.AccumulatedNow(),
+                           eventPeriod_ - eventTimer_.AccumulatedNow()));
+    }
   }
   if (running_) return Run();
   EndLoop();
   return nullptr;
-}
-
-void TrvRealTimeEngine::ResizeInterface(int width, int height) {
-  TrvMessage() << "in ResizeInterface()" << std::endl;
-  currentWidth_ = width;
-  currentHeight_ = height;
-  graphics_->Resize(static_cast<float>(width), static_cast<float>(height));
 }
 
 void TrvRealTimeEngine::Finish() {

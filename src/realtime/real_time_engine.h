@@ -17,6 +17,7 @@
 #include <string>
 
 #include "numerics/object.h"
+#include "realtime/peak_estimate.h"
 #include "realtime/run_priority.h"
 #include "realtime/timer.h"
 #include "simulation/frame_source.h"
@@ -96,7 +97,7 @@ class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
 
   // Whether Run asks for real-time scheduling and locked memory (default yes); set before Run.
   void SetPriorityWanted(bool wanted) { priorityWanted_ = wanted; }
-  // The priority line of the last run ("priority: ..."), empty before a run started.
+  // The priority line of the last run ("real-time priority: ..."), empty before a run started.
   const std::string& GetPriorityReport() const { return priorityReport_; }
 
  private:
@@ -105,6 +106,11 @@ class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
   void DrawFrame();
   // With real-time priority: sleeps until shortly before the next sample, frame or poll.
   void SleepUntilDue();
+  // Sleeps until a little before `due` seconds from now (nothing when that is too close).
+  void SleepBefore(double due);
+  // Whether a frame drawn now ends before the next sample is due; otherwise the frame waits
+  // until just after that sample, so drawing never delays a sample.
+  bool FrameFitsBeforeSample() const;
   // Return: full screen <-> window, rebuilding the window and its display.
   void ToggleWindowMode();
   bool UsesMouse() const;
@@ -138,6 +144,11 @@ class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
   int fullScreenWidth_ = 1024;
   int fullScreenHeight_ = 768;
   long framesDrawn_ = 0;
+  // Seconds: how late sleeps wake, and how long frames take to draw, lately at most.
+  TrvPeakEstimate wakeLateness_{0.0003, 0.00002, 0.002, 0.002};
+  // The frame estimate starts high and forgets slowly: one frame drawn where it does not fit
+  // costs a late sample.
+  TrvPeakEstimate frameTime_{0.01, 0.0, 0.1, 0.001};
   bool priorityWanted_ = true;
   // Held from the start of the count-down to the end of the run.
   std::unique_ptr<TrvRunPriority> priority_;

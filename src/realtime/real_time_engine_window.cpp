@@ -1,5 +1,7 @@
 // The SDL side of the real-time engine: the window and its modes, and the display layout.
 #include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,43 @@
 #include "realtime/input_ruler.h"
 #include "realtime/real_time_engine.h"
 #include "simulation/runtime_state.h"
+
+namespace {
+
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// Without a window manager nothing gives a new window the keyboard: the arrow keys would go
+// wherever the pointer or the last focus is. The window takes it itself once it is shown.
+void TakeKeyboardFocus() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window window = info.info.x11.wmwindow;
+  info.info.x11.lock_func();
+  XRaiseWindow(display, window);
+  XWindowAttributes attributes;
+  // Focus on a window not yet viewable is an X error, which would end the program.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+        attributes.map_state == IsViewable) {
+      XSync(display, False);
+      int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
+      XSetInputFocus(display, window, RevertToParent, CurrentTime);
+      XSync(display, False);
+      XSetErrorHandler(previous);
+      break;
+    }
+    info.info.x11.unlock_func();
+    SDL_Delay(10);
+    info.info.x11.lock_func();
+  }
+  info.info.x11.unlock_func();
+}
+
+}  // namespace
 
 int TrvRealTimeEngine::InitSDL() {
   try {
@@ -70,6 +109,10 @@ int TrvRealTimeEngine::InitSDL() {
                     static_cast<Uint16>(currentHeight_ / 2));
     } else {
       SDL_ShowCursor(SDL_DISABLE);
+    }
+    if (experiment_ != nullptr &&
+        experiment_->GetGeneralSettings()->GetInputDevice() == TrvInputDevice::kKeyboard) {
+      TakeKeyboardFocus();
     }
     // Grabbed, the pointer stays in the window and relative motion has no bounds.
     if (experiment_ != nullptr &&
@@ -135,6 +178,25 @@ int TrvRealTimeEngine::CreateGUI() {
   }
   graphics_->Setup(*state_, static_cast<float>(width), static_cast<float>(height));
   return 1;
+}
+
+void TrvRealTimeEngine::ResizeInterface(int width, int height) {
+  TrvMessage() << "in ResizeInterface()" << std::endl;
+  currentWidth_ = width;
+  currentHeight_ = height;
+  // The window manager resized the window, not its drawing surface: without a new video mode
+  // OpenGL goes on drawing at the old size in a corner, and what sits at the right edge falls
+  // off. Only a window is resized; full screen keeps its mode.
+  if (windowed_ && SDL_GetVideoSurface() != nullptr) {
+    windowWidth_ = width;
+    windowHeight_ = height;
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    const int bits = info != nullptr ? info->vfmt->BitsPerPixel : 0;
+    if (SDL_SetVideoMode(width, height, bits, SDL_OPENGL | SDL_RESIZABLE) == nullptr) {
+      std::fprintf(stderr, "Video mode set failed: %s\n", SDL_GetError());
+    }
+  }
+  graphics_->Resize(static_cast<float>(width), static_cast<float>(height));
 }
 
 void TrvRealTimeEngine::Shutdown() {

@@ -153,6 +153,27 @@ TEST_F(CliCommands, NewAndInfoWarnOfExperimentsThatCannotBeMeasured) {
   }
 }
 
+TEST_F(CliCommands, InfoNamesARecoveryFileNewerThanTheExperiment) {
+  MakeSimulated({});
+  const std::string recovery = Path("data.trv") + ".recovery";
+  ASSERT_EQ(Load("data.trv")->SaveToFile(recovery), 1);
+  const TrvCliOutcome info = RunCli({"info", Path("data.trv")});
+  ASSERT_EQ(info.code, 0) << info.err;
+  EXPECT_NE(info.out.find("\nrecovery:             " + recovery + " holds runs not saved"),
+            std::string::npos)
+      << info.out;
+  // Once the experiment is saved after it, the recovery file holds nothing more.
+  ASSERT_EQ(Load("data.trv")->SaveToFile(Path("data.trv")), 1);
+  EXPECT_EQ(RunCli({"info", Path("data.trv")}).out.find("recovery:"), std::string::npos);
+  // A lost experiment file points to its runs.
+  ASSERT_EQ(std::remove(Path("data.trv").c_str()), 0);
+  const TrvCliOutcome lost = RunCli({"info", Path("data.trv")});
+  EXPECT_EQ(lost.code, 1);
+  EXPECT_NE(lost.err.find("its unsaved runs are in the recovery file " + recovery),
+            std::string::npos)
+      << lost.err;
+}
+
 TEST_F(CliCommands, InfoPrintsTheSummaryAndTheMainSettings) {
   MakeSimulated({"--axes", "v"});
   const TrvCliOutcome info = RunCli({"info", Path("data.trv")});

@@ -26,7 +26,7 @@ TEST_F(CliRun, ARealRunIsLoggedAnalysedAndSaved) {
   const TrvCliOutcome ran = RunCli({"run", Path("short.trv"), "-o", Path("ran.trv")});
   PinGraphicsDrivers();
   EXPECT_NE(ran.out.find("== horizontal axis"), std::string::npos) << ran.out;
-  EXPECT_NE(ran.out.find("\npriority: "), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("\nreal-time priority: "), std::string::npos) << ran.out;
   EXPECT_NE(ran.out.find("\ntiming: "), std::string::npos) << ran.out;
   TrvExperimentSettings experiment;
   ASSERT_EQ(experiment.LoadFromFile(Path("ran.trv")), 1);

@@ -14,6 +14,7 @@
 #include "gui/support/window_driver.h"
 #include "gui/window_controls.h"
 #include "numerics/matrix.h"
+#include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -396,6 +397,39 @@ TEST_F(RunFlow, ALateClockIsWarnedAbout) {
   Run();
   ASSERT_EQ(window.shown.size(), 1u);
   EXPECT_EQ(window.shown[0].rfind("WARNING: ", 0), 0u) << window.shown[0];
+}
+
+TEST_F(RunFlow, EveryWarningOfARunIsListedAndTheLastStaysInTheStatusBar) {
+  window.alterFrame = [](TrvMatrix& frame) {
+    TrvMessage() << "WARNING: 3 samples of the input were saturated" << std::endl;
+    TrvMessage() << "a progress line" << std::endl;
+    TrvMessage() << "ERROR: the sine at 9.8 rad/s could not be measured" << std::endl;
+    for (int row = 0; row < frame.Rows(); ++row) frame.At(row, 0) += 0.002 * (row / 10);
+  };
+  std::string output;
+  {
+    TrvMessageCapture standardOutput;
+    Run();
+    output = standardOutput.Take();
+  }
+  ASSERT_EQ(window.shown.size(), 1u);
+  const std::string& box = window.shown[0];
+  EXPECT_EQ(box.rfind("WARNING: 3 samples of the input were saturated\n"
+                      "ERROR: the sine at 9.8 rad/s could not be measured\n"
+                      "WARNING: the samples were not evenly timed",
+                      0),
+            0u)
+      << box;
+  EXPECT_EQ(box.find("progress"), std::string::npos) << box;
+  EXPECT_NE(window.Status().find("; WARNING: the samples were not evenly timed"), std::string::npos)
+      << window.Status();
+  // The channel's own sink still got every line.
+  EXPECT_NE(output.find("WARNING: 3 samples"), std::string::npos);
+  EXPECT_NE(output.find("a progress line\n"), std::string::npos);
+
+  // Outside a run the last error or warning goes straight to the status bar.
+  TrvMessage() << "ERROR: something outside a run" << std::endl;
+  EXPECT_EQ(window.Status(), "ERROR: something outside a run");
 }
 
 TEST_F(RunFlow, ARunEndedBeforeItsTimeIsNotCalledASuccess) {

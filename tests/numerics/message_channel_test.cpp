@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "numerics/warning_lines.h"
+
 namespace {
 
 // A locale whose numbers would read "1.234,5": messages must not pick it up.
@@ -57,3 +59,27 @@ TEST(MessageChannel, OneStatementIsOneMessageWrittenAsStandardOutputWouldWriteIt
   std::locale::global(saved);
   EXPECT_EQ(posted, (std::vector<std::string>{"rows: 12345, dt 0.02, 1e+06\n", "as is"}));
 }
+
+namespace {
+
+TEST(WarningLines, PicksErrorsAndWarningsWhileTheSinkBeforeGetsEveryLine) {
+  TrvMessageCapture everything;
+  std::vector<std::string> seen;
+  {
+    TrvWarningLines warnings([&seen](const std::string& line) { seen.push_back(line); });
+    TrvPostMessage("WARNING: in two ");
+    TrvPostMessage("parts\nprogress\nERROR: one\nFATAL ERROR 1: two\n  WARNING: indented\n");
+    TrvPostMessage("WARNING: not ended yet");
+    EXPECT_EQ(warnings.Lines(), (std::vector<std::string>{"WARNING: in two parts", "ERROR: one",
+                                                          "FATAL ERROR 1: two"}));
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  // Gone with its object: the sink before is back alone.
+  TrvPostMessage("WARNING: after\n");
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(everything.Take(),
+            "WARNING: in two parts\nprogress\nERROR: one\nFATAL ERROR 1: two\n  WARNING: "
+            "indented\nWARNING: not ended yetWARNING: after\n");
+}
+
+}  // namespace

@@ -58,7 +58,7 @@ class RealTimeRun : public testing::Test {
     }
     EXPECT_FALSE(engine.IsInitialised());
     // The run asked for real-time priority, said what it got, and dropped it at the end.
-    EXPECT_EQ(engine.GetPriorityReport().rfind("priority: ", 0), 0u);
+    EXPECT_EQ(engine.GetPriorityReport().rfind("real-time priority: ", 0), 0u);
     EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
     return samples;
   }
@@ -124,18 +124,30 @@ TEST_F(RealTimeRun, KeyboardRunPausesResumesAndEndsOnTime) {
 
 TEST_F(RealTimeRun, MouseAndJoystickInputThenEscapeDuringPause) {
   experiment.GetGeneralSettings()->SetInputDevice(TrvInputDevice::kMouse);
-  experiment.GetGeneralSettings()->SetExperimentTime(2.0);
+  // Long enough for the script to wait for the pointer on a loaded machine; Escape ends it.
+  experiment.GetGeneralSettings()->SetExperimentTime(30.0);
   engine.SetExperiment(&experiment);
   int xdotool = -1;
-  // Real pointer motion through the X server: 40 pixels right is 0.2 units.
+  // Real pointer motion through the X server: 40 pixels right is 0.2 units. The X server may
+  // deliver it late; the joystick waits for it (and for the input filter to follow), 10 s
+  // at most.
   engine.AtRunTime(0.1, [&xdotool](ScriptedEngine&) {
     xdotool = std::system("xdotool mousemove_relative -- 40 0");
   });
-  engine.AtRunTime(0.4, [](ScriptedEngine&) { ScriptedEngine::PushJoystickAxis(0, 16384); });
+  engine.OnceReady(
+      [](ScriptedEngine& e) {
+        return std::fabs(e.GetRuntimeState()->InputPosition().At(0, 0) - 0.2) < 0.001;
+      },
+      10.0, [](ScriptedEngine&) { ScriptedEngine::PushJoystickAxis(0, 16384); });
   // Inside the dead band: ignored, the joystick keeps 0.5.
-  engine.AtRunTime(0.45, [](ScriptedEngine&) { ScriptedEngine::PushJoystickAxis(0, 1000); });
-  engine.AtRunTime(0.5, [](ScriptedEngine&) { ScriptedEngine::PushJoystickButton(0); });
-  engine.AtRunTime(0.7, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_PAUSE); });
+  engine.AfterPrevious(0.05, [](ScriptedEngine&) { ScriptedEngine::PushJoystickAxis(0, 1000); });
+  engine.AfterPrevious(0.05, [](ScriptedEngine&) { ScriptedEngine::PushJoystickButton(0); });
+  // The pause once the joystick's 0.5 has come through the filter.
+  engine.OnceReady(
+      [](ScriptedEngine& e) {
+        return std::fabs(e.GetRuntimeState()->InputPosition().At(0, 0) - 0.5) < 0.001;
+      },
+      10.0, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_PAUSE); });
   engine.AfterPrevious(0.3, [](ScriptedEngine&) { ScriptedEngine::PushKey(SDLK_ESCAPE); });
 
   const RunRecord run = RunCaptured(engine);
@@ -150,7 +162,8 @@ TEST_F(RealTimeRun, MouseAndJoystickInputThenEscapeDuringPause) {
   EXPECT_NE(run.out.find("RealTimeEngine is paused...\n"), std::string::npos);
   EXPECT_NE(run.out.find("main loop ended!\n"), std::string::npos);
 
-  const int mouseMoved = RowAt(frame, 0.38);
+  // The row logged just before the joystick moved.
+  const int mouseMoved = RowAt(frame, engine.firedAt[1]) - 1;
   ASSERT_GE(mouseMoved, 0);
   EXPECT_NEAR(frame.At(mouseMoved, 1), 0.2, 0.01);
   // Button 0 made the joystick the input device; its raw 0.5 drives the input now.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +16,16 @@ TEST(RunPriority, IsReportedAndDroppedBackAfterTheRun) {
   {
     TrvRunPriority priority(true);
     if (priority.IsSchedulingGranted()) {
-      EXPECT_EQ(sched_getscheduler(0), SCHED_FIFO);
-      EXPECT_EQ(priority.Report().rfind("priority: real-time (SCHED_FIFO 10)", 0), 0u);
+      EXPECT_NE(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, SCHED_OTHER);
+      const bool own = priority.GetSource() == TrvRunPriority::Source::kOwn;
+      EXPECT_EQ(
+          priority.Report().rfind(own ? "real-time priority: own (SCHED_FIFO 10)"
+                                      : "real-time priority: through RealtimeKit (SCHED_RR 10)",
+                                  0),
+          0u)
+          << priority.Report();
     } else {
-      EXPECT_EQ(priority.Report().rfind("priority: normal (real-time scheduling refused: ", 0), 0u);
+      EXPECT_EQ(priority.Report().rfind("real-time priority: not granted: ", 0), 0u);
     }
   }
   EXPECT_EQ(sched_getscheduler(0), policy);
@@ -32,12 +39,14 @@ TEST(RunPriority, WithoutPermissionTheRunGoesOnAtNormalPriority) {
     if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
     rlimit none{0, 0};
     if (setrlimit(RLIMIT_RTPRIO, &none) != 0) _exit(11);
+    // Nor a RealtimeKit to ask: the system bus is one that does not exist.
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/tarvik-test-bus", 1);
     bool ok = true;
     {
       TrvRunPriority priority(true);
       ok = ok && !priority.IsSchedulingGranted();
-      ok =
-          ok && priority.Report().rfind("priority: normal (real-time scheduling refused: ", 0) == 0;
+      ok = ok && priority.Report().rfind("real-time priority: not granted: own refused (", 0) == 0;
+      ok = ok && priority.Report().find("RealtimeKit refused (no system bus") != std::string::npos;
     }
     ok = ok && sched_getscheduler(0) == SCHED_OTHER;
     _exit(ok ? 0 : 1);
@@ -53,7 +62,7 @@ TEST(RunPriority, NotAskedForChangesNothing) {
   TrvRunPriority priority(false);
   EXPECT_FALSE(priority.IsSchedulingGranted());
   EXPECT_FALSE(priority.IsMemoryLocked());
-  EXPECT_EQ(priority.Report(), "priority: normal (not asked for)");
+  EXPECT_EQ(priority.Report(), "real-time priority: not granted: not asked for");
   EXPECT_EQ(sched_getscheduler(0), policy);
 }
 

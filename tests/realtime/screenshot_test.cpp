@@ -1,7 +1,9 @@
 // One frame of a two-axis pursuit display as OpenGL drew it: the white target and the green
-// cursor stand at the pixels their positions give. The frame is kept as tracking_frame.png
-// in the test's working directory for a look.
+// cursor stand at the pixels their positions give; after the window is resized the frame
+// fills the new size, with the elapsed-time bar at its right edge. The frames are kept as
+// tracking_frame.png and resized_frame.png in the test's working directory for a look.
 #include <GL/gl.h>
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -142,6 +144,59 @@ TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
   }
   EXPECT_GT(greenPixels, 20);
   EXPECT_EQ(yellowPixels, 0);
+}
+
+TEST(TrackingFrame, AfterAResizeFillsTheWindowWithTheBarAtItsRightEdge) {
+  ASSERT_TRUE(HoldXDisplay()) << "no X display to open the tracking window on";
+  TrvExperimentSettings experiment;
+  experiment.GetGeneralSettings()->SetDimension(TrvDimension::kBoth);
+  TrvMessageCapture messages;
+  TrvRealTimeEngine engine;
+  engine.SetExperiment(&experiment);
+  ASSERT_EQ(engine.Init(), 1) << messages.Take();
+  auto capture = std::make_unique<CapturingDrawing>();
+  CapturingDrawing& frame = *capture;
+  engine.GetGraphicsEngine()->SetDrawing(std::move(capture));
+
+  // What the window manager sends when the user drags the window larger.
+  SDL_Event resize{};
+  resize.type = SDL_VIDEORESIZE;
+  resize.resize.w = 800;
+  resize.resize.h = 600;
+  ASSERT_EQ(SDL_PushEvent(&resize), 0);
+  for (int i = 0; i < 100 && engine.GetCurrentWidth() != 800; ++i) engine.HandleEvents();
+  ASSERT_EQ(engine.GetCurrentWidth(), 800);
+  ASSERT_NE(SDL_GetVideoSurface(), nullptr);
+  EXPECT_EQ(SDL_GetVideoSurface()->w, 800);
+  EXPECT_EQ(SDL_GetVideoSurface()->h, 600);
+
+  TrvRuntimeState& state = *engine.GetRuntimeState();
+  state.SetCountDown(0.0);
+  // Half the run over: the bar is red over its left half.
+  state.SetClockTime(state.GetStartTime() + state.GetRunDuration() / 2.0);
+  // The drawing surface follows the new mode by the next frame; the subject sees frames
+  // continuously, so take the third.
+  for (int i = 0; i < 3; ++i) {
+    engine.GetGraphicsEngine()->Run(state);
+    SDL_Delay(20);
+  }
+  engine.Finish();
+  messages.Take();
+
+  ASSERT_EQ(frame.width, 800);
+  ASSERT_EQ(frame.height, 600);
+  EXPECT_TRUE(WritePng("resized_frame.png", frame.width, frame.height, frame.pixels));
+  // The bar: 80 x 10 pixels, 10 pixels from the right edge, 20 from the bottom.
+  auto red = [&frame](int x, int y) {
+    const unsigned char* p = frame.At(x, y);
+    return p[0] > 200 && p[1] < 50 && p[2] < 50;
+  };
+  auto white = [&frame](int x, int y) { return frame.IsWhite(x, y); };
+  EXPECT_TRUE(frame.Near(720, 25, red));
+  EXPECT_TRUE(frame.Near(740, 25, red));
+  EXPECT_TRUE(frame.IsBlack(770, 25));
+  EXPECT_TRUE(frame.Near(780, 20, white));
+  EXPECT_TRUE(frame.Near(780, 30, white));
 }
 
 }  // namespace

@@ -327,8 +327,14 @@ class Session:
     def step_escape_run(self):
         """A second run ended with Escape tells it ended early, and does not offer results."""
         def during(window_id):
-            time.sleep(7.0)  # past the count-down
-            desktop.key("Escape")
+            # Escape during the count-down is ignored; a loaded machine may start the run
+            # late, so Escape is pressed again until the window closes (the run itself would
+            # end only after ten more seconds).
+            time.sleep(5.5)
+            deadline = time.monotonic() + 8.0
+            while desktop.x_windows(TRACKING) and time.monotonic() < deadline:
+                desktop.key("Escape")
+                time.sleep(0.5)
 
         started = time.monotonic()
         self.tracking_run(during)

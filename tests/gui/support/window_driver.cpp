@@ -94,6 +94,16 @@ WindowDriver::WindowDriver() {
     choices.pop_front();
     return choice;
   };
+  state.messages.askRecover = [this](const std::string& text) {
+    asked.push_back(text);
+    if (recoveries.empty()) {
+      ADD_FAILURE() << "unexpected question: " << text;
+      return TrvMessageDialogs::Recovery::kLater;
+    }
+    const TrvMessageDialogs::Recovery answer = recoveries.front();
+    recoveries.pop_front();
+    return answer;
+  };
   state.chooseFile = [this](TrvGuiState&, const TrvFileRequest& request,
                             const std::function<void(const std::string&)>& chosen) {
     requests.push_back(request);
@@ -121,6 +131,7 @@ WindowDriver::~WindowDriver() {
   if (!folder_.empty()) RemoveTree(folder_);
   EXPECT_TRUE(answers.empty()) << answers.size() << " answers left unused";
   EXPECT_TRUE(choices.empty()) << choices.size() << " choices left unused";
+  EXPECT_TRUE(recoveries.empty()) << recoveries.size() << " recovery answers left unused";
   EXPECT_TRUE(files.empty()) << files.size() << " file choices left unused";
 }
 

@@ -43,6 +43,7 @@ class WindowDriver {
   // is answered Cancel.
   std::deque<bool> answers;
   std::deque<TrvMessageDialogs::Choice> choices;
+  std::deque<TrvMessageDialogs::Recovery> recoveries;
   std::deque<std::string> files;  // paths; "" answers Cancel
   // What the program said and asked, in order.
   std::vector<std::string> shown;

@@ -17,12 +17,18 @@ double WallSeconds() {
 }  // namespace
 
 void ScriptedEngine::AtRunTime(double seconds, std::function<void(ScriptedEngine&)> act) {
-  actions_.push_back({Action::kAtRunTime, seconds, std::move(act)});
+  actions_.push_back({Action::kAtRunTime, seconds, std::move(act), {}});
   firedAt.push_back(-1);
 }
 
 void ScriptedEngine::AfterPrevious(double seconds, std::function<void(ScriptedEngine&)> act) {
-  actions_.push_back({Action::kAfterPrevious, seconds, std::move(act)});
+  actions_.push_back({Action::kAfterPrevious, seconds, std::move(act), {}});
+  firedAt.push_back(-1);
+}
+
+void ScriptedEngine::OnceReady(std::function<bool(ScriptedEngine&)> ready, double timeout,
+                               std::function<void(ScriptedEngine&)> act) {
+  actions_.push_back({Action::kOnceReady, timeout, std::move(act), std::move(ready)});
   firedAt.push_back(-1);
 }
 
@@ -30,9 +36,18 @@ void ScriptedEngine::HandleEvents() {
   if (next_ < actions_.size()) {
     const Action& action = actions_[next_];
     const double now = WallSeconds();
-    const bool due = action.when == Action::kAtRunTime
-                         ? IsRunning() && GetRuntimeState()->ElapsedRunTime() >= action.seconds
-                         : now - previousWallTime_ >= action.seconds;
+    bool due = false;
+    switch (action.when) {
+      case Action::kAtRunTime:
+        due = IsRunning() && GetRuntimeState()->ElapsedRunTime() >= action.seconds;
+        break;
+      case Action::kAfterPrevious:
+        due = now - previousWallTime_ >= action.seconds;
+        break;
+      case Action::kOnceReady:
+        due = IsRunning() && (action.ready(*this) || now - previousWallTime_ >= action.seconds);
+        break;
+    }
     if (due) {
       firedAt[next_] = GetRuntimeState()->ElapsedRunTime();
       previousWallTime_ = now;

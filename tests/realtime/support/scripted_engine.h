@@ -12,16 +12,21 @@
 
 class ScriptedEngine : public TrvRealTimeEngine {
  public:
-  // An action fires once, in list order: at a run time (s, while the run is going), or a
-  // wall-clock delay (s) after the previous action (for use during a pause).
+  // An action fires once, in list order: at a run time (s, while the run is going), a
+  // wall-clock delay (s) after the previous action (for use during a pause), or once a
+  // condition holds (a real event has arrived), at the latest `seconds` of wall time after the
+  // previous action, so that a loaded machine delays the script instead of failing it.
   struct Action {
-    enum When { kAtRunTime, kAfterPrevious } when;
+    enum When { kAtRunTime, kAfterPrevious, kOnceReady } when;
     double seconds;
     std::function<void(ScriptedEngine&)> act;
+    std::function<bool(ScriptedEngine&)> ready;
   };
 
   void AtRunTime(double seconds, std::function<void(ScriptedEngine&)> act);
   void AfterPrevious(double seconds, std::function<void(ScriptedEngine&)> act);
+  void OnceReady(std::function<bool(ScriptedEngine&)> ready, double timeout,
+                 std::function<void(ScriptedEngine&)> act);
   void HandleEvents() override;
 
   // Run time at which each action fired (-1 until it does).
