@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/callback_guard.h"
+#include "gui/escape_key.h"
 #include "gui/gui_state.h"
 #include "gui/translation.h"
 #include "gui/widget_builder.h"
@@ -88,6 +89,7 @@ GtkWidget* create_Aboutwindow1() {
   GtkWidget* ok = builder.Named("bAboutOk", gtk_button_new_with_mnemonic(_("ok")));
   gtk_container_add(GTK_CONTAINER(box), ok);
   g_signal_connect(ok, "clicked", G_CALLBACK(OnOk), nullptr);
+  TrvEscapeClicks(window, ok);
   return window;
 }
 

@@ -8,8 +8,10 @@
 #include "experiment/setting_codes.h"
 #include "gui/callback_guard.h"
 #include "gui/compact_font.h"
+#include "gui/escape_key.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
+#include "gui/main_window_refresh.h"
 #include "gui/plot_window.h"
 #include "gui/sine_list_view.h"
 #include "gui/status_line.h"
@@ -218,6 +220,7 @@ void OnApply(GtkButton*, gpointer data) {
     if (forcing == nullptr || !ConfirmSineChange(editor)) return;
     TrvMatrix* table = TrvReadSineList(List(editor));
     if (table != nullptr) forcing->SetSineTable(editor.axis, table);
+    TrvMarkChanged(state);
     gtk_widget_destroy(editor.window);
     if (state.refreshMainWindow) state.refreshMainWindow(state);
   });
@@ -253,6 +256,7 @@ void Connect(Editor& editor) {
   g_signal_connect(Widget(editor, "bFoFuEditToolEval"), "clicked", G_CALLBACK(OnEvaluate), data);
   g_signal_connect(Widget(editor, "bFoFuEditApply"), "clicked", G_CALLBACK(OnApply), data);
   g_signal_connect(Widget(editor, "bFoFuEditCancel"), "clicked", G_CALLBACK(OnCancel), data);
+  TrvEscapeClicks(editor.window, Widget(editor, "bFoFuEditCancel"));
 }
 
 }  // namespace

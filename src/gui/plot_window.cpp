@@ -9,6 +9,7 @@
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "gui/callback_guard.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
@@ -140,6 +141,41 @@ std::string PlotsFolder(TrvGuiState& state) {
 void RememberPage(TrvGuiState& state, int page) {
   state.plot.page = page;
   if (!state.plot.previewMode) state.plot.resultsPage = page;
+}
+
+void SetToolSensitive(const TrvGuiState& state, const char* name, bool sensitive) {
+  if (GtkWidget* widget = PlotWidget(state, name)) gtk_widget_set_sensitive(widget, sensitive);
+}
+
+// Previous and Next only where they lead somewhere, the page among those they reach in the
+// status bar, and only the radios of axes the experiment tracks.
+void ShowPaging(TrvGuiState& state) {
+  if (state.plot.window == nullptr) return;
+  const TrvPlotter* plotter = Plotter(state);
+  const TrvExperimentSettings* experiment = plotter == nullptr ? nullptr : plotter->GetExperiment();
+  if (experiment != nullptr) {
+    const int dimension = experiment->GetGeneralSettings()->GetDimension();
+    SetToolSensitive(state, "rbToolHor", (dimension & TrvDimension::kHorizontal) != 0);
+    SetToolSensitive(state, "rbToolVert", (dimension & TrvDimension::kVertical) != 0);
+  }
+  const int page = state.plot.page;
+  if (state.plot.previewMode) {
+    SetToolSensitive(state, "bPlotToolPrev", false);
+    SetToolSensitive(state, "bPlotToolNext", false);
+    ShowStatus(state, "");
+    return;
+  }
+  const auto hasData = HasData(state);
+  SetToolSensitive(state, "bPlotToolPrev",
+                   TrvTurnPlotPage(page, -1, state.stepMode, hasData) != page);
+  SetToolSensitive(state, "bPlotToolNext",
+                   TrvTurnPlotPage(page, 1, state.stepMode, hasData) != page);
+  const std::vector<int> stops = TrvPlotPageStops(state.stepMode, hasData);
+  int shown = 0;
+  for (int stop : stops) shown += stop <= page ? 1 : 0;
+  gchar* text = g_strdup_printf(_("page %d of %d"), shown, static_cast<int>(stops.size()));
+  ShowStatus(state, text);
+  g_free(text);
 }
 
 // --- handlers ---
@@ -311,6 +347,7 @@ GtkWidget* create_Plotwindow1() {
 void TrvShowPlotWindow(TrvGuiState& state) {
   OpenWindow(state, false);
   RememberPage(state, TrvOpeningPlotPage(state.plot.page, state.stepMode, HasData(state)));
+  ShowPaging(state);
   TrvRedrawPlotWindow(state);
 }
 
@@ -328,6 +365,7 @@ void TrvShowPlotPreview(TrvGuiState& state, int page, int forcingAxis, bool newW
   state.plot.previewMode = true;
   state.plot.forcingAxis = forcingAxis;
   state.plot.page = page;
+  ShowPaging(state);
   TrvRedrawPlotWindow(state);
 }
 
@@ -357,6 +395,7 @@ void TrvTurnPlotWindowPage(TrvGuiState& state, int direction) {
   const int page = TrvTurnPlotPage(state.plot.page, direction, state.stepMode, HasData(state));
   if (page == state.plot.page) return;  // at a limit: nothing to redraw
   RememberPage(state, page);
+  ShowPaging(state);
   TrvRedrawPlotWindow(state);
 }
 
@@ -376,6 +415,7 @@ void TrvSelectPlotWindowAxis(TrvGuiState& state, int axis) {
     state.refreshGuard = false;
   }
   TrvShowResultsAxisInPlotWindow(state);
+  ShowPaging(state);
   TrvRedrawPlotWindow(state);
 }
 
@@ -482,7 +522,6 @@ void TrvSavePlotWindowAs(TrvGuiState& state) {
     ShowStatus(state, nothing);
     return;
   }
-  PlotsFolder(state);
   const std::string proposed = TrvPlotWindowFileName(state);
   auto choice = std::make_shared<SaveAsChoice>();
   choice->stem = proposed.substr(0, proposed.size() - 4);  // without ".png"

@@ -8,8 +8,10 @@
 #include "experiment/experiment_settings.h"
 #include "gui/callback_guard.h"
 #include "gui/compact_font.h"
+#include "gui/escape_key.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
+#include "gui/main_window_refresh.h"
 #include "gui/plot_window.h"
 #include "gui/status_line.h"
 #include "gui/translation.h"
@@ -312,6 +314,7 @@ void OnApply(GtkButton*, gpointer data) {
     TrvMatrix* table = AppliedTable(editor, *experiment);
     if (table == nullptr) return;  // the editor stays open with the reason
     editor.target->set(*experiment, table);
+    TrvMarkChanged(state);
     gtk_widget_destroy(editor.window);
     if (state.refreshMainWindow) state.refreshMainWindow(state);
   });
@@ -341,6 +344,7 @@ void Connect(Editor& editor) {
   g_signal_connect(Widget(editor, "bTFEditSaveAs"), "clicked", G_CALLBACK(OnSaveAs), data);
   g_signal_connect(Widget(editor, "bTFEditApply"), "clicked", G_CALLBACK(OnApply), data);
   g_signal_connect(Widget(editor, "bTFEditCancel"), "clicked", G_CALLBACK(OnCancel), data);
+  TrvEscapeClicks(editor.window, Widget(editor, "bTFEditCancel"));
 }
 
 }  // namespace
