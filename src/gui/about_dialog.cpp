@@ -10,6 +10,7 @@
 #include "gui/translation.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
+#include "gui/window_closing.h"
 
 namespace {
 
@@ -56,9 +57,13 @@ gboolean OnExpose(GtkWidget* area, GdkEventExpose*, gpointer) {
   return FALSE;
 }
 
-void OnOk(GtkButton* button, gpointer) {
-  TrvGuard("on_bAboutOk_clicked",
-           [&] { gtk_widget_destroy(lookup_widget(GTK_WIDGET(button), "Aboutwindow1")); });
+void OnOk(GtkButton* button, gpointer data) {
+  TrvGuard("on_bAboutOk_clicked", [&] {
+    TrvGuiState* state = static_cast<TrvGuiState*>(data);
+    GtkWidget* window = lookup_widget(GTK_WIDGET(button), "Aboutwindow1");
+    if (state != nullptr && state->aboutWindow == window) state->aboutWindow = nullptr;
+    TrvCloseWindowSoon(window);
+  });
 }
 
 void OnDestroy(GtkWidget* window, gpointer data) {

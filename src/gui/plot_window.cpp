@@ -15,9 +15,11 @@
 #include "gui/gui_state.h"
 #include "gui/plot_paging.h"
 #include "gui/status_line.h"
+#include "gui/toolbar_focus.h"
 #include "gui/translation.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
+#include "gui/window_closing.h"
 #include "render/plot_export.h"
 #include "render/plot_page.h"
 
@@ -309,6 +311,7 @@ GtkWidget* create_Plotwindow1() {
   GtkWidget* toolbar = gtk_toolbar_new();
   TrvRegisterWidget(window, toolbar, "toolbar4");
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_BOTH);
+  TrvTabThroughToolbar(toolbar);
   gtk_box_pack_start(GTK_BOX(box), toolbar, FALSE, FALSE, 0);
   builder.ToolButton(toolbar, "bPlotToolSave", GTK_STOCK_SAVE, _("Save"));
   builder.ToolButton(toolbar, "bPlotToolSaveAs", GTK_STOCK_SAVE_AS, _("Save As"));
@@ -385,7 +388,8 @@ void TrvShowResultsAxisInPlotWindow(TrvGuiState& state) {
 }
 
 void TrvClosePlotWindow(TrvGuiState& state) {
-  if (state.plot.window != nullptr) gtk_widget_destroy(state.plot.window);
+  // Its own Close button and keys call this while their signal is still on its way.
+  if (state.plot.window != nullptr) TrvCloseWindowSoon(state.plot.window);
   state.plot.window = nullptr;
   state.plot.previewMode = false;
 }
