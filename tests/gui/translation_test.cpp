@@ -78,6 +78,8 @@ TEST_F(German, GermanCaptionsFitTheirPlaces) {
     SaveWindowPicture(program.Window(), "de-" + name);
     EXPECT_EQ(ClippedCaptions(program.Window(), page), std::vector<std::string>());
   });
+  EXPECT_EQ(ToolbarProblems(Find("toolbar1")), std::vector<std::string>());
+  EXPECT_EQ(ToolWindowProblems(program.program.State()), std::vector<std::string>());
 }
 
 }  // namespace
