@@ -11,6 +11,7 @@
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
 #include "gui/callback_guard.h"
+#include "gui/engine_texts.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
 #include "gui/plot_paging.h"
@@ -196,7 +197,7 @@ gboolean OnExpose(GtkWidget* area, GdkEventExpose*, gpointer data) {
     gtk_widget_get_allocation(area, &size);
     cairo_t* cr = gdk_cairo_create(gtk_widget_get_window(area));
     drawn = TrvDrawPlotPage(cr, *plotter, PageShown(state, state.plot.page), size.width,
-                            size.height, &state.plot.plotName)
+                            size.height, &state.plot.plotName, TrvTranslateEngineText)
                 ? TRUE
                 : FALSE;
     cairo_destroy(cr);
