@@ -128,7 +128,7 @@ TrvPlotDataSet* TrvPlotter::TimeHistories1(int axis, int left, int top, int widt
   TrvPlotDataSet* plot = TimeHistories(axis, kColumns[axis - 1], kNames, kColours, 3, true,
                                        Area(left, top, width, height));
   if (plot != nullptr) {
-    plot->SetTitle(std::string(AxisWord(axis)) + " Time Histories FoFu/Error/Ouput");
+    plot->SetTitle(std::string(AxisWord(axis)) + " Time Histories FoFu/Error/Output");
   }
   return plot;
 }
@@ -245,9 +245,9 @@ TrvPlotDataSet* TrvPlotter::StepPhase(int axis, int left, int top, int width, in
   plot->AddSeries(series.release());
   if (!TrvScaleSymmetric(*plot, area, true)) return nullptr;
   const std::string word = AxisWord(axis);
-  plot->SetTitle(word + " Step Response: Input vs Input Velocity" + StepRunText(*experiment_));
-  plot->SetXLabel(word + " Input");
-  plot->SetYLabel(word + " Velocity Input");
+  plot->SetTitle(word + " Step Response: Output vs Output Velocity" + StepRunText(*experiment_));
+  plot->SetXLabel(word + " Output");
+  plot->SetYLabel(word + " Velocity Output");
   return plot.release();
 }
 

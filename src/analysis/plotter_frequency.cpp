@@ -101,6 +101,27 @@ bool AddFitSeries(TrvPlotDataSet& plot, const TrvExperimentSettings& experiment,
   return true;
 }
 
+// Lowest and highest phase the lower pane shows, degrees. Unwrapping noisy estimates can
+// drift by many turns (-2340 degrees), which would squeeze the sound points into a line; a
+// phase outside is shown by whole turns inside, where it means the same.
+constexpr double kLowestPhase = -540.0;
+constexpr double kHighestPhase = 180.0;
+
+void WrapLowerPane(TrvPlotDataSet& plot) {
+  for (int s = 0; s < plot.SeriesCount(); ++s) {
+    TrvPlotSeries* series = plot.GetSeriesAt(s);
+    if (series == nullptr || series->GetPane() != 1) continue;
+    TrvArray* phases = series->GetYValues();
+    for (int i = 0; i < phases->Count(); ++i) {
+      const double degrees = phases->Get(i);
+      if (!std::isfinite(degrees)) continue;
+      if (degrees < kLowestPhase || degrees > kHighestPhase) {
+        phases->At(i) = degrees - 360.0 * std::ceil((degrees - kHighestPhase) / 360.0);
+      }
+    }
+  }
+}
+
 void SetResponseLabels(TrvPlotDataSet& plot, const std::string& title) {
   plot.SetTitle(title);
   plot.SetXLabel("omega [rad/s]");
@@ -132,7 +153,7 @@ TrvPlotDataSet* TrvPlotter::Psd(int axis, int which, const TrvPlotArea& area) co
   static const char* const kSeriesNames[] = {"PSD FoFu", "PSD Input", "PSD Output", "PSD Error"};
   static const char* const kTitles[] = {
       " Forcing Function Power Spectral Density", " Input Power Spectral Density",
-      " Ouput Power Spectral Density", " Error Power Spectral Density"};
+      " Output Power Spectral Density", " Error Power Spectral Density"};
   const TrvAnalysisResults* results = GetResults(axis);
   if (experiment_ == nullptr || results == nullptr) return nullptr;
   const TrvList* pairs[] = {results->GetForcingSpectrum(), results->GetInputSpectrum(),
@@ -206,6 +227,7 @@ TrvPlotDataSet* TrvPlotter::PilotResponse(int axis, int left, int top, int width
   plot->AddSeries(lower);
   if (showSubjectFit_)
     AddFitSeries(*plot, *experiment_, *results, *omega, *results->GetPilotPhase());
+  WrapLowerPane(*plot);
   TrvScaleTwoPane(*plot, Area(left, top, width, height));
   SetResponseLabels(*plot, std::string(AxisWord(axis)) + " Pilot Response");
   return plot.release();
@@ -245,6 +267,7 @@ TrvPlotDataSet* TrvPlotter::SystemResponse(int axis, int left, int top, int widt
     marker->At(0) = results->GetCrossoverFrequency();
     plot->SetMarkerPixels(marker);
   }
+  WrapLowerPane(*plot);
   TrvScaleTwoPane(*plot, Area(left, top, width, height));
   SetResponseLabels(*plot, std::string(AxisWord(axis)) + " System Response");
   return plot.release();

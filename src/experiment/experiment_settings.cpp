@@ -43,64 +43,68 @@ std::string PredictorText(int order) {
 
 }  // namespace
 
-std::string TrvExperimentSettings::Summary() const {
+std::string TrvExperimentSettings::Summary(
+    const std::function<std::string(const std::string&)>& translate) const {
+  const auto T = [&translate](const std::string& phrase) {
+    return translate ? translate(phrase) : phrase;
+  };
   const TrvGeneralSettings& g = generalSettings;
   const TrvSystemSettings& s = systemSettings;
   std::string text;
   switch (g.GetDimension()) {
     case TrvDimension::kHorizontal:
-      text += "Horizontal ";
+      text += T("Horizontal ");
       break;
     case TrvDimension::kVertical:
-      text += "Vertical ";
+      text += T("Vertical ");
       break;
     case TrvDimension::kBoth:
-      text += "Horizontal&Vertical ";
+      text += T("Horizontal&Vertical ");
       break;
   }
   switch (g.GetTaskType()) {
     case TrvTask::kPursuit:
-      text += "Pursuit Following tracking task ";
+      text += T("Pursuit Following tracking task ");
       break;
     case TrvTask::kCompensatory:
-      text += "Compensatory Following tracking task ";
+      text += T("Compensatory Following tracking task ");
       break;
     case TrvTask::kDisturbance:
-      text += "Compensatory Disturbance tracking task ";
+      text += T("Compensatory Disturbance tracking task ");
       break;
     case TrvTask::kStep: {
       // The next run of the series; once every run is done the last one, never "4 of 3".
       long long run = static_cast<long long>(s.GetCurrentStep()) + 1;
       if (s.GetStepRepeats() >= 1 && run > s.GetStepRepeats()) run = s.GetStepRepeats();
-      text += "Step Response tracking task [run " + std::to_string(run) + " of " +
-              std::to_string(s.GetStepRepeats()) + "] ";
+      text += T("Step Response tracking task [run " + std::to_string(run) + " of " +
+                std::to_string(s.GetStepRepeats()) + "] ");
       break;
     }
   }
   text += "@" + RateText(g.GetSampleTime()) + "Hz;" + TrvFormatDouble(g.GetExperimentTime()) +
-          " seconds;";
+          T(" seconds;");
   switch (g.GetInputDevice()) {
     case TrvInputDevice::kMouse:
-      text += "Mouse Input;";
+      text += T("Mouse Input;");
       break;
     case TrvInputDevice::kJoystick:
-      text += "Joystick Input;";
+      text += T("Joystick Input;");
       break;
     case TrvInputDevice::kKeyboard:
-      text += "Keyboard Input;";
+      text += T("Keyboard Input;");
       break;
   }
   if (g.GetWindowed()) {
     text += std::to_string(g.GetWindowWidth()) + "x" + std::to_string(g.GetWindowHeight()) +
-            " graphics;";
+            T(" graphics;");
   } else {
-    text += "Fullscreen Graphics;";
+    text += T("Fullscreen Graphics;");
   }
   if (s.GetPredictorOn()) {
     std::string order = PredictorText(s.GetPredictorOrder());
-    if (!order.empty()) text += std::to_string(s.GetPredictorOrder()) + order;
+    if (!order.empty()) text += std::to_string(s.GetPredictorOrder()) + T(order);
   } else {
-    text += "No predictor;";
+    text += T("No predictor;");
   }
   return text;
 }

@@ -2,6 +2,7 @@
 // last run (or the running average), the editors' working state, and its file form.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "experiment/forcing_function_settings.h"
@@ -46,8 +47,9 @@ class TrvExperimentSettings : public TrvObject {
   const TrvInputSettings* GetInputSettings() const { return &inputSettings; }
   const TrvOutputSettings* GetOutputSettings() const { return &outputSettings; }
 
-  // The one-line status-bar text (no line break).
-  std::string Summary() const;
+  // The one-line status-bar text (no line break). translate (when given) turns each fixed
+  // English phrase into the user's language; numbers stay as they are.
+  std::string Summary(const std::function<std::string(const std::string&)>& translate = {}) const;
 
   // The whole experiment file text.
   std::string ToString() const override;

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "gui/callback_guard.h"
+#include "gui/escape_key.h"
 #include "gui/gui_state.h"
 #include "gui/translation.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
+#include "gui/window_closing.h"
 
 namespace {
 
@@ -55,9 +57,13 @@ gboolean OnExpose(GtkWidget* area, GdkEventExpose*, gpointer) {
   return FALSE;
 }
 
-void OnOk(GtkButton* button, gpointer) {
-  TrvGuard("on_bAboutOk_clicked",
-           [&] { gtk_widget_destroy(lookup_widget(GTK_WIDGET(button), "Aboutwindow1")); });
+void OnOk(GtkButton* button, gpointer data) {
+  TrvGuard("on_bAboutOk_clicked", [&] {
+    TrvGuiState* state = static_cast<TrvGuiState*>(data);
+    GtkWidget* window = lookup_widget(GTK_WIDGET(button), "Aboutwindow1");
+    if (state != nullptr && state->aboutWindow == window) state->aboutWindow = nullptr;
+    TrvCloseWindowSoon(window);
+  });
 }
 
 void OnDestroy(GtkWidget* window, gpointer data) {
@@ -88,6 +94,7 @@ GtkWidget* create_Aboutwindow1() {
   GtkWidget* ok = builder.Named("bAboutOk", gtk_button_new_with_mnemonic(_("ok")));
   gtk_container_add(GTK_CONTAINER(box), ok);
   g_signal_connect(ok, "clicked", G_CALLBACK(OnOk), nullptr);
+  TrvEscapeClicks(window, ok);
   return window;
 }
 

@@ -2,8 +2,12 @@
 
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
@@ -38,20 +42,6 @@ std::string Join(const std::string& folder, const std::string& name) {
   return joined;
 }
 
-// The recent-files menu offers only experiment files.
-void OnRecentChosen(GtkRecentChooser* chooser, gpointer data) {
-  TrvGuard("on_recent1_item_activated", [&] {
-    TrvGuiState* state = static_cast<TrvGuiState*>(data);
-    gchar* uri = gtk_recent_chooser_get_current_uri(chooser);
-    gchar* file = uri == nullptr ? nullptr : g_filename_from_uri(uri, nullptr, nullptr);
-    const std::string path = file == nullptr ? "" : file;
-    g_free(file);
-    g_free(uri);
-    if (path.empty()) return;
-    TrvProceedAfterUnsavedChanges(*state, [state, path] { TrvOpenExperimentFile(*state, path); });
-  });
-}
-
 // The File menu's "Open Recent" item, made on first use.
 GtkWidget* RecentItem(TrvGuiState& state) {
   if (GtkWidget* item = TrvControl(state, "recent1")) return item;
@@ -69,26 +59,144 @@ GtkRecentManager* RecentManager(const TrvGuiState& state) {
   return state.recentFiles != nullptr ? state.recentFiles : gtk_recent_manager_get_default();
 }
 
+const char kRecentPathKey[] = "TrvRecentPath";
+const char kRecentStateKey[] = "TrvRecentState";
+constexpr std::size_t kRecentLimit = 10;
+
+bool IsExperimentFile(const std::string& path) {
+  const std::string extension = ".trv";
+  if (path.size() <= extension.size()) return false;
+  gchar* tail = g_ascii_strdown(path.c_str() + path.size() - extension.size(), -1);
+  const bool matches = extension == tail;
+  g_free(tail);
+  return matches;
+}
+
+void OnRecentChosen(GtkMenuItem* item, gpointer data) {
+  TrvGuard("on_recent1_item_activated", [&] {
+    TrvGuiState* state = static_cast<TrvGuiState*>(data);
+    const char* chosen =
+        static_cast<const char*>(g_object_get_data(G_OBJECT(item), kRecentPathKey));
+    if (chosen == nullptr) return;
+    const std::string path = chosen;
+    TrvProceedAfterUnsavedChanges(*state, [state, path] { TrvOpenExperimentFile(*state, path); });
+  });
+}
+
+// The local experiment files of manager that still exist, the most recently used first.
+std::vector<std::string> RecentExperimentFiles(GtkRecentManager* manager) {
+  std::vector<std::pair<time_t, std::string>> found;
+  GList* items = gtk_recent_manager_get_items(manager);
+  for (GList* item = items; item != nullptr; item = item->next) {
+    GtkRecentInfo* info = static_cast<GtkRecentInfo*>(item->data);
+    gchar* file = gtk_recent_info_is_local(info)
+                      ? g_filename_from_uri(gtk_recent_info_get_uri(info), nullptr, nullptr)
+                      : nullptr;
+    if (file != nullptr && IsExperimentFile(file) && g_file_test(file, G_FILE_TEST_IS_REGULAR)) {
+      found.emplace_back(
+          std::max(gtk_recent_info_get_modified(info), gtk_recent_info_get_visited(info)), file);
+    }
+    g_free(file);
+    gtk_recent_info_unref(info);
+  }
+  g_list_free(items);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> paths;
+  for (const auto& entry : found) paths.push_back(entry.second);
+  return paths;
+}
+
+void FillRecentMenu(GtkWidget* menu, TrvGuiState& state) {
+  GList* old = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* item = old; item != nullptr; item = item->next) {
+    gtk_widget_destroy(GTK_WIDGET(item->data));
+  }
+  g_list_free(old);
+  const std::vector<TrvRecentEntry> entries =
+      TrvRecentMenuEntries(RecentExperimentFiles(RecentManager(state)), kRecentLimit);
+  for (const TrvRecentEntry& entry : entries) {
+    // A plain label: an underscore in a file name is no access key.
+    GtkWidget* item = gtk_menu_item_new_with_label(entry.label.c_str());
+    gtk_widget_set_tooltip_text(item, entry.path.c_str());
+    g_object_set_data_full(G_OBJECT(item), kRecentPathKey, g_strdup(entry.path.c_str()), g_free);
+    g_signal_connect(item, "activate", G_CALLBACK(OnRecentChosen), &state);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    gtk_widget_show(item);
+  }
+  if (GtkWidget* recent = TrvControl(state, "recent1")) {
+    gtk_widget_set_sensitive(recent, !entries.empty());
+  }
+}
+
+void OnRecentFilesChanged(GtkRecentManager*, gpointer data) {
+  TrvGuard("on_recent_files_changed", [&] {
+    GtkWidget* menu = GTK_WIDGET(data);
+    auto* state = static_cast<TrvGuiState*>(g_object_get_data(G_OBJECT(menu), kRecentStateKey));
+    if (state != nullptr) FillRecentMenu(menu, *state);
+  });
+}
+
+std::string BaseName(const std::string& path) {
+  gchar* base = g_path_get_basename(path.c_str());
+  std::string name = base;
+  g_free(base);
+  return name;
+}
+
+std::string FolderOf(const std::string& path) {
+  gchar* folder = g_path_get_dirname(path.c_str());
+  std::string name = folder;
+  g_free(folder);
+  return name;
+}
+
 }  // namespace
+
+std::vector<TrvRecentEntry> TrvRecentMenuEntries(const std::vector<std::string>& paths,
+                                                 std::size_t limit) {
+  std::vector<TrvRecentEntry> entries;
+  for (const std::string& path : paths) {
+    if (entries.size() >= limit) break;
+    // One file reached by two spellings ("a/./b.trv", a link) is one entry.
+    char* real = realpath(path.c_str(), nullptr);
+    gchar* canonical = g_canonicalize_filename(real != nullptr ? real : path.c_str(), nullptr);
+    const std::string file = canonical;
+    g_free(canonical);
+    std::free(real);
+    bool listed = false;
+    for (const TrvRecentEntry& entry : entries) listed = listed || entry.path == file;
+    if (!listed) entries.push_back({file, BaseName(file)});
+  }
+  // Files of the same name are told apart by their folder: its name, or its whole path when
+  // that name is shared too.
+  for (TrvRecentEntry& entry : entries) {
+    const std::string name = BaseName(entry.path);
+    const std::string folder = FolderOf(entry.path);
+    bool sameName = false;
+    bool sameFolderName = false;
+    for (const TrvRecentEntry& other : entries) {
+      if (&other == &entry || BaseName(other.path) != name) continue;
+      sameName = true;
+      sameFolderName = sameFolderName || BaseName(FolderOf(other.path)) == BaseName(folder);
+    }
+    if (sameName) entry.label = name + " (" + (sameFolderName ? folder : BaseName(folder)) + ")";
+  }
+  return entries;
+}
 
 void TrvUseRecentFiles(TrvGuiState& state, GtkRecentManager* manager) {
   state.recentFiles = manager;
   GtkWidget* item = RecentItem(state);
   if (item == nullptr) return;
-  GtkWidget* recent = gtk_recent_chooser_menu_new_for_manager(RecentManager(state));
-  GtkRecentChooser* chooser = GTK_RECENT_CHOOSER(recent);
-  GtkRecentFilter* filter = gtk_recent_filter_new();
-  gtk_recent_filter_set_name(filter, _("Experiment files"));
-  gtk_recent_filter_add_pattern(filter, "*.trv");
-  gtk_recent_chooser_set_filter(chooser, filter);
-  gtk_recent_chooser_set_sort_type(chooser, GTK_RECENT_SORT_MRU);
-  gtk_recent_chooser_set_limit(chooser, 10);
-  gtk_recent_chooser_set_local_only(chooser, TRUE);
-  gtk_recent_chooser_set_show_not_found(chooser, FALSE);
-  gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), recent);
-  TrvRegisterWidget(state.mainWindow, recent, "recent1_menu");
-  gtk_widget_show_all(recent);
-  g_signal_connect(recent, "item-activated", G_CALLBACK(OnRecentChosen), &state);
+  GtkWidget* menu = gtk_menu_new();
+  g_object_set_data(G_OBJECT(menu), kRecentStateKey, &state);
+  gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
+  TrvRegisterWidget(state.mainWindow, menu, "recent1_menu");
+  // Follows the list while the menu lives; a replaced menu is disconnected with it.
+  g_signal_connect_object(RecentManager(state), "changed", G_CALLBACK(OnRecentFilesChanged), menu,
+                          GConnectFlags(0));
+  FillRecentMenu(menu, state);
 }
 
 void TrvNoteRecentFile(const TrvGuiState& state, const std::string& path) {
@@ -113,6 +221,10 @@ void TrvChooseFile(TrvGuiState& state, const TrvFileRequest& request,
   } else {
     TrvShowOpenDialog(state, request.subfolder, chosen);
     if (state.openDialog != nullptr) gtk_window_set_modal(GTK_WINDOW(state.openDialog), TRUE);
+  }
+  GtkWidget* dialog = request.save ? state.saveDialog : state.openDialog;
+  if (dialog != nullptr && !request.filterPattern.empty()) {
+    TrvOfferFileFilter(dialog, request.filterName, request.filterPattern);
   }
 }
 
@@ -165,18 +277,46 @@ void TrvSaveExperiment(TrvGuiState& state) {
   TrvSaveExperimentTo(state, state.experimentPath);
 }
 
+std::string TrvWithExtension(const std::string& path, const std::string& extension) {
+  if (extension.empty() || path.size() < extension.size()) return path + extension;
+  gchar* tail = g_ascii_strdown(path.c_str() + path.size() - extension.size(), -1);
+  gchar* wanted = g_ascii_strdown(extension.c_str(), -1);
+  const bool has = std::strcmp(tail, wanted) == 0;
+  g_free(tail);
+  g_free(wanted);
+  return has ? path : path + extension;
+}
+
+TrvFileRequest TrvExperimentFileRequest(const TrvGuiState& state, bool save) {
+  TrvFileRequest request;
+  request.save = save;
+  // Where the experiment came from, else the experiments folder.
+  if (!state.experimentPath.empty()) {
+    request.subfolder = FolderOf(state.experimentPath);
+  } else {
+    request.subfolder = "Experiments";
+  }
+  request.filterName = _("Experiment files");
+  request.filterPattern = "*.trv";
+  return request;
+}
+
 void TrvSaveExperimentAs(TrvGuiState& state, const std::function<void()>& saved) {
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
   if (experiment == nullptr) return;
-  if (TrvDataFolder(state, "Experiments").empty()) return;
   const TrvGeneralSettings& general = *experiment->GetGeneralSettings();
-  TrvFileRequest request;
-  request.save = true;
-  request.subfolder = "Experiments";
+  TrvFileRequest request = TrvExperimentFileRequest(state, true);
   request.proposedName =
       TrvExperimentFileName(general.GetExperimentName(), general.GetFileExtension());
   TrvGuiState* s = &state;
-  TrvChooseFile(state, request, [s, saved](const std::string& path) {
+  const std::string extension = general.GetFileExtension();
+  TrvChooseFile(state, request, [s, saved, extension](const std::string& chosen) {
+    // The chooser confirmed replacing the name typed, not the one with the extension added.
+    const std::string path = TrvWithExtension(chosen, extension);
+    if (path != chosen && g_file_test(path.c_str(), G_FILE_TEST_EXISTS) &&
+        !s->messages.ask(std::string(_("The file already exists. Replace it?")) + "\n" + path)) {
+      return;
+    }
     if (TrvSaveExperimentTo(*s, path) && saved) saved();
   });
 }
@@ -231,9 +371,8 @@ void TrvNewExperiment(TrvGuiState& state) {
 void TrvOpenExperiment(TrvGuiState& state) {
   TrvGuiState* s = &state;
   TrvProceedAfterUnsavedChanges(state, [s] {
-    TrvFileRequest request;
-    request.subfolder = "Experiments";
-    TrvChooseFile(*s, request, [s](const std::string& path) { TrvOpenExperimentFile(*s, path); });
+    TrvChooseFile(*s, TrvExperimentFileRequest(*s, false),
+                  [s](const std::string& path) { TrvOpenExperimentFile(*s, path); });
   });
 }
 

@@ -4,11 +4,14 @@
 
 #include <gtk/gtk.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "gui/gui_state.h"
 
 struct TrvGuiState;
-struct TrvFileRequest;
 
 // Asks through state.chooseFile, or a modal file chooser when there is none; chosen runs
 // with the path only when a file was chosen.
@@ -22,6 +25,13 @@ std::string TrvDataFolder(TrvGuiState& state, const std::string& subfolder);
 // The safe file name of an experiment name + extension, never hidden and never only the
 // extension: "../x" gives "_._x.trv", "" gives "Experiment.trv".
 std::string TrvExperimentFileName(const std::string& name, const std::string& extension);
+
+// path with extension added unless it ends in it (in any letter case): "comp_ks" gives
+// "comp_ks.trv".
+std::string TrvWithExtension(const std::string& path, const std::string& extension);
+// The file chooser for an experiment file: in the folder of the file loaded or saved last,
+// else in "Experiments"; experiment files shown first.
+TrvFileRequest TrvExperimentFileRequest(const TrvGuiState& state, bool save);
 
 // Writes the experiment to path; success shows "Saved <path>" in the status bar and makes
 // path the target of Save, failure an error box with the reason. True when written.
@@ -40,6 +50,14 @@ void TrvOpenExperiment(TrvGuiState& state);
 void TrvProceedAfterUnsavedChanges(TrvGuiState& state, const std::function<void()>& proceed);
 // The file goes to the top of the recent-files menu.
 void TrvNoteRecentFile(const TrvGuiState& state, const std::string& path);
+// An entry of the recent-files menu: the file and what the menu shows for it.
+struct TrvRecentEntry {
+  std::string path;   // canonical
+  std::string label;  // the file name, with its folder where another entry has the same name
+};
+// The entries for paths (most recent first): each file once, at most limit of them.
+std::vector<TrvRecentEntry> TrvRecentMenuEntries(const std::vector<std::string>& paths,
+                                                 std::size_t limit);
 // The recent-files menu (File, Open Recent) lists the experiment files of manager (null: the
 // user's list); not owned, it must outlive the window.
 void TrvUseRecentFiles(TrvGuiState& state, GtkRecentManager* manager);

@@ -59,7 +59,9 @@ void OnResponse(GtkDialog* dialog, gint response, gpointer) {
 // The current folder's subfolder, when there is one; otherwise the current folder.
 void EnterSubfolder(GtkWidget* dialog, const std::string& subfolder) {
   gchar* current = g_get_current_dir();
-  gchar* folder = g_build_filename(current, subfolder.c_str(), nullptr);
+  gchar* folder = g_path_is_absolute(subfolder.c_str())
+                      ? g_strdup(subfolder.c_str())
+                      : g_build_filename(current, subfolder.c_str(), nullptr);
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog),
                                       g_file_test(folder, G_FILE_TEST_IS_DIR) ? folder : current);
   g_free(folder);
@@ -101,6 +103,18 @@ void TrvShowOpenDialog(TrvGuiState& state, const std::string& subfolder, TrvFile
   if (state.openDialog != nullptr) gtk_widget_destroy(state.openDialog);
   state.openDialog = create_fileOpenDialog();
   Present(state, state.openDialog, subfolder, std::move(chosen));
+}
+
+void TrvOfferFileFilter(GtkWidget* dialog, const std::string& name, const std::string& pattern) {
+  GtkFileFilter* files = gtk_file_filter_new();
+  gtk_file_filter_set_name(files, name.c_str());
+  gtk_file_filter_add_pattern(files, pattern.c_str());
+  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), files);
+  GtkFileFilter* all = gtk_file_filter_new();
+  gtk_file_filter_set_name(all, _("All files"));
+  gtk_file_filter_add_pattern(all, "*");
+  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), all);
+  gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(dialog), files);
 }
 
 void TrvShowSaveDialog(TrvGuiState& state, const std::string& subfolder,

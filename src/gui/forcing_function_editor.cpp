@@ -8,14 +8,18 @@
 #include "experiment/setting_codes.h"
 #include "gui/callback_guard.h"
 #include "gui/compact_font.h"
+#include "gui/escape_key.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
+#include "gui/main_window_refresh.h"
 #include "gui/plot_window.h"
 #include "gui/sine_list_view.h"
 #include "gui/status_line.h"
+#include "gui/toolbar_focus.h"
 #include "gui/translation.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
+#include "gui/window_closing.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "signals/fofu_generator.h"
@@ -210,6 +214,14 @@ void OnEvaluate(GtkToolButton*, gpointer data) {
   });
 }
 
+// Closed by its own buttons: forgotten now, destroyed once the click is over.
+void Close(Editor& editor) {
+  if (editor.state->forcingFunctionEditor == editor.window) {
+    editor.state->forcingFunctionEditor = nullptr;
+  }
+  TrvCloseWindowSoon(editor.window);
+}
+
 void OnApply(GtkButton*, gpointer data) {
   TrvGuard("on_bFoFuEditApply_clicked", [&] {
     Editor& editor = EditorOf(data);
@@ -218,13 +230,14 @@ void OnApply(GtkButton*, gpointer data) {
     if (forcing == nullptr || !ConfirmSineChange(editor)) return;
     TrvMatrix* table = TrvReadSineList(List(editor));
     if (table != nullptr) forcing->SetSineTable(editor.axis, table);
-    gtk_widget_destroy(editor.window);
+    TrvMarkChanged(state);
+    Close(editor);
     if (state.refreshMainWindow) state.refreshMainWindow(state);
   });
 }
 
 void OnCancel(GtkButton*, gpointer data) {
-  TrvGuard("on_bFoFuEditCancel_clicked", [&] { gtk_widget_destroy(EditorOf(data).window); });
+  TrvGuard("on_bFoFuEditCancel_clicked", [&] { Close(EditorOf(data)); });
 }
 
 void OnDestroy(GtkWidget* window, gpointer data) {
@@ -253,6 +266,7 @@ void Connect(Editor& editor) {
   g_signal_connect(Widget(editor, "bFoFuEditToolEval"), "clicked", G_CALLBACK(OnEvaluate), data);
   g_signal_connect(Widget(editor, "bFoFuEditApply"), "clicked", G_CALLBACK(OnApply), data);
   g_signal_connect(Widget(editor, "bFoFuEditCancel"), "clicked", G_CALLBACK(OnCancel), data);
+  TrvEscapeClicks(editor.window, Widget(editor, "bFoFuEditCancel"));
 }
 
 }  // namespace
@@ -272,6 +286,7 @@ GtkWidget* create_FoFuEditWindow() {
 
   GtkWidget* toolbar = b.Named("toolbar6", gtk_toolbar_new());
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_BOTH_HORIZ);
+  TrvTabThroughToolbar(toolbar);
   gtk_box_pack_start(GTK_BOX(box), toolbar, FALSE, FALSE, 0);
   b.ToolButton(toolbar, "bFoFuEditToolEval", GTK_STOCK_EXECUTE, _("Evaluate FoFu"));
   gtk_widget_show_all(toolbar);

@@ -19,8 +19,11 @@ class TrvFrameSource;
 // A file the user is asked for; tests answer these without a file chooser.
 struct TrvFileRequest {
   bool save = false;         // a save dialog (confirms before replacing a file)
-  std::string subfolder;     // of the current folder, where the chooser starts
+  std::string subfolder;     // of the current folder, or an absolute folder: where it starts
   std::string proposedName;  // save dialogs only
+  // Files shown first ("*.trv", named filterName); "All files" is offered beside them.
+  std::string filterPattern;
+  std::string filterName;
 };
 
 struct TrvGuiState {

@@ -4,6 +4,7 @@
 
 #include "gui/main_window_pages.h"
 #include "gui/pixmaps.h"
+#include "gui/toolbar_focus.h"
 #include "gui/translation.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
@@ -62,6 +63,7 @@ void ToolSeparator(TrvWidgetBuilder& builder, GtkWidget* toolbar, const char* na
 GtkWidget* BuildToolbar(TrvWidgetBuilder& builder, GtkAccelGroup* accelerators) {
   GtkWidget* toolbar = builder.Named("toolbar1", gtk_toolbar_new());
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_BOTH);
+  TrvTabThroughToolbar(toolbar);
   ToolButton(builder, toolbar, "bToolNew", GTK_STOCK_NEW, _("New"));
   ToolSeparator(builder, toolbar, "separatortoolitem1");
   ToolButton(builder, toolbar, "bToolOpen", GTK_STOCK_OPEN, _("Open"));

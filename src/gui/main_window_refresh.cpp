@@ -5,6 +5,7 @@
 #include "experiment/experiment_settings.h"
 #include "experiment/measurement_check.h"
 #include "experiment/setting_codes.h"
+#include "gui/engine_texts.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_enabling.h"
 #include "gui/results_views.h"
@@ -199,7 +200,7 @@ void TrvRefreshMainWindow(TrvGuiState& state) {
 
 void TrvRefreshStatusBar(TrvGuiState& state) {
   if (TrvExperimentSettings* experiment = TrvCurrentExperiment(state)) {
-    TrvSetStatus(state, experiment->Summary());
+    TrvSetStatus(state, experiment->Summary(TrvTranslateEngineText));
   }
 }
 

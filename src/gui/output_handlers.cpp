@@ -64,7 +64,8 @@ void Write(TrvGuiState& state, const Export& what, const std::string& path, bool
 }
 
 void SaveAs(TrvGuiState& state, const Export& what) {
-  if (!CanExport(state, what) || TrvDataFolder(state, "Data").empty()) return;
+  // The chooser starts in "Data" when there is one; asking makes no folder.
+  if (!CanExport(state, what)) return;
   TrvFileRequest request;
   request.save = true;
   request.subfolder = "Data";

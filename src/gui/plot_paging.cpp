@@ -31,3 +31,12 @@ int TrvOpeningPlotPage(int page, bool stepMode, const std::function<bool(int pag
   if (hasData(page)) return page;
   return TrvTurnPlotPage(page, 1, stepMode, hasData);
 }
+
+std::vector<int> TrvPlotPageStops(bool stepMode, const std::function<bool(int page)>& hasData) {
+  std::vector<int> stops = {TrvFirstPlotPage(stepMode)};
+  for (;;) {
+    const int next = TrvTurnPlotPage(stops.back(), 1, stepMode, hasData);
+    if (next == stops.back()) return stops;
+    stops.push_back(next);
+  }
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 // First and last page of the mode.
 int TrvFirstPlotPage(bool stepMode);
@@ -17,3 +18,7 @@ int TrvTurnPlotPage(int page, int direction, bool stepMode,
 
 // Where the window opens: page itself when it has data, else the turn forward from it.
 int TrvOpeningPlotPage(int page, bool stepMode, const std::function<bool(int page)>& hasData);
+
+// The pages Previous and Next stop at, in order: the mode's first page and every page a turn
+// forward from it reaches.
+std::vector<int> TrvPlotPageStops(bool stepMode, const std::function<bool(int page)>& hasData);

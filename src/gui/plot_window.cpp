@@ -9,14 +9,18 @@
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "gui/callback_guard.h"
+#include "gui/engine_texts.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
 #include "gui/plot_paging.h"
 #include "gui/status_line.h"
+#include "gui/toolbar_focus.h"
 #include "gui/translation.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
+#include "gui/window_closing.h"
 #include "render/plot_export.h"
 #include "render/plot_page.h"
 
@@ -142,6 +146,41 @@ void RememberPage(TrvGuiState& state, int page) {
   if (!state.plot.previewMode) state.plot.resultsPage = page;
 }
 
+void SetToolSensitive(const TrvGuiState& state, const char* name, bool sensitive) {
+  if (GtkWidget* widget = PlotWidget(state, name)) gtk_widget_set_sensitive(widget, sensitive);
+}
+
+// Previous and Next only where they lead somewhere, the page among those they reach in the
+// status bar, and only the radios of axes the experiment tracks.
+void ShowPaging(TrvGuiState& state) {
+  if (state.plot.window == nullptr) return;
+  const TrvPlotter* plotter = Plotter(state);
+  const TrvExperimentSettings* experiment = plotter == nullptr ? nullptr : plotter->GetExperiment();
+  if (experiment != nullptr) {
+    const int dimension = experiment->GetGeneralSettings()->GetDimension();
+    SetToolSensitive(state, "rbToolHor", (dimension & TrvDimension::kHorizontal) != 0);
+    SetToolSensitive(state, "rbToolVert", (dimension & TrvDimension::kVertical) != 0);
+  }
+  const int page = state.plot.page;
+  if (state.plot.previewMode) {
+    SetToolSensitive(state, "bPlotToolPrev", false);
+    SetToolSensitive(state, "bPlotToolNext", false);
+    ShowStatus(state, "");
+    return;
+  }
+  const auto hasData = HasData(state);
+  SetToolSensitive(state, "bPlotToolPrev",
+                   TrvTurnPlotPage(page, -1, state.stepMode, hasData) != page);
+  SetToolSensitive(state, "bPlotToolNext",
+                   TrvTurnPlotPage(page, 1, state.stepMode, hasData) != page);
+  const std::vector<int> stops = TrvPlotPageStops(state.stepMode, hasData);
+  int shown = 0;
+  for (int stop : stops) shown += stop <= page ? 1 : 0;
+  gchar* text = g_strdup_printf(_("page %d of %d"), shown, static_cast<int>(stops.size()));
+  ShowStatus(state, text);
+  g_free(text);
+}
+
 // --- handlers ---
 
 TrvGuiState& StateOf(gpointer data) {
@@ -158,7 +197,7 @@ gboolean OnExpose(GtkWidget* area, GdkEventExpose*, gpointer data) {
     gtk_widget_get_allocation(area, &size);
     cairo_t* cr = gdk_cairo_create(gtk_widget_get_window(area));
     drawn = TrvDrawPlotPage(cr, *plotter, PageShown(state, state.plot.page), size.width,
-                            size.height, &state.plot.plotName)
+                            size.height, &state.plot.plotName, TrvTranslateEngineText)
                 ? TRUE
                 : FALSE;
     cairo_destroy(cr);
@@ -273,6 +312,7 @@ GtkWidget* create_Plotwindow1() {
   GtkWidget* toolbar = gtk_toolbar_new();
   TrvRegisterWidget(window, toolbar, "toolbar4");
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_BOTH);
+  TrvTabThroughToolbar(toolbar);
   gtk_box_pack_start(GTK_BOX(box), toolbar, FALSE, FALSE, 0);
   builder.ToolButton(toolbar, "bPlotToolSave", GTK_STOCK_SAVE, _("Save"));
   builder.ToolButton(toolbar, "bPlotToolSaveAs", GTK_STOCK_SAVE_AS, _("Save As"));
@@ -311,6 +351,7 @@ GtkWidget* create_Plotwindow1() {
 void TrvShowPlotWindow(TrvGuiState& state) {
   OpenWindow(state, false);
   RememberPage(state, TrvOpeningPlotPage(state.plot.page, state.stepMode, HasData(state)));
+  ShowPaging(state);
   TrvRedrawPlotWindow(state);
 }
 
@@ -328,6 +369,7 @@ void TrvShowPlotPreview(TrvGuiState& state, int page, int forcingAxis, bool newW
   state.plot.previewMode = true;
   state.plot.forcingAxis = forcingAxis;
   state.plot.page = page;
+  ShowPaging(state);
   TrvRedrawPlotWindow(state);
 }
 
@@ -347,7 +389,8 @@ void TrvShowResultsAxisInPlotWindow(TrvGuiState& state) {
 }
 
 void TrvClosePlotWindow(TrvGuiState& state) {
-  if (state.plot.window != nullptr) gtk_widget_destroy(state.plot.window);
+  // Its own Close button and keys call this while their signal is still on its way.
+  if (state.plot.window != nullptr) TrvCloseWindowSoon(state.plot.window);
   state.plot.window = nullptr;
   state.plot.previewMode = false;
 }
@@ -357,6 +400,7 @@ void TrvTurnPlotWindowPage(TrvGuiState& state, int direction) {
   const int page = TrvTurnPlotPage(state.plot.page, direction, state.stepMode, HasData(state));
   if (page == state.plot.page) return;  // at a limit: nothing to redraw
   RememberPage(state, page);
+  ShowPaging(state);
   TrvRedrawPlotWindow(state);
 }
 
@@ -376,6 +420,7 @@ void TrvSelectPlotWindowAxis(TrvGuiState& state, int axis) {
     state.refreshGuard = false;
   }
   TrvShowResultsAxisInPlotWindow(state);
+  ShowPaging(state);
   TrvRedrawPlotWindow(state);
 }
 
@@ -482,7 +527,6 @@ void TrvSavePlotWindowAs(TrvGuiState& state) {
     ShowStatus(state, nothing);
     return;
   }
-  PlotsFolder(state);
   const std::string proposed = TrvPlotWindowFileName(state);
   auto choice = std::make_shared<SaveAsChoice>();
   choice->stem = proposed.substr(0, proposed.size() - 4);  // without ".png"

@@ -186,14 +186,18 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
   TrvSetLabel(state, "lblOutRecTime", TrvFormatDouble(general.GetExperimentTime()));
   const double period = general.GetSampleTime();
   TrvSetLabel(state, "lblOutSampFreq", period > 0.0 ? TrvFormatDouble(1.0 / period) : "");
-  TrvSetLabel(state, "lblOutScore", std::to_string(static_cast<long long>(score)));
+  // Without results there is no score: "0" would read as a perfect run.
+  TrvSetLabel(state, "lblOutScore",
+              hasResults ? std::to_string(static_cast<long long>(score)) + "%" : "");
   TrvSetLabel(state, "lblOutTargSize",
               TrvFormatDouble(experiment->GetSystemSettings()->GetTargetSize()));
   const double onTarget = experiment->GetOutputSettings()->GetTimeOnTarget();
-  TrvSetLabel(state, "lblOutTargTime", TrvFormatDouble(onTarget));
+  const bool recordedRun = experiment->GetOutputSettings()->GetRawData() != nullptr;
+  TrvSetLabel(state, "lblOutTargTime", recordedRun ? TrvFormatDouble(onTarget) : "");
   const double recorded = RecordedSeconds(*experiment);
-  TrvSetLabel(state, "lblOutTargPerc",
-              TrvFormatDouble(recorded > 0.0 ? onTarget * 100.0 / recorded : 0.0) + "%");
+  TrvSetLabel(
+      state, "lblOutTargPerc",
+      recordedRun ? TrvFormatDouble(recorded > 0.0 ? onTarget * 100.0 / recorded : 0.0) + "%" : "");
 
   ShowStatistics(state, engine->getErrorStatistics(), hasResults, axis, "lblOutMeanErr",
                  "lblOutStdErr", "lblOutRMSErr");
@@ -312,5 +316,5 @@ void TrvRebuildSineList(TrvGuiState& state, int axis) {
     }
   }
   Present(GTK_TREE_VIEW(view), store,
-          {_("Index"), _("Amplitude"), _("Frequency [rad]"), _("Phase")}, false);
+          {_("Index"), _("Amplitude"), _("Frequency [rad/s]"), _("Phase")}, false);
 }

@@ -85,7 +85,7 @@ void TrvFillSineList(GtkWidget* treeView, const TrvMatrix* table, std::function<
   gtk_tree_selection_set_mode(gtk_tree_view_get_selection(view), GTK_SELECTION_SINGLE);
   AddColumn(view, _("Index"), kTrvSineIndex, false);
   AddColumn(view, _("Amplitude"), kTrvSineAmplitude, true);
-  AddColumn(view, _("Frequency [rad]"), kTrvSineFrequency, false);
+  AddColumn(view, _("Frequency [rad/s]"), kTrvSineFrequency, false);
   AddColumn(view, _("Phase"), kTrvSinePhase, true);
 }
 

@@ -8,13 +8,17 @@
 #include "experiment/experiment_settings.h"
 #include "gui/callback_guard.h"
 #include "gui/compact_font.h"
+#include "gui/escape_key.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
+#include "gui/main_window_refresh.h"
 #include "gui/plot_window.h"
 #include "gui/status_line.h"
+#include "gui/toolbar_focus.h"
 #include "gui/translation.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
+#include "gui/window_closing.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
@@ -298,6 +302,14 @@ TrvMatrix* AppliedTable(Editor& editor, TrvExperimentSettings& experiment) {
   return new TrvMatrix(*table);
 }
 
+// Closed by its own buttons: forgotten now, destroyed once the click is over.
+void Close(Editor& editor) {
+  if (editor.state->transferFunctionEditor == editor.window) {
+    editor.state->transferFunctionEditor = nullptr;
+  }
+  TrvCloseWindowSoon(editor.window);
+}
+
 void OnApply(GtkButton*, gpointer data) {
   TrvGuard("on_bTFEditApply_clicked", [&] {
     Editor& editor = EditorOf(data);
@@ -306,19 +318,20 @@ void OnApply(GtkButton*, gpointer data) {
     if (experiment == nullptr) return;
     if (experiment->GetEditorNumerator() == nullptr &&
         experiment->GetEditorDenominator() == nullptr) {
-      gtk_widget_destroy(editor.window);
+      Close(editor);
       return;
     }
     TrvMatrix* table = AppliedTable(editor, *experiment);
     if (table == nullptr) return;  // the editor stays open with the reason
     editor.target->set(*experiment, table);
-    gtk_widget_destroy(editor.window);
+    TrvMarkChanged(state);
+    Close(editor);
     if (state.refreshMainWindow) state.refreshMainWindow(state);
   });
 }
 
 void OnCancel(GtkButton*, gpointer data) {
-  TrvGuard("on_bTFEditCancel_clicked", [&] { gtk_widget_destroy(EditorOf(data).window); });
+  TrvGuard("on_bTFEditCancel_clicked", [&] { Close(EditorOf(data)); });
 }
 
 void OnDestroy(GtkWidget* window, gpointer data) {
@@ -341,6 +354,7 @@ void Connect(Editor& editor) {
   g_signal_connect(Widget(editor, "bTFEditSaveAs"), "clicked", G_CALLBACK(OnSaveAs), data);
   g_signal_connect(Widget(editor, "bTFEditApply"), "clicked", G_CALLBACK(OnApply), data);
   g_signal_connect(Widget(editor, "bTFEditCancel"), "clicked", G_CALLBACK(OnCancel), data);
+  TrvEscapeClicks(editor.window, Widget(editor, "bTFEditCancel"));
 }
 
 }  // namespace
@@ -360,6 +374,7 @@ GtkWidget* create_TFEditWindow() {
 
   GtkWidget* toolbar = b.Named("toolbar5", gtk_toolbar_new());
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_BOTH_HORIZ);
+  TrvTabThroughToolbar(toolbar);
   gtk_box_pack_start(GTK_BOX(box), toolbar, FALSE, FALSE, 0);
   b.ToolButton(toolbar, "bTFEditOpen", GTK_STOCK_OPEN, nullptr);
   b.ToolButton(toolbar, "bTFEditSave", GTK_STOCK_SAVE, nullptr);

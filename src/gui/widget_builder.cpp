@@ -98,7 +98,8 @@ GtkWidget* TrvWidgetBuilder::Entry(GtkWidget* fixed, const char* name, int x, in
 
 GtkWidget* TrvWidgetBuilder::Combo(GtkWidget* fixed, const char* name, int x, int y, int width,
                                    int height, const std::vector<const char*>& entries) {
-  GtkWidget* combo = gtk_combo_box_text_new_with_entry();
+  // A list offers its entries only: typed text would be no choice at all.
+  GtkWidget* combo = gtk_combo_box_text_new();
   for (const char* entry : entries)
     gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), entry);
   return Put(fixed, name, combo, x, y, width, height);

@@ -52,7 +52,7 @@ class TrvWidgetBuilder {
 
   GtkWidget* Entry(GtkWidget* fixed, const char* name, int x, int y, int width, int height,
                    const char* text);
-  // An editable combo box with the entries in order and none selected.
+  // A combo box offering the entries in order (nothing can be typed), none selected.
   GtkWidget* Combo(GtkWidget* fixed, const char* name, int x, int y, int width, int height,
                    const std::vector<const char*>& entries);
   GtkWidget* Spin(GtkWidget* fixed, const char* name, int x, int y, int width, int height,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "analysis/plot_data_set.h"
+#include "analysis/plot_series.h"
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
@@ -41,6 +42,19 @@ bool ValidPage(int page) {
 // The preview pages follow the forcing-function axis, the others the results axis.
 int AxisOfPage(const TrvPlotPage& page) {
   return (page.page == 9 || page.page == 10) ? page.forcingAxis : page.resultsAxis;
+}
+
+void TranslateTexts(TrvPlotDataSet& plot,
+                    const std::function<std::string(const std::string&)>& translate) {
+  plot.SetTitle(translate(plot.GetTitle()));
+  plot.SetXLabel(translate(plot.GetXLabel()));
+  plot.SetYLabel(translate(plot.GetYLabel()));
+  plot.SetUpperLabel(translate(plot.GetUpperLabel()));
+  plot.SetLowerLabel(translate(plot.GetLowerLabel()));
+  for (int s = 0; s < plot.SeriesCount(); ++s) {
+    TrvPlotSeries* series = plot.GetSeriesAt(s);
+    if (series != nullptr) series->SetName(translate(series->GetName()));
+  }
 }
 
 }  // namespace
@@ -108,7 +122,8 @@ TrvPlotDataSet* TrvBuildPlotPage(const TrvPlotter& plotter, const TrvPlotPage& p
 }
 
 bool TrvDrawPlotPage(cairo_t* cr, const TrvPlotter& plotter, const TrvPlotPage& page, int width,
-                     int height, std::string* plotName) {
+                     int height, std::string* plotName,
+                     const std::function<std::string(const std::string&)>& translate) {
   const double margin = plotter.GetMargin();
   if (width <= 0 || height <= 0 || width < kTrvPlotMinWidthMargins * margin ||
       height < kTrvPlotMinHeightMargins * margin || plotter.GetExperiment() == nullptr) {
@@ -121,6 +136,7 @@ bool TrvDrawPlotPage(cairo_t* cr, const TrvPlotter& plotter, const TrvPlotPage& 
   cairo_restore(cr);
   std::unique_ptr<TrvPlotDataSet> plot(TrvBuildPlotPage(plotter, page, width, height));
   if (plotName != nullptr) *plotName = TrvPlotPageName(page);
+  if (plot != nullptr && translate) TranslateTexts(*plot, translate);
   if (plot != nullptr)
     TrvPlotRenderer(width, height, margin).Draw(cr, *plot, TrvPlotPageStyle(page.page));
   cairo_set_source_rgb(cr, 0, 0, 0);

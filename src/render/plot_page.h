@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 
 #include "render/plot_style.h"
@@ -37,5 +38,8 @@ TrvPlotDataSet* TrvBuildPlotPage(const TrvPlotter& plotter, const TrvPlotPage& p
 // too small for the margins, or a plotter without experiment, draws nothing and gives true;
 // otherwise the area is filled white and the page drawn. False when the page has no plot
 // data. plotName (when not null) receives the page's plot name whenever a page is built.
+// translate (when given) turns the title, axis labels and legends into the user's language;
+// the plot name stays English.
 bool TrvDrawPlotPage(cairo_t* cr, const TrvPlotter& plotter, const TrvPlotPage& page, int width,
-                     int height, std::string* plotName);
+                     int height, std::string* plotName,
+                     const std::function<std::string(const std::string&)>& translate = {});

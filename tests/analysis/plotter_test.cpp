@@ -185,7 +185,7 @@ TEST_F(PlotterTest, SeriesNamesColoursAndTitlesFollowTheAxis) {
   SetRawData(experiment, 100);
   Plot first(plotter.TimeHistories1(2, 0, 0, 800, 600));
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->GetTitle(), "Vertical Time Histories FoFu/Error/Ouput");
+  EXPECT_EQ(first->GetTitle(), "Vertical Time Histories FoFu/Error/Output");
   EXPECT_EQ(first->GetXLabel(), "time [s]");
   EXPECT_EQ(first->GetYLabel(), "magnitude");
   const char* names[] = {"Forcing Function", "Error", "Output"};
@@ -204,9 +204,9 @@ TEST_F(PlotterTest, SeriesNamesColoursAndTitlesFollowTheAxis) {
   experiment.GetSystemSettings()->SetCurrentStep(2);
   Plot phase(plotter.StepPhase(2, 0, 0, 800, 600));
   ASSERT_NE(phase, nullptr);
-  EXPECT_EQ(phase->GetTitle(), "Vertical Step Response: Input vs Input Velocity [run 2 of 3]");
-  EXPECT_EQ(phase->GetXLabel(), "Vertical Input");
-  EXPECT_EQ(phase->GetYLabel(), "Vertical Velocity Input");
+  EXPECT_EQ(phase->GetTitle(), "Vertical Step Response: Output vs Output Velocity [run 2 of 3]");
+  EXPECT_EQ(phase->GetXLabel(), "Vertical Output");
+  EXPECT_EQ(phase->GetYLabel(), "Vertical Velocity Output");
 }
 
 TEST_F(PlotterTest, BuildersWithoutTheirInputsReturnNone) {
@@ -390,6 +390,106 @@ TEST_F(PlotterTest, PilotResponseDrawsUnreliableBinsHollowAndNoCurveWithoutAReli
       EXPECT_EQ(plot->GetSeriesAt(pane)->IsFilled(i), i != 1 && i != 4) << pane << " " << i;
     }
   }
+}
+
+TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranch) {
+  // Exact data of a lead-lag subject through the experiment's loop chain; with a 0.5 s delay
+  // the phase runs past -360 degrees, so the curve must take the measured phase's branch.
+  TrvLoopChain chain;
+  std::string problem;
+  ASSERT_TRUE(TrvMakeLoopChain(experiment, chain, problem)) << problem;
+  TrvSubjectFit subject;
+  subject.gain = 2.0;
+  subject.lead = 0.3;
+  subject.lag = 0.1;
+  subject.delay = 0.5;
+  const std::vector<double> w = {0.6, 1.2, 2.5, 4, 6, 8, 10, 12, 14};
+  const int n = static_cast<int>(w.size());
+  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
+  TrvMatrix* sines = new TrvMatrix(n, 3);
+  TrvList* hp = new TrvList();
+  for (int i = 0; i < n; ++i) {
+    sines->At(i, 1) = w[i];
+    const std::complex<double> h = subject.At(w[i]) * chain.At(w[i]);
+    hp->Add(new TrvComplex(h.real(), h.imag()));
+  }
+  results->SetForcingSines(sines);
+  results->SetPilotResponse(hp);
+  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
+  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  ASSERT_LT(results->GetPilotPhase()->Get(n - 1), -360.0);
+  // The analysis keeps the fit with the results; the plot only draws it.
+  results->SetSubjectFits(TrvFitSubjectModelsToResults(experiment, *results, 2));
+  plotter.SetVerticalResults(results.get());
+  EXPECT_EQ(Plot(plotter.PilotResponse(2, 0, 0, 800, 600))->SeriesCount(), 2) << "off by default";
+  plotter.SetShowSubjectFit(true);
+  Plot plot(plotter.PilotResponse(2, 0, 0, 800, 600));
+  plotter.SetShowSubjectFit(false);
+  plotter.SetVerticalResults(&vertical);
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(plot->SeriesCount(), 4);
+  EXPECT_EQ(plot->GetSeriesAt(0)->GetName(), "Pilot");
+  EXPECT_EQ(plot->GetSeriesAt(2)->GetName(), "Fit");
+  for (int pane = 0; pane < 2; ++pane) {
+    SCOPED_TRACE(pane == 0 ? "magnitude" : "phase");
+    const TrvPlotSeries& measured = *plot->GetSeriesAt(pane);
+    const TrvPlotSeries& curve = *plot->GetSeriesAt(pane + 2);
+    EXPECT_EQ(curve.GetPane(), pane);
+    EXPECT_FALSE(curve.GetMarkers());
+    EXPECT_TRUE(measured.GetMarkers());
+    EXPECT_EQ(curve.GetErrorValues(), nullptr);
+    EXPECT_GE(curve.GetXValues()->Count(), 50);
+    EXPECT_NEAR(curve.GetXValues()->Get(0), measured.GetXValues()->Get(0), 1e-9);
+    for (int i = 0; i < n; ++i) {
+      const double x = measured.GetXValues()->Get(i);
+      EXPECT_NEAR(CurveAt(curve, x), measured.GetYValues()->Get(i), 0.5) << w[i] << " rad/s";
+    }
+  }
+}
+
+TEST_F(PlotterTest, ARunawayPhaseDoesNotStretchThePhaseAxis) {
+  // A subject with a long delay: the fitted curve's phase runs to about -2400 degrees over
+  // the measured band.
+  TrvLoopChain chain;
+  std::string problem;
+  ASSERT_TRUE(TrvMakeLoopChain(experiment, chain, problem)) << problem;
+  TrvSubjectFit subject;
+  subject.gain = 2.0;
+  subject.lead = 0.3;
+  subject.lag = 0.1;
+  subject.delay = 0.9;
+  std::vector<double> w;
+  for (double f = 0.5; f <= 45.0; f *= 1.25) w.push_back(f);
+  const int n = static_cast<int>(w.size());
+  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
+  TrvMatrix* sines = new TrvMatrix(n, 3);
+  TrvList* hp = new TrvList();
+  for (int i = 0; i < n; ++i) {
+    sines->At(i, 1) = w[i];
+    const std::complex<double> h = subject.At(w[i]) * chain.At(w[i]);
+    hp->Add(new TrvComplex(h.real(), h.imag()));
+  }
+  results->SetForcingSines(sines);
+  results->SetPilotResponse(hp);
+  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
+  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  subject.ok = true;
+  TrvSubjectFits fits;
+  fits.models[static_cast<int>(TrvSubjectModel::kLeadLag)] = subject;
+  fits.chosen = static_cast<int>(TrvSubjectModel::kLeadLag);
+  results->SetSubjectFits(fits);
+  plotter.SetVerticalResults(results.get());
+  plotter.SetShowSubjectFit(true);
+  Plot plot(plotter.PilotResponse(2, 0, 0, 800, 600));
+  plotter.SetShowSubjectFit(false);
+  plotter.SetVerticalResults(&vertical);
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(plot->SeriesCount(), 4) << "no fitted curve";
+  const TrvArray& ticks = *plot->GetLowerTicks();
+  ASSERT_GT(ticks.Count(), 1);
+  // Every phase is shown by whole turns inside -540..180 degrees, the axis no wider.
+  EXPECT_GE(ticks.Get(0), -630.0);
+  EXPECT_LE(ticks.Get(ticks.Count() - 1), 270.0);
 }
 
 TEST(PlotterPsd, SpectrumOf1024PointsGives512PointsFromTheFirstBin) {

@@ -6,9 +6,12 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "experiment/experiment_settings.h"
 #include "gui/support/window_driver.h"
@@ -325,16 +328,51 @@ std::string Uri(const std::string& path) {
   return text;
 }
 
-bool Offers(GtkRecentChooser* chooser, const std::string& uri) {
-  bool found = false;
-  GList* items = gtk_recent_chooser_get_items(chooser);
+// The entries of the recent-files menu: label and the file each opens.
+std::vector<std::pair<std::string, std::string>> MenuEntries(GtkWidget* menu) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
   for (GList* item = items; item != nullptr; item = item->next) {
-    GtkRecentInfo* info = static_cast<GtkRecentInfo*>(item->data);
-    found = found || uri == gtk_recent_info_get_uri(info);
-    gtk_recent_info_unref(info);
+    const char* path =
+        static_cast<const char*>(g_object_get_data(G_OBJECT(item->data), "TrvRecentPath"));
+    entries.emplace_back(gtk_menu_item_get_label(GTK_MENU_ITEM(item->data)),
+                         path == nullptr ? "" : path);
   }
   g_list_free(items);
-  return found;
+  return entries;
+}
+
+bool Offers(GtkWidget* menu, const std::string& path) {
+  for (const auto& entry : MenuEntries(menu)) {
+    if (entry.second == path) return true;
+  }
+  return false;
+}
+
+TEST(RecentMenu, ListsEachFileOnceAndTellsSameNamesApartByTheirFolder) {
+  const std::string root = "/tmp/tarvik-recent-entries";
+  const struct {
+    const char* what;
+    std::vector<std::string> paths;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"one file by two spellings", {root + "/a/x.trv", root + "/a/./x.trv"}, {"x.trv"}},
+      {"the same name in two folders",
+       {root + "/a/x.trv", root + "/b/x.trv", root + "/b/y.trv"},
+       {"x.trv (a)", "x.trv (b)", "y.trv"}},
+      {"folders of the same name",
+       {root + "/a/c/x.trv", root + "/b/c/x.trv"},
+       {"x.trv (" + root + "/a/c)", "x.trv (" + root + "/b/c)"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> labels;
+    for (const TrvRecentEntry& entry : TrvRecentMenuEntries(c.paths, 10)) {
+      labels.push_back(entry.label);
+    }
+    EXPECT_EQ(labels, c.labels) << c.what;
+  }
+  const std::vector<std::string> many(12, root + "/z.trv");
+  EXPECT_EQ(TrvRecentMenuEntries(many, 10).size(), 1u);
 }
 
 TEST_F(ExperimentFiles, SavedAndOpenedExperimentsAreOfferedAsRecentFiles) {
@@ -344,24 +382,40 @@ TEST_F(ExperimentFiles, SavedAndOpenedExperimentsAreOfferedAsRecentFiles) {
   TrvUseRecentFiles(window.State(), recent);
   window.files.push_back(Path("Experiments/recent.trv"));
   window.Click("bToolSaveAs");
-  const std::string saved = Uri(Path("Experiments/recent.trv"));
+  const std::string saved = Path("Experiments/recent.trv");
   ASSERT_TRUE(RunCli({"new", Path("opened.trv")}));
   window.files.push_back(Path("opened.trv"));
   window.Click("open1");
-  const std::string opened = Uri(Path("opened.trv"));
-  // An existing file of another kind: only the filter keeps it out.
+  // The same name in another folder, and the first file once more by another spelling.
   ASSERT_EQ(g_mkdir_with_parents(Path("Data").c_str(), 0755), 0);
+  ASSERT_TRUE(RunCli({"new", Path("Data/recent.trv")}));
+  gtk_recent_manager_add_item(recent, Uri(Path("Data/recent.trv")).c_str());
+  gtk_recent_manager_add_item(recent, Uri(Path("Experiments/../Experiments/recent.trv")).c_str());
+  // An existing file of another kind: only the filter keeps it out.
   std::ofstream(Path("Data/other.m")) << "x = 1;\n";
-  const std::string other = Uri(Path("Data/other.m"));
-  gtk_recent_manager_add_item(recent, other.c_str());
-  ProcessPendingEvents();
-  EXPECT_TRUE(gtk_recent_manager_has_item(recent, saved.c_str()));
+  gtk_recent_manager_add_item(recent, Uri(Path("Data/other.m")).c_str());
+  ASSERT_TRUE(WaitUntil([&] { return MenuEntries(window.Find("recent1_menu")).size() == 3; }));
   GtkWidget* menu = window.Find("recent1_menu");
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(gtk_menu_item_get_submenu(GTK_MENU_ITEM(window.Find("recent1"))), menu);
-  EXPECT_TRUE(Offers(GTK_RECENT_CHOOSER(menu), saved));
-  EXPECT_TRUE(Offers(GTK_RECENT_CHOOSER(menu), opened));
-  EXPECT_FALSE(Offers(GTK_RECENT_CHOOSER(menu), other));
+  EXPECT_TRUE(Offers(menu, saved));
+  EXPECT_TRUE(Offers(menu, Path("opened.trv")));
+  EXPECT_FALSE(Offers(menu, Path("Data/other.m")));
+  std::vector<std::string> labels;
+  for (const auto& entry : MenuEntries(menu)) labels.push_back(entry.first);
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"opened.trv", "recent.trv (Data)",
+                                              "recent.trv (Experiments)"}));
+  // Choosing an entry opens its file.
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* item = items; item != nullptr; item = item->next) {
+    if (std::string(gtk_menu_item_get_label(GTK_MENU_ITEM(item->data))) == "opened.trv") {
+      gtk_menu_item_activate(GTK_MENU_ITEM(item->data));
+    }
+  }
+  g_list_free(items);
+  ProcessPendingEvents();
+  EXPECT_EQ(window.State().experimentPath, Path("opened.trv"));
   TrvUseRecentFiles(window.State(), nullptr);
   g_object_unref(recent);
 }

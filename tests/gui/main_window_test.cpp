@@ -292,8 +292,8 @@ TEST_F(MainWindow, ListsOfferTheirEntriesInOrderWithNoneSelected) {
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(ComboEntries(combo), list.entries);
     EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(combo)), -1);
-    // Editable: the handlers read the typed text, not only a chosen row.
-    EXPECT_TRUE(GTK_IS_ENTRY(gtk_bin_get_child(GTK_BIN(combo))));
+    // Only a choice: text typed into a list ("Compensatoryxyz") would be no entry of it.
+    EXPECT_FALSE(GTK_IS_ENTRY(gtk_bin_get_child(GTK_BIN(combo))));
   }
 }
 

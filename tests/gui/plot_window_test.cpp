@@ -108,8 +108,44 @@ TEST_F(PlotWindowTest, WithoutResultsOpensAtTheForcingFunctionAndNextStopsAtPage
   EXPECT_EQ(State().plot.plotName, "Hor_FoFu");
   Click(Widget("bPlotToolNext"));
   EXPECT_EQ(State().plot.page, 8);
+  // The stops are the first page, the forcing function and page 8.
+  EXPECT_EQ(Status(), "page 3 of 3");
   Click(Widget("bPlotToolPrev"));
   EXPECT_EQ(State().plot.page, 2);
+}
+
+TEST_F(PlotWindowTest, PagingButtonsLeadSomewhereAndTheStatusBarNamesThePage) {
+  const auto sensitive = [this](const char* name) {
+    return gtk_widget_get_sensitive(Widget(name)) != FALSE;
+  };
+  RunSimulatedSubject();
+  State().openPlotWindow(State());
+  Settle();
+  ASSERT_EQ(State().plot.page, 0);
+  EXPECT_FALSE(sensitive("bPlotToolPrev"));
+  EXPECT_TRUE(sensitive("bPlotToolNext"));
+  EXPECT_EQ(Status(), "page 1 of 9");
+  for (int page = 1; page <= 8; ++page) Click(Widget("bPlotToolNext"));
+  EXPECT_EQ(State().plot.page, 8);
+  EXPECT_TRUE(sensitive("bPlotToolPrev"));
+  EXPECT_FALSE(sensitive("bPlotToolNext"));
+  EXPECT_EQ(Status(), "page 9 of 9");
+  EXPECT_TRUE(sensitive("rbToolHor"));
+  EXPECT_TRUE(sensitive("rbToolVert"));
+
+  // One axis: the other radio has nothing to show.
+  Experiment().GetGeneralSettings()->SetDimension(1);
+  State().openPlotWindow(State());
+  Settle();
+  EXPECT_TRUE(sensitive("rbToolHor"));
+  EXPECT_FALSE(sensitive("rbToolVert"));
+
+  // A preview pages nowhere.
+  State().openPlotPreview(State(), 10, 1);
+  Settle();
+  EXPECT_FALSE(sensitive("bPlotToolPrev"));
+  EXPECT_FALSE(sensitive("bPlotToolNext"));
+  EXPECT_EQ(Status(), "");
 }
 
 TEST_F(PlotWindowTest, ExposeDrawsThePageAsThePictureWriterDoes) {
@@ -311,6 +347,14 @@ TEST_F(PlotWindowTest, SaveAsProposesThePlotFileInPlotsAndWritesPngPdfOrSvg) {
   Experiment().GetGeneralSettings()->SetExperimentName("Run1");
   State().openPlotWindow(State());
   Settle();
+  // Asking for a file makes no folder; the chooser starts in "Plots" once there is one.
+  Click(Widget("bPlotToolSaveAs"));
+  Settle();
+  ASSERT_NE(State().saveDialog, nullptr);
+  EXPECT_FALSE(fs::exists(Folder() + "/Plots"));
+  gtk_dialog_response(GTK_DIALOG(State().saveDialog), GTK_RESPONSE_CANCEL);
+  Settle();
+  fs::create_directory(Folder() + "/Plots");
   Click(Widget("bPlotToolSaveAs"));
   Settle();
   GtkWidget* dialog = State().saveDialog;

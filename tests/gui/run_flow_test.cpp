@@ -106,7 +106,7 @@ TEST_F(RunFlow, ARunFillsTheLabelsAndViewsWithTheEnginesValues) {
   EXPECT_EQ(window.Label("lblOutRMSErr"), TrvFormatDouble(errors->At(2, 0)));
   TrvMatrix::Dispose(errors);
   EXPECT_EQ(window.Label("lblOutScore"),
-            std::to_string(static_cast<long long>(engine.getHorizontalScore())));
+            std::to_string(static_cast<long long>(engine.getHorizontalScore())) + "%");
   EXPECT_EQ(window.Label("lblOutSampFreq"), "50");
   EXPECT_EQ(window.Label("lblRunCount"), "1");
 
@@ -253,6 +253,10 @@ TEST_F(RunFlow, NewAfterARunLeavesNoResults) {
   window.choices.push_back(TrvMessageDialogs::Choice::kDiscard);
   window.Click("bToolNew");
   for (const char* label : kStatistics) EXPECT_EQ(window.Label(label), "No Results") << label;
+  // No run, no score: "0" and "0%" would read as measured values.
+  for (const char* label : {"lblOutScore", "lblOutTargTime", "lblOutTargPerc"}) {
+    EXPECT_EQ(window.Label(label), "") << label;
+  }
   EXPECT_EQ(Columns(window.Find("tvOutNumerical")), 0);
   EXPECT_EQ(Rows(window.Find("tvOutRaw")), 0);
   // The exports find nothing to write either.

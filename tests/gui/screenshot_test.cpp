@@ -24,6 +24,8 @@ TEST(Screenshots, EveryPageShowsItsCaptionsWhole) {
     EXPECT_EQ(ClippedCaptions(window, page), std::vector<std::string>());
   });
   EXPECT_EQ(pages, 7);
+  EXPECT_EQ(ToolbarProblems(lookup_widget(window, "toolbar1")), std::vector<std::string>());
+  EXPECT_EQ(ToolWindowProblems(program.program.State()), std::vector<std::string>());
 
   gtk_menu_item_activate(GTK_MENU_ITEM(lookup_widget(window, "about1")));
   GtkWidget* about = program.program.State().aboutWindow;

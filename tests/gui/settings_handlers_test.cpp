@@ -1,5 +1,5 @@
-// Each control of the main window writes its one setting and nothing else; lists typed into
-// and refreshes write nothing; the period and resolution tables; which controls are enabled.
+// Each control of the main window writes its one setting and nothing else; refreshes write
+// nothing; the period and resolution tables; which controls are enabled.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -115,14 +115,6 @@ TEST_F(SettingsHandlers, EachControlWritesItsOneSetting) {
          e.GetGeneralSettings()->SetSampleTime(0.01);
          regenerate(e);
        }},
-      {"typed into the lists: no index, nothing written",
-       [](WindowDriver& w) {
-         for (const char* list : {"cbSysType", "cbSysDim", "cbInputDevice", "cbSysFreq",
-                                  "cbGraphicsFreq", "cbGraphicsRes", "cbPredictorOrder"}) {
-           w.Type(list, "33");
-         }
-       },
-       [](E&) {}},
   };
   for (const ControlCase& c : cases) {
     SCOPED_TRACE(c.what);

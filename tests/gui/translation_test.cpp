@@ -1,16 +1,26 @@
 // The program under a German locale: captions come from the German catalogue of the build
 // tree and still fit their places, while every number is shown and read in the C form.
 #include <gtest/gtest.h>
+#include <libintl.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "analysis/plot_data_set.h"
+#include "analysis/plot_series.h"
+#include "analysis/plotter.h"
+#include "app/experiment_controller.h"
+#include "experiment/experiment_settings.h"
+#include "gui/engine_texts.h"
 #include "gui/support/gui_program.h"
 #include "gui/support/layout_check.h"
 #include "gui/widget_lookup.h"
+#include "render/plot_page.h"
+#include "simulation/simulated_subject.h"
 
 namespace {
 
@@ -78,6 +88,73 @@ TEST_F(German, GermanCaptionsFitTheirPlaces) {
     SaveWindowPicture(program.Window(), "de-" + name);
     EXPECT_EQ(ClippedCaptions(program.Window(), page), std::vector<std::string>());
   });
+  EXPECT_EQ(ToolbarProblems(Find("toolbar1")), std::vector<std::string>());
+  EXPECT_EQ(ToolWindowProblems(program.program.State()), std::vector<std::string>());
+}
+
+// Whether the catalogue holds text: gettext hands back the very pointer it was given when it
+// has no entry, a pointer into the catalogue when it has one (even one spelled the same).
+bool HasEntry(const std::string& text) {
+  const std::string::size_type run = text.find(" [run ");
+  if (run != std::string::npos) return HasEntry(text.substr(0, run)) && HasEntry("[run %s of %s]");
+  return dgettext("tarvik", text.c_str()) != text.c_str();
+}
+
+TEST_F(German, EveryTextOfTheStatusLineAndThePlotsHasAGermanEntry) {
+  std::set<std::string> texts;
+  const auto record = [&texts](const std::string& phrase) {
+    texts.insert(phrase);
+    return phrase;
+  };
+  TrvExperimentSettings experiment;
+  for (int dimension : {1, 2, 3}) {
+    for (int task : {1, 2, 3, 4}) {
+      for (int device : {1, 2, 4}) {
+        for (int predictor = -1; predictor <= 3; ++predictor) {
+          experiment.GetGeneralSettings()->SetDimension(dimension);
+          experiment.GetGeneralSettings()->SetTaskType(task);
+          experiment.GetGeneralSettings()->SetInputDevice(device);
+          experiment.GetGeneralSettings()->SetWindowed(predictor % 2 == 0);
+          experiment.GetSystemSettings()->SetPredictorOn(predictor >= 0);
+          if (predictor >= 0) experiment.GetSystemSettings()->SetPredictorOrder(predictor);
+          experiment.Summary(record);
+        }
+      }
+    }
+  }
+  // Every page of both axes, with results of a run and of a step run.
+  TrvExperimentController& controller = *program.program.Controller();
+  TrvExperimentSettings& shown = *controller.GetExperiment();
+  shown.GetGeneralSettings()->SetDimension(3);
+  TrvSimulatedSubject subject{TrvSubjectParameters()};
+  for (int task : {1, 4}) {
+    shown.GetGeneralSettings()->SetTaskType(task);
+    ASSERT_TRUE(controller.RunAndAnalyse(subject)) << subject.GetRunError();
+    for (int page = 0; page < kTrvPlotPageCount; ++page) {
+      for (int axis = 1; axis <= 3; ++axis) {
+        const TrvPlotPage which{page, axis == 3 ? 1 : axis, axis};
+        std::unique_ptr<TrvPlotDataSet> plot(
+            TrvBuildPlotPage(*controller.GetPlotter(), which, 800, 600));
+        if (plot == nullptr) continue;
+        const bool panes = TrvPlotPageStyle(page) == TrvPlotStyle::kTwoPane ||
+                           TrvPlotPageStyle(page) == TrvPlotStyle::kTwoPaneNoMarkers;
+        for (const std::string& text : {plot->GetTitle(), plot->GetXLabel(),
+                                        panes ? plot->GetUpperLabel() : plot->GetYLabel(),
+                                        panes ? plot->GetLowerLabel() : std::string()}) {
+          texts.insert(text);
+        }
+        for (int s = 0; s < plot->SeriesCount(); ++s) texts.insert(plot->GetSeriesAt(s)->GetName());
+      }
+    }
+  }
+  ASSERT_GT(texts.size(), 40u);
+  std::vector<std::string> missing;
+  for (const std::string& text : texts) {
+    if (!text.empty() && !HasEntry(text)) missing.push_back(text);
+  }
+  EXPECT_EQ(missing, std::vector<std::string>());
+  EXPECT_EQ(TrvTranslateEngineText("Vertical Step Response vs Time [run 2 of 3]"),
+            "Vertikale Sprungantwort über der Zeit [Lauf 2 von 3]");
 }
 
 }  // namespace

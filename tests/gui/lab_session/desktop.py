@@ -183,9 +183,13 @@ def choose(combo, entry):
 
 
 def shown_choice(combo):
-    for child in combo:
-        if child.getRoleName() == "text":
-            return text_of(child)
+    """The entry a combo box shows: the item its selection holds (the lists take no text)."""
+    try:
+        selection = combo.querySelection()
+        if selection.nSelectedChildren > 0:
+            return selection.getSelectedChild(0).name
+    except NotImplementedError:
+        pass
     return combo.name
 
 

@@ -1,6 +1,10 @@
 #include "gui/support/layout_check.h"
 
+#include "gui/forcing_function_editor.h"
+#include "gui/gui_state.h"
+#include "gui/plot_window.h"
 #include "gui/support/gui_program.h"
+#include "gui/transfer_function_editor.h"
 #include "gui/widget_lookup.h"
 
 namespace {
@@ -65,6 +69,73 @@ std::vector<std::string> ClippedCaptions(GtkWidget* window, GtkWidget* page) {
       problems.push_back("\"" + text + "\" runs under " + name.substr(4));
     }
   }
+  return problems;
+}
+
+std::vector<std::string> ToolbarProblems(GtkWidget* toolbar) {
+  std::vector<std::string> problems;
+  GtkAllocation bar;
+  gtk_widget_get_allocation(toolbar, &bar);
+  int previousEnd = -1;
+  std::string previous;
+  const int count = gtk_toolbar_get_n_items(GTK_TOOLBAR(toolbar));
+  for (int i = 0; i < count; ++i) {
+    GtkWidget* item = GTK_WIDGET(gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), i));
+    if (!gtk_widget_get_mapped(item)) continue;
+    const std::string name = gtk_widget_get_name(item);
+    GtkAllocation space;
+    gtk_widget_get_allocation(item, &space);
+    const int start = space.x - bar.x;
+    if (start < previousEnd) problems.push_back(name + " overlaps " + previous);
+    if (start + space.width > bar.width) problems.push_back(name + " reaches past the tool bar");
+    previousEnd = start + space.width;
+    previous = name;
+    std::vector<GtkWidget*> labels;
+    CollectLabels(item, labels);
+    for (GtkWidget* label : labels) {
+      if (!gtk_widget_get_mapped(label)) continue;
+      int width = 0, height = 0;
+      pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &width, &height);
+      GtkAllocation labelSpace;
+      gtk_widget_get_allocation(label, &labelSpace);
+      if (width > labelSpace.width || width > space.width || height > labelSpace.height) {
+        problems.push_back("\"" + std::string(gtk_label_get_text(GTK_LABEL(label))) + "\" needs " +
+                           std::to_string(width) + "x" + std::to_string(height) + ", has " +
+                           std::to_string(labelSpace.width) + "x" +
+                           std::to_string(labelSpace.height) + " in " + name);
+      }
+    }
+  }
+  return problems;
+}
+
+std::vector<std::string> ToolWindowProblems(TrvGuiState& state) {
+  std::vector<std::string> problems;
+  const auto add = [&problems](const std::string& where, const std::vector<std::string>& found) {
+    for (const std::string& problem : found) problems.push_back(where + ": " + problem);
+  };
+  const auto settle = [](GtkWidget* window) {
+    WaitUntil([window] { return window != nullptr && gtk_widget_get_mapped(window) != FALSE; });
+    g_usleep(50000);
+    ProcessPendingEvents();
+  };
+  TrvShowPlotWindowAt(state, 2);
+  settle(state.plot.window);
+  add("plot window", ToolbarProblems(lookup_widget(state.plot.window, "toolbar4")));
+  TrvClosePlotWindow(state);
+  TrvOpenTransferFunctionEditor(state, "SysHorHs");
+  GtkWidget* editor = state.transferFunctionEditor;
+  settle(editor);
+  add("transfer-function editor", ToolbarProblems(lookup_widget(editor, "toolbar5")));
+  add("transfer-function editor", ClippedCaptions(editor, lookup_widget(editor, "fixed23")));
+  gtk_widget_destroy(editor);
+  TrvOpenForcingFunctionEditor(state, 1);
+  editor = state.forcingFunctionEditor;
+  settle(editor);
+  add("forcing-function editor", ToolbarProblems(lookup_widget(editor, "toolbar6")));
+  add("forcing-function editor", ClippedCaptions(editor, lookup_widget(editor, "fixed24")));
+  gtk_widget_destroy(editor);
+  ProcessPendingEvents();
   return problems;
 }
 

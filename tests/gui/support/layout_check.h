@@ -12,6 +12,15 @@
 // got, or a caption running under the control it names. Empty when all is well.
 std::vector<std::string> ClippedCaptions(GtkWidget* window, GtkWidget* page);
 
+// Problems of the tool bar's buttons: a label cut off or wider than its button, buttons that
+// overlap, or a button beyond the tool bar's end. Empty when all is well.
+std::vector<std::string> ToolbarProblems(GtkWidget* toolbar);
+
+struct TrvGuiState;
+// Opens the plot window and both editors in turn and gives the problems of their tool bars
+// and of the captions and buttons of the editors (see above), each with its window's name.
+std::vector<std::string> ToolWindowProblems(TrvGuiState& state);
+
 // Shows every page of the main window in turn (the results notebook's pages one by one) and
 // calls visit with a short name of the page and the page's content.
 void VisitPages(GtkWidget* window,

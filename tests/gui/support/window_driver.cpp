@@ -166,7 +166,10 @@ void WindowDriver::Choose(const std::string& combo, int index) {
 void WindowDriver::Type(const std::string& entry, const std::string& text) {
   GtkWidget* widget = Find(entry);
   if (widget == nullptr) return;
-  if (GTK_IS_COMBO_BOX(widget)) widget = gtk_bin_get_child(GTK_BIN(widget));
+  if (!GTK_IS_ENTRY(widget)) {
+    ADD_FAILURE() << entry << " takes no typed text";
+    return;
+  }
   gtk_entry_set_text(GTK_ENTRY(widget), text.c_str());
   ProcessPendingEvents();
 }

@@ -32,7 +32,7 @@ class WindowDriver {
   // As the user does it; each runs the handlers and then the pending events.
   void Click(const std::string& name);  // buttons, tool buttons and menu items
   void Choose(const std::string& combo, int index);
-  void Type(const std::string& entry, const std::string& text);  // also into a combo's entry
+  void Type(const std::string& entry, const std::string& text);
   void Spin(const std::string& spin, double value);
   void Toggle(const std::string& check, bool active);
 

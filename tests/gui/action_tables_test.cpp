@@ -1,0 +1,391 @@
+// What each action of the main window and its editors does beyond its own setting: whether it
+// leaves the experiment marked as changed (the title's "*" and the save question before it is
+// replaced), which controls each driver enables, and that every button changes the axis or
+// device it names and nothing else.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "experiment/experiment_settings.h"
+#include "gui/experiment_files.h"
+#include "gui/main_window_enabling.h"
+#include "gui/main_window_handlers.h"
+#include "gui/main_window_refresh.h"
+#include "gui/support/window_driver.h"
+#include "gui/widget_builder.h"
+#include "gui/widget_lookup.h"
+#include "gui/window_controls.h"
+#include "numerics/array.h"
+#include "numerics/matrix.h"
+
+namespace {
+
+using Choice = TrvMessageDialogs::Choice;
+
+class ActionTables : public ::testing::Test {
+ public:
+  void SetUp() override { ASSERT_TRUE(window.Started()); }
+
+  std::string Title() { return gtk_window_get_title(GTK_WINDOW(window.State().mainWindow)); }
+
+  // Clicks a button of the open editor.
+  void ClickIn(GtkWidget* editor, const char* button) {
+    ASSERT_NE(editor, nullptr) << button;
+    gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, button)));
+    ProcessPendingEvents();
+  }
+
+  // Whether the program treats the experiment as changed: the title shows it, and quitting
+  // offers to save (answered Cancel, so nothing happens).
+  bool MarkedChanged() {
+    const bool star = !Title().empty() && Title().back() == '*';
+    window.asked.clear();
+    window.choices.push_back(Choice::kCancel);
+    window.answers.push_back(false);
+    TrvConfirmQuit(window.State());
+    const bool offersSave =
+        !window.asked.empty() && window.asked[0].rfind("Save changes to ", 0) == 0;
+    // Only one of the two answers was used.
+    if (offersSave) {
+      window.answers.clear();
+    } else {
+      window.choices.clear();
+    }
+    EXPECT_EQ(star, offersSave) << "the title and the question disagree";
+    return star && offersSave;
+  }
+
+  // The experiment as if just loaded or saved: nothing unsaved.
+  void MarkSaved() {
+    window.State().unsavedChanges = false;
+    TrvRefreshTitle(window.State());
+  }
+
+  std::unique_ptr<TrvExperimentSettings> Copy() {
+    auto copy = std::make_unique<TrvExperimentSettings>();
+    EXPECT_EQ(copy->LoadFromString(window.Experiment().ToString()), 1);
+    return copy;
+  }
+
+  WindowDriver window;
+};
+
+struct MarkCase {
+  const char* what;
+  std::function<void(ActionTables&, WindowDriver&)> act;
+  bool changed;  // how the experiment stands afterwards
+};
+
+TEST_F(ActionTables, EveryActionLeavesTheExperimentMarkedAsItStands) {
+  ASSERT_TRUE(RunCli({"new", window.Folder() + "/loaded.trv"}));
+  const auto editTransferFunction = [](const char* target) {
+    return [target](ActionTables& t, WindowDriver& w) {
+      w.State().openTransferFunctionEditor(w.State(), target);
+      GtkWidget* editor = w.State().transferFunctionEditor;
+      ASSERT_NE(editor, nullptr);
+      gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputNum")), "3");
+      t.ClickIn(editor, "bTFEditApply");
+    };
+  };
+  const auto editForcingFunction = [](int axis) {
+    return [axis](ActionTables& t, WindowDriver& w) {
+      w.State().openForcingFunctionEditor(w.State(), axis);
+      t.ClickIn(w.State().forcingFunctionEditor, "bFoFuEditApply");
+    };
+  };
+  const auto click = [](const char* button) {
+    return [button](ActionTables&, WindowDriver& w) { w.Click(button); };
+  };
+  const MarkCase cases[] = {
+      {"transfer-function editor, horizontal system", editTransferFunction("SysHorHs"), true},
+      {"transfer-function editor, vertical system", editTransferFunction("SysVertHs"), true},
+      {"transfer-function editor, mouse filter", editTransferFunction("MouseHs"), true},
+      {"transfer-function editor, joystick filter", editTransferFunction("JoyHs"), true},
+      {"transfer-function editor, keyboard filter", editTransferFunction("KeyHs"), true},
+      {"forcing-function editor, horizontal", editForcingFunction(1), true},
+      {"forcing-function editor, vertical", editForcingFunction(2), true},
+      {"horizontal sine list Default", click("bFoFuHorDefaultList"), true},
+      {"vertical sine list Default", click("bFoFuVertDefaultList"), true},
+      {"horizontal sine list Same as Vertical", click("bFoFuHorSame"), true},
+      {"vertical sine list Same as Horizontal", click("bFoFuVertSame"), true},
+      {"horizontal Randomize Phases", click("bFoFuHorRnd"), true},
+      {"vertical Randomize Phases", click("bFoFuVertRnd"), true},
+      {"System Same as Vertical", click("bSameHorHs"), true},
+      {"System Same as Horizontal", click("bSameVertHs"), true},
+      {"System horizontal Default", click("bDefaultHorHs"), true},
+      {"System vertical Default", click("bDefaultVertHs"), true},
+      {"mouse gain Default", click("bDefaultMouseGain"), true},
+      {"joystick gain Default", click("bDefaultJoyGain"), true},
+      {"keyboard gain Default", click("bDefaultKeyGain"), true},
+      {"mouse filter Default", click("bDefaultMouseHs"), true},
+      {"joystick filter Default", click("bDefaultJoyHs"), true},
+      {"keyboard filter Default", click("bDefaultKeyHs"), true},
+      {"a typed setting", [](ActionTables&, WindowDriver& w) { w.Type("tbSubjectName", "S2"); },
+       true},
+      {"a run",
+       [](ActionTables&, WindowDriver& w) {
+         w.answers.push_back(false);
+         w.Click("bToolRun");
+       },
+       true},
+      // Replacing the experiment leaves it as the file or the defaults hold it.
+      {"a load",
+       [](ActionTables& t, WindowDriver& w) {
+         w.State().unsavedChanges = true;
+         w.choices.push_back(Choice::kDiscard);
+         w.files.push_back(w.Folder() + "/loaded.trv");
+         w.Click("open1");
+         (void)t;
+       },
+       false},
+      {"New",
+       [](ActionTables&, WindowDriver& w) {
+         w.State().unsavedChanges = true;
+         w.choices.push_back(Choice::kDiscard);
+         w.Click("bToolNew");
+       },
+       false},
+  };
+  for (const MarkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MarkSaved();
+    ASSERT_FALSE(MarkedChanged());
+    c.act(*this, window);
+    EXPECT_EQ(MarkedChanged(), c.changed);
+    // Stored runs would make the sine buttons ask first; each case starts without them.
+    if (window.Experiment().GetOutputSettings()->GetRawData() != nullptr) {
+      window.answers.push_back(true);
+      TrvConfirmDiscardRuns(window.State());
+    }
+  }
+}
+
+// What a control enables, as every one of its drivers leaves it: the control itself, its twin
+// on another page, and a load of a file that holds the setting.
+struct EnablingRule {
+  const char* what;
+  // Sets the driving setting to its index'th value through driver.
+  std::vector<std::function<void(WindowDriver&, int value)>> drivers;
+  int values;
+  std::function<void(WindowDriver&, int value)> check;
+};
+
+TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
+  const auto choose = [](const char* combo) {
+    return [combo](WindowDriver& w, int value) { w.Choose(combo, value); };
+  };
+  const auto toggle = [](const char* check) {
+    return [check](WindowDriver& w, int value) { w.Toggle(check, value != 0); };
+  };
+  // A file written with the setting changed, then opened.
+  const auto load = [](std::function<void(TrvExperimentSettings&, int)> set) {
+    return [set](WindowDriver& w, int value) {
+      TrvExperimentSettings file;
+      set(file, value);
+      const std::string path = w.Folder() + "/rule.trv";
+      ASSERT_EQ(file.SaveToFile(path), 1);
+      w.State().unsavedChanges = false;
+      w.files.push_back(path);
+      w.Click("bToolOpen");
+    };
+  };
+  const int devices[] = {1, 2, 4};
+  const auto sensitive = [](WindowDriver& w, const std::string& name) {
+    return TrvIsSensitive(w.State(), name);
+  };
+  const EnablingRule rules[] = {
+      {"step settings by task",
+       {choose("cbSysType"), choose("cbSysType_2"),
+        load([](TrvExperimentSettings& e, int v) { e.GetGeneralSettings()->SetTaskType(v + 1); })},
+       4,
+       [sensitive](WindowDriver& w, int task) {
+         for (const std::string& name : TrvStepControls()) {
+           EXPECT_EQ(sensitive(w, name), task == 3) << name;
+           EXPECT_EQ(sensitive(w, TrvCaptionName(name)), task == 3) << name;
+         }
+         EXPECT_EQ(sensitive(w, "sbTargetSize"), task != 3);
+       }},
+      {"axis controls by dimension",
+       {choose("cbSysDim"), choose("cbSysDim_2"),
+        load([](TrvExperimentSettings& e, int v) { e.GetGeneralSettings()->SetDimension(v + 1); })},
+       3,
+       [sensitive](WindowDriver& w, int axes) {
+         for (int axis = 0; axis < 2; ++axis) {
+           const bool used = ((axes + 1) & (axis + 1)) != 0;
+           for (const std::string& name : TrvAxisControls(axis)) {
+             EXPECT_EQ(sensitive(w, name), used) << name;
+           }
+         }
+       }},
+      {"device controls by device",
+       {choose("cbInputDevice"), choose("cbInputDevice_2"),
+        load([devices](TrvExperimentSettings& e, int v) {
+          e.GetGeneralSettings()->SetInputDevice(devices[v]);
+        })},
+       3,
+       [sensitive, devices](WindowDriver& w, int device) {
+         for (int each : devices) {
+           for (const std::string& name : TrvDeviceControls(each)) {
+             EXPECT_EQ(sensitive(w, name), each == devices[device]) << name;
+           }
+         }
+       }},
+      {"predictor order by No Predictor",
+       {toggle("chkNoPredictor"),
+        load([](TrvExperimentSettings& e, int v) { e.GetSystemSettings()->SetPredictorOn(!v); })},
+       2,
+       [sensitive](WindowDriver& w, int none) {
+         EXPECT_EQ(sensitive(w, "cbPredictorOrder"), none == 0);
+       }},
+      {"resolution by Full Screen",
+       {toggle("chkFullScreen"),
+        load([](TrvExperimentSettings& e, int v) { e.GetGeneralSettings()->SetWindowed(!v); })},
+       2,
+       [sensitive](WindowDriver& w, int full) {
+         EXPECT_EQ(sensitive(w, "cbGraphicsRes"), full == 0);
+       }},
+  };
+  for (const EnablingRule& rule : rules) {
+    for (std::size_t d = 0; d < rule.drivers.size(); ++d) {
+      // Every value after every other, so that no rule only holds from its starting state.
+      for (int from = 0; from < rule.values; ++from) {
+        for (int to = 0; to < rule.values; ++to) {
+          SCOPED_TRACE(std::string(rule.what) + ", driver " + std::to_string(d) + ", " +
+                       std::to_string(from) + " -> " + std::to_string(to));
+          rule.drivers[d](window, from);
+          rule.drivers[d](window, to);
+          rule.check(window, to);
+        }
+      }
+    }
+  }
+}
+
+// Each button changes exactly what its caption names: its axis or device, in its direction.
+struct ButtonCase {
+  const char* button;
+  std::function<void(TrvExperimentSettings&)> expect;
+};
+
+TEST_F(ActionTables, EveryButtonWritesItsOwnAxisOrDevice) {
+  // Every value that a button could confuse with another starts apart from it.
+  const auto distinct = [](TrvExperimentSettings& e) {
+    TrvSystemSettings& system = *e.GetSystemSettings();
+    system.SetHorizontalSystem(new TrvMatrix("2 0; 0 1;"));
+    system.SetVerticalSystem(new TrvMatrix("3 0; 1 1;"));
+    TrvInputSettings& input = *e.GetInputSettings();
+    input.SetMouseGain(2.0);
+    input.SetJoystickGain(3.0);
+    input.SetKeyboardGain(4.0);
+    input.SetMouseFilter(new TrvMatrix("5 0; 5 1;"));
+    input.SetJoystickFilter(new TrvMatrix("6 0; 6 1;"));
+    input.SetKeyboardFilter(new TrvMatrix("7 0; 7 1;"));
+    TrvForcingFunctionSettings& forcing = *e.GetForcingFunctionSettings();
+    forcing.RandomisePhases(0);
+    forcing.RandomisePhases(1);
+    e.GetGeneralSettings()->SetDimension(3);
+  };
+  using E = TrvExperimentSettings;
+  const auto copySines = [](E& e, int to) {
+    TrvForcingFunctionSettings& forcing = *e.GetForcingFunctionSettings();
+    forcing.SetSineTable(to, TrvMatrix::CopyFrom(*forcing.GetSineTable(1 - to)));
+    forcing.SetMultiples(to, forcing.GetMultiples(1 - to)->Copy());
+  };
+  const ButtonCase cases[] = {
+      {"bSameHorHs",
+       [](E& e) {
+         e.GetSystemSettings()->SetHorizontalSystem(
+             TrvMatrix::CopyFrom(*e.GetSystemSettings()->GetVerticalSystem()));
+       }},
+      {"bSameVertHs",
+       [](E& e) {
+         e.GetSystemSettings()->SetVerticalSystem(
+             TrvMatrix::CopyFrom(*e.GetSystemSettings()->GetHorizontalSystem()));
+       }},
+      {"bDefaultHorHs", [](E& e) { e.GetSystemSettings()->ResetHorizontalSystem(); }},
+      {"bDefaultVertHs", [](E& e) { e.GetSystemSettings()->ResetVerticalSystem(); }},
+      {"bFoFuHorSame", [copySines](E& e) { copySines(e, 0); }},
+      {"bFoFuVertSame", [copySines](E& e) { copySines(e, 1); }},
+      {"bDefaultMouseGain", [](E& e) { e.GetInputSettings()->SetMouseGain(1.0); }},
+      {"bDefaultJoyGain", [](E& e) { e.GetInputSettings()->SetJoystickGain(1.0); }},
+      {"bDefaultKeyGain", [](E& e) { e.GetInputSettings()->SetKeyboardGain(1.0); }},
+      {"bDefaultMouseHs", [](E& e) { e.GetInputSettings()->ResetMouseFilter(); }},
+      {"bDefaultJoyHs", [](E& e) { e.GetInputSettings()->ResetJoystickFilter(); }},
+      {"bDefaultKeyHs", [](E& e) { e.GetInputSettings()->ResetKeyboardFilter(); }},
+  };
+  for (const ButtonCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    distinct(window.Experiment());
+    window.State().refreshMainWindow(window.State());
+    std::unique_ptr<TrvExperimentSettings> expected = Copy();
+    window.Click(c.button);
+    c.expect(*expected);
+    EXPECT_EQ(window.Experiment().ToString(), expected->ToString());
+  }
+}
+
+TEST_F(ActionTables, EachEditorStoresIntoTheAxisOrDeviceItWasOpenedFor) {
+  using E = TrvExperimentSettings;
+  struct EditorCase {
+    const char* what;
+    std::function<void(ActionTables&, WindowDriver&)> edit;
+    std::function<void(E&)> expect;
+  };
+  const auto transferFunction = [](const char* target) {
+    return [target](ActionTables& t, WindowDriver& w) {
+      w.State().openTransferFunctionEditor(w.State(), target);
+      GtkWidget* editor = w.State().transferFunctionEditor;
+      ASSERT_NE(editor, nullptr);
+      gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputNum")), "9");
+      gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputDenom")), "9 1");
+      t.ClickIn(editor, "bTFEditApply");
+    };
+  };
+  // The forcing-function editor with its first amplitude edited.
+  const auto sines = [](int axis) {
+    return [axis](ActionTables& t, WindowDriver& w) {
+      w.State().openForcingFunctionEditor(w.State(), axis);
+      GtkWidget* editor = w.State().forcingFunctionEditor;
+      ASSERT_NE(editor, nullptr);
+      GtkTreeModel* model =
+          gtk_tree_view_get_model(GTK_TREE_VIEW(lookup_widget(editor, "tvFoFuEdit")));
+      GtkTreeIter first;
+      ASSERT_TRUE(gtk_tree_model_get_iter_first(model, &first));
+      gtk_list_store_set(GTK_LIST_STORE(model), &first, 1, 0.125, -1);
+      t.ClickIn(editor, "bFoFuEditApply");
+    };
+  };
+  const auto amplitude = [](int axis) {
+    return [axis](E& e) {
+      TrvMatrix* table = TrvMatrix::CopyFrom(*e.GetForcingFunctionSettings()->GetSineTable(axis));
+      table->At(0, 0) = 0.125;
+      e.GetForcingFunctionSettings()->SetSineTable(axis, table);
+    };
+  };
+  const EditorCase cases[] = {
+      {"horizontal system", transferFunction("SysHorHs"),
+       [](E& e) { e.GetSystemSettings()->SetHorizontalSystem(new TrvMatrix("9 0; 9 1;")); }},
+      {"vertical system", transferFunction("SysVertHs"),
+       [](E& e) { e.GetSystemSettings()->SetVerticalSystem(new TrvMatrix("9 0; 9 1;")); }},
+      {"mouse filter", transferFunction("MouseHs"),
+       [](E& e) { e.GetInputSettings()->SetMouseFilter(new TrvMatrix("9 0; 9 1;")); }},
+      {"joystick filter", transferFunction("JoyHs"),
+       [](E& e) { e.GetInputSettings()->SetJoystickFilter(new TrvMatrix("9 0; 9 1;")); }},
+      {"keyboard filter", transferFunction("KeyHs"),
+       [](E& e) { e.GetInputSettings()->SetKeyboardFilter(new TrvMatrix("9 0; 9 1;")); }},
+      {"horizontal sines", sines(1), amplitude(0)},
+      {"vertical sines", sines(2), amplitude(1)},
+  };
+  for (const EditorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<E> expected = Copy();
+    c.edit(*this, window);
+    c.expect(*expected);
+    EXPECT_EQ(window.Experiment().ToString(), expected->ToString());
+  }
+}
+
+}  // namespace
