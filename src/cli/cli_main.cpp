@@ -107,10 +107,10 @@ std::string TrvCliUsageOf(const std::string& command) {
        "  tarvik-cli new OUT.trv [--task pursuit|compensatory|disturbance|step] [--axes h|v|hv]\n"
        "      [--time SECONDS] [--rate HZ] [--system \"NUM; DEN\"] [--vsystem \"NUM; DEN\"]\n"
        "      [--device mouse|joystick|keyboard] [--delay SECONDS] [--name NAME]\n"
-       "      [--subject NAME] [--average] [--window start|end] [--force]\n"
+       "      [--subject NAME] [--average] [--window start|end] [--preview SECONDS] [--force]\n"
        "      HZ is one of 100 80 75 50 35 25 20 10 5; SECONDS of --time up to 1400; --window end\n"
-       "      analyses the last samples of the run, after a run-in; --force replaces a file that\n"
-       "      holds logged runs\n"},
+       "      analyses the last samples of the run, after a run-in; --preview shows a pursuit\n"
+       "      task's path up to 2 s ahead; --force replaces a file that holds logged runs\n"},
       {"info", "  tarvik-cli info FILE.trv\n"},
       {"simulate",
        "  tarvik-cli simulate IN.trv -o OUT.trv [--gain K] [--lead TL] [--lag TI]\n"
