@@ -114,7 +114,8 @@ std::string TrvCliUsageOf(const std::string& command) {
       {"info", "  tarvik-cli info FILE.trv\n"},
       {"simulate",
        "  tarvik-cli simulate IN.trv -o OUT.trv [--gain K] [--lead TL] [--lag TI]\n"
-       "      [--tau SECONDS] [--remnant SD] [--seed N] [--runs N]\n"},
+       "      [--tau SECONDS] [--remnant SD] [--seed N] [--runs N] [--preview-gain KF]\n"
+       "      KF adds KF times the target's value preview time - tau ahead (pursuit task)\n"},
       {"run", "  tarvik-cli run IN.trv -o OUT.trv      (a tracking run in a window)\n"},
       {"analyse", "  tarvik-cli analyse FILE.trv [--csv]\n"},
       {"export", "  tarvik-cli export FILE.trv [--raw RAW.m] [--est EST.m] [--append]\n"},

@@ -20,8 +20,10 @@ const long long kMostRuns = 1000;
 int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
   const char* kName = "simulate";
   TrvCliArguments a;
-  std::string problem = TrvCliSplitArguments(
-      args, {"-o", "--gain", "--lead", "--lag", "--tau", "--remnant", "--seed", "--runs"}, {}, a);
+  std::string problem = TrvCliSplitArguments(args,
+                                             {"-o", "--gain", "--lead", "--lag", "--tau",
+                                              "--remnant", "--seed", "--runs", "--preview-gain"},
+                                             {}, a);
   if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   if (a.positional.size() != 1) return TrvCliUsage(kName, "give one experiment file", err);
   if (!a.values.count("-o") || a.values["-o"].empty()) {
@@ -35,11 +37,10 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
     const char* option;
     double* value;
   };
-  const NumberOption numbers[] = {{"--gain", &subject.gain},
-                                  {"--lead", &subject.lead},
-                                  {"--lag", &subject.lag},
-                                  {"--tau", &subject.delay},
-                                  {"--remnant", &subject.remnant}};
+  const NumberOption numbers[] = {
+      {"--gain", &subject.gain},       {"--lead", &subject.lead},
+      {"--lag", &subject.lag},         {"--tau", &subject.delay},
+      {"--remnant", &subject.remnant}, {"--preview-gain", &subject.previewGain}};
   for (const NumberOption& n : numbers) {
     if (a.values.count(n.option) && !TrvCliReadNumber(a.values[n.option], *n.value)) {
       return TrvCliUsage(
@@ -99,7 +100,12 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
       << "\n";
   out << "subject: K " << TrvFormatDouble(subject.gain) << ", TL " << TrvFormatDouble(subject.lead)
       << " s, TI " << TrvFormatDouble(subject.lag) << " s, tau " << TrvFormatDouble(subject.delay)
-      << " s, remnant " << TrvFormatDouble(subject.remnant) << ", seed " << firstSeed << "\n";
+      << " s, remnant " << TrvFormatDouble(subject.remnant) << ", seed " << firstSeed;
+  if (subject.previewGain != 0.0) {
+    out << ", preview gain " << TrvFormatDouble(subject.previewGain) << " on the path "
+        << TrvFormatDouble(general->ShowsPreview() ? general->GetPreviewTime() : 0.0) << " s ahead";
+  }
+  out << "\n";
   out << "saved to " << output << "\n";
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
   return TrvCliFinishRun(controller, output, err);
