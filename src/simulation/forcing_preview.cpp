@@ -11,8 +11,8 @@ namespace {
 
 // The path is drawn in this many stretches of falling opacity.
 const int kFadeSteps = 8;
-// Opacity of the last stretch; the first is opaque, the target's own colour.
-const float kLastAlpha = 0.15f;
+// Brightness of the last stretch; the first has the target's own colour.
+const float kLastLevel = 0.15f;
 // Pixels between the end of the longest one-axis path and the window's edge.
 const float kEdgeGap = 20.0f;
 
@@ -23,21 +23,60 @@ void TrvForcingPreview::Set(double previewTime, double samplePeriod, const TrvMa
   previewTime_ = 0.0;
   const TrvMatrix* tables[2] = {sinesX, sinesY};
   for (int axis = 0; axis < 2; ++axis) {
-    sines_[axis].reset();
-    if (tables[axis] == nullptr || !tables[axis]->IsValid()) continue;
-    sines_[axis].reset(new TrvFunctionSineSum());
-    sines_[axis]->SetFromMatrix(*tables[axis]);
+    sines_[axis].clear();
+    const TrvMatrix* table = tables[axis];
+    if (table == nullptr || !table->IsValid() || table->Cols() != 3) continue;
+    for (int r = 0; r < table->Rows(); ++r) {
+      Sine sine;
+      sine.amplitude = table->At(r, 0);
+      sine.frequency = table->At(r, 1);
+      sine.phase = table->At(r, 2);
+      sines_[axis].push_back(sine);
+    }
   }
   if (!(samplePeriod > 0.0) || !std::isfinite(samplePeriod)) return;
   if (!(previewTime > 0.0) || !std::isfinite(previewTime)) return;
   samplePeriod_ = samplePeriod;
   previewTime_ = previewTime;
+  const double wanted = std::ceil(previewTime_ / samplePeriod_ - 1e-9);
+  steps_ = static_cast<int>(std::min<double>(kMaxPoints, std::max(1.0, wanted)));
+  const double step = previewTime_ / steps_;
+  for (std::vector<Sine>& axis : sines_) {
+    for (Sine& sine : axis) {
+      sine.stepCos = std::cos(sine.frequency * step);
+      sine.stepSin = std::sin(sine.frequency * step);
+    }
+  }
 }
 
 double TrvForcingPreview::ValueAt(int axis, double t) const {
-  if (axis < 0 || axis > 1 || !sines_[axis] || t < 0.0) return 0.0;
+  if (axis < 0 || axis > 1 || t < 0.0) return 0.0;
+  double sum = 0.0;
+  for (const Sine& sine : sines_[axis])
+    sum += sine.amplitude * std::sin(sine.frequency * t + sine.phase);
   // Through single precision, as the loop hands the forcing value to the display.
-  return static_cast<double>(static_cast<float>(sines_[axis]->Evaluate(t)));
+  return static_cast<double>(static_cast<float>(sum));
+}
+
+// The axis's forcing value at the current point of the path, then one step further along it.
+double TrvForcingPreview::NextValue(int axis) {
+  double sum = 0.0;
+  for (Sine& sine : sines_[axis]) {
+    sum += sine.amplitude * sine.sin;
+    const double s = sine.sin * sine.stepCos + sine.cos * sine.stepSin;
+    sine.cos = sine.cos * sine.stepCos - sine.sin * sine.stepSin;
+    sine.sin = s;
+  }
+  return sum;
+}
+
+void TrvForcingPreview::StartAt(double t) {
+  for (std::vector<Sine>& axis : sines_) {
+    for (Sine& sine : axis) {
+      sine.sin = std::sin(sine.frequency * t + sine.phase);
+      sine.cos = std::cos(sine.frequency * t + sine.phase);
+    }
+  }
 }
 
 float TrvForcingPreview::TimeScale(float length) {
@@ -48,8 +87,7 @@ float TrvForcingPreview::TimeScale(float length) {
 void TrvForcingPreview::Draw(const TrvRuntimeState& state, TrvDrawing& drawing,
                              const TrvPreviewGeometry& g) {
   if (!IsActive() || (!g.hasX && !g.hasY)) return;
-  const double wanted = std::ceil(previewTime_ / samplePeriod_ - 1e-9);
-  const int steps = static_cast<int>(std::min<double>(kMaxPoints, std::max(1.0, wanted)));
+  const int steps = steps_;
   const double step = previewTime_ / steps;
   const double now = state.GetForcingTime();
   const TrvMatrix& gains = state.ForcingGains();
@@ -57,12 +95,17 @@ void TrvForcingPreview::Draw(const TrvRuntimeState& state, TrvDrawing& drawing,
   const float rightward = TimeScale(g.width);
 
   points_[0] = {g.targetX, g.targetY};
+  StartAt(now + step);
   for (int i = 1; i <= steps; ++i) {
     const double ahead = i * step;
+    // Before the run the target rests at the centre.
+    const bool started = now + ahead >= 0.0;
+    const double fx = NextValue(0);
+    const double fy = NextValue(1);
     float x = g.centreX;
     float y = g.centreY;
-    if (g.hasX) x += static_cast<float>(ValueAt(0, now + ahead) * gains.At(0, 0)) * g.scaleX;
-    if (g.hasY) y += static_cast<float>(ValueAt(1, now + ahead) * gains.At(0, 1)) * g.scaleY;
+    if (g.hasX && started) x += static_cast<float>(fx * gains.At(0, 0)) * g.scaleX;
+    if (g.hasY && started) y += static_cast<float>(fy * gains.At(0, 1)) * g.scaleY;
     if (!g.hasY) y = g.targetY + static_cast<float>(ahead) * upward;
     if (!g.hasX) x = g.targetX + static_cast<float>(ahead) * rightward;
     points_[i] = {x, y};
@@ -73,8 +116,10 @@ void TrvForcingPreview::Draw(const TrvRuntimeState& state, TrvDrawing& drawing,
     const int first = piece * steps / kFadeSteps;
     const int last = (piece + 1) * steps / kFadeSteps;
     if (last <= first) continue;
-    const float alpha = 1.0f - (1.0f - kLastAlpha) * piece / (kFadeSteps - 1);
-    drawing.SetColor(1.0f, 1.0f, 1.0f, alpha);
+    // Faded towards the black background as opaque grey: the same look as blending, which
+    // a software rasteriser draws several times slower.
+    const float level = 1.0f - (1.0f - kLastLevel) * piece / std::max(1, kFadeSteps - 1);
+    drawing.SetColor(level, level, level);
     drawing.LineStrip(points_ + first, last - first + 1, false);
   }
 }

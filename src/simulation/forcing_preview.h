@@ -1,14 +1,14 @@
 // The target's path ahead in a pursuit display with preview: the forcing function's sines of
-// each axis, evaluated afresh every frame from now to now + the preview time, drawn as a thin
+// each axis, evaluated afresh every frame from now to now + the preview time (each sine once
+// per frame, then stepped along the path by rotation, which costs no further sine), drawn as a thin
 // line from the target that fades towards its end. One axis: the path against a time axis
 // across the screen's other direction (time runs upwards for the horizontal axis, to the right
 // for the vertical one); two axes: the future positions themselves. Drawing reads the state and
 // never writes it, so a run logs the same rows with and without preview.
 #pragma once
 
-#include <memory>
+#include <vector>
 
-#include "signals/function_sine_sum.h"
 #include "simulation/drawing.h"
 
 class TrvMatrix;
@@ -53,7 +53,22 @@ class TrvForcingPreview {
   void Draw(const TrvRuntimeState& state, TrvDrawing& drawing, const TrvPreviewGeometry& g);
 
  private:
-  std::unique_ptr<TrvFunctionSineSum> sines_[2];  // null: the axis has no sines
+  // Sets every sine to its value at t, for NextValue to step from.
+  void StartAt(double t);
+  double NextValue(int axis);
+
+  // One sine of an axis: a sin(w t + phase), and the rotation by w over one step of the path.
+  struct Sine {
+    double amplitude = 0.0;
+    double frequency = 0.0;  // rad/s
+    double phase = 0.0;      // rad
+    double stepCos = 1.0;
+    double stepSin = 0.0;
+    double sin = 0.0;  // along the path while drawing
+    double cos = 1.0;
+  };
+  std::vector<Sine> sines_[2];  // empty: the axis has no sines
+  int steps_ = 1;               // of the path, up to kMaxPoints
   double previewTime_ = 0.0;
   double samplePeriod_ = 0.02;
   TrvPoint points_[kMaxPoints + 1];

@@ -22,12 +22,16 @@ double Forcing(double t) {
   return 0.5 * std::sin(1.3 * t + 0.2);
 }
 
-// The open white strips of a frame (the target is a closed one), joined into one path.
-std::vector<TrvPoint> PreviewPath(const TrvRecordingDrawing& drawing, std::vector<float>* alphas) {
+// The open grey strips of a frame (the target is a closed one), joined into one path, with the
+// brightness of each stretch.
+std::vector<TrvPoint> PreviewPath(const TrvRecordingDrawing& drawing, std::vector<float>* levels) {
   std::vector<TrvPoint> path;
-  for (const TrvRecordedShape& shape : drawing.InColor(1, 1, 1)) {
-    if (shape.kind != TrvRecordedShape::LineStrip) continue;
-    if (alphas != nullptr) alphas->push_back(shape.color.alpha);
+  for (const TrvRecordedShape& shape : drawing.shapes) {
+    const TrvColor& c = shape.color;
+    if (shape.kind != TrvRecordedShape::LineStrip || c.red != c.green || c.green != c.blue) {
+      continue;
+    }
+    if (levels != nullptr) levels->push_back(c.red * c.alpha);
     // Each stretch starts where the one before ended.
     const std::size_t skip = path.empty() ? 0 : 1;
     path.insert(path.end(), shape.points.begin() + skip, shape.points.end());
@@ -80,8 +84,8 @@ TEST(PreviewDisplay, DrawsTheSinesAheadOfTheTargetFadingTowardsTheEnd) {
     const float targetX = kWidth / 2.0f + (x ? static_cast<float>(Forcing(now)) * sx : 0.0f);
     const float targetY = kHeight / 2.0f + (y ? static_cast<float>(Forcing(now)) * sy : 0.0f);
 
-    std::vector<float> alphas;
-    const std::vector<TrvPoint> points = PreviewPath(drawing, &alphas);
+    std::vector<float> levels;
+    const std::vector<TrvPoint> points = PreviewPath(drawing, &levels);
     // 0.5 s at the 0.01 s sample time: the target and 50 points ahead.
     ASSERT_EQ(points.size(), 51u);
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -92,11 +96,11 @@ TEST(PreviewDisplay, DrawsTheSinesAheadOfTheTargetFadingTowardsTheEnd) {
       EXPECT_NEAR(points[i].x, expectX, 0.01) << i;
       EXPECT_NEAR(points[i].y, expectY, 0.01) << i;
     }
-    // Opaque in the target's colour at the target, fainter with every stretch ahead.
-    ASSERT_GE(alphas.size(), 4u);
-    EXPECT_EQ(alphas.front(), 1.0f);
-    for (std::size_t i = 1; i < alphas.size(); ++i) EXPECT_LT(alphas[i], alphas[i - 1]);
-    EXPECT_LE(alphas.back(), 0.2f);
+    // The target's colour at the target, fainter with every stretch ahead.
+    ASSERT_GE(levels.size(), 4u);
+    EXPECT_EQ(levels.front(), 1.0f);
+    for (std::size_t i = 1; i < levels.size(); ++i) EXPECT_LT(levels[i], levels[i - 1]);
+    EXPECT_LE(levels.back(), 0.2f);
   }
 }
 
