@@ -9,8 +9,6 @@
 
 namespace {
 
-// The path is drawn in this many stretches of falling opacity.
-const int kFadeSteps = 8;
 // Brightness of the last stretch; the first has the target's own colour.
 const float kLastLevel = 0.15f;
 // Pixels between the end of the longest one-axis path and the window's edge.
@@ -112,14 +110,7 @@ void TrvForcingPreview::Draw(const TrvRuntimeState& state, TrvDrawing& drawing,
   }
 
   drawing.SetLineWidth(1.0f);
-  for (int piece = 0; piece < kFadeSteps; ++piece) {
-    const int first = piece * steps / kFadeSteps;
-    const int last = (piece + 1) * steps / kFadeSteps;
-    if (last <= first) continue;
-    // Faded towards the black background as opaque grey: the same look as blending, which
-    // a software rasteriser draws several times slower.
-    const float level = 1.0f - (1.0f - kLastLevel) * piece / std::max(1, kFadeSteps - 1);
-    drawing.SetColor(level, level, level);
-    drawing.LineStrip(points_ + first, last - first + 1, false);
-  }
+  // Faded towards the black background rather than blended into it: the same look, and
+  // one strip that a software rasteriser draws as fast as an unshaded one.
+  drawing.FadingLineStrip(points_, steps + 1, 1.0f, 1.0f, 1.0f, kLastLevel);
 }

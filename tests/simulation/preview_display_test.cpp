@@ -22,19 +22,17 @@ double Forcing(double t) {
   return 0.5 * std::sin(1.3 * t + 0.2);
 }
 
-// The open grey strips of a frame (the target is a closed one), joined into one path, with the
-// brightness of each stretch.
+// The grey segments of a frame (the target is a white closed strip, cursor and predictor are
+// coloured), joined into one path, with the brightness of each segment.
 std::vector<TrvPoint> PreviewPath(const TrvRecordingDrawing& drawing, std::vector<float>* levels) {
   std::vector<TrvPoint> path;
   for (const TrvRecordedShape& shape : drawing.shapes) {
     const TrvColor& c = shape.color;
-    if (shape.kind != TrvRecordedShape::LineStrip || c.red != c.green || c.green != c.blue) {
-      continue;
-    }
+    if (shape.kind != TrvRecordedShape::Line || c.red != c.green || c.green != c.blue) continue;
     if (levels != nullptr) levels->push_back(c.red * c.alpha);
-    // Each stretch starts where the one before ended.
-    const std::size_t skip = path.empty() ? 0 : 1;
-    path.insert(path.end(), shape.points.begin() + skip, shape.points.end());
+    // Each segment starts where the one before ended.
+    if (path.empty()) path.push_back(shape.points.at(0));
+    path.push_back(shape.points.at(1));
   }
   return path;
 }
@@ -96,8 +94,8 @@ TEST(PreviewDisplay, DrawsTheSinesAheadOfTheTargetFadingTowardsTheEnd) {
       EXPECT_NEAR(points[i].x, expectX, 0.01) << i;
       EXPECT_NEAR(points[i].y, expectY, 0.01) << i;
     }
-    // The target's colour at the target, fainter with every stretch ahead.
-    ASSERT_GE(levels.size(), 4u);
+    // The target's colour at the target, fainter with every segment ahead.
+    ASSERT_EQ(levels.size(), 50u);
     EXPECT_EQ(levels.front(), 1.0f);
     for (std::size_t i = 1; i < levels.size(); ++i) EXPECT_LT(levels[i], levels[i - 1]);
     EXPECT_LE(levels.back(), 0.2f);

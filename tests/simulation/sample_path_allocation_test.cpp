@@ -108,9 +108,9 @@ class NullDrawing : public TrvDrawing {
   void Translate(float, float) override {}
   void Scale(float, float) override {}
   void Rotate(float) override {}
-  void Line(float, float, float, float) override {}
+  void Line(float, float, float, float) override { ++lines; }
   void Lines(const TrvPoint*, int) override {}
-  void LineStrip(const TrvPoint*, int count, bool) override { points += count; }
+  void LineStrip(const TrvPoint*, int, bool) override {}
   void Triangle(const TrvPoint&, const TrvPoint&, const TrvPoint&) override {}
   void FilledPolygon(const TrvPoint*, int) override {}
   void OutlinedPolygon(const TrvPoint*, int) override {}
@@ -118,7 +118,7 @@ class NullDrawing : public TrvDrawing {
   void OutlinedRectangle(float, float, float, float) override {}
   void Text(float, float, const std::string&, TrvFont) override {}
   int TextWidth(const std::string&, TrvFont) const override { return 0; }
-  long points = 0;
+  long lines = 0;
 };
 
 TEST(SamplePathAllocation, DrawingThePreviewPathAllocatesNothing) {
@@ -141,8 +141,8 @@ TEST(SamplePathAllocation, DrawingThePreviewPathAllocatesNothing) {
     }
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
-    // 2 s at 0.01 s: 201 points per frame, in stretches sharing their ends.
-    EXPECT_GT(drawing.points, 100 * 200);
+    // 2 s at 0.01 s: 200 segments per frame, besides the cursor's.
+    EXPECT_GT(drawing.lines, 100 * 200);
   }
 }
 
