@@ -262,10 +262,30 @@ TEST_F(CliCommands, FitPrintsTheSubjectsParametersOrTheirExactCsv) {
             0);
   const TrvCliOutcome report = RunCli({"fit", Path("data.trv")});
   ASSERT_EQ(report.code, 0) << report.err;
-  for (const char* piece :
-       {"== horizontal axis", "== vertical axis", "model:     lead-lag", "K:         2 +- ",
-        "TL:        0.3", "TI:        0.1", "tau:       0.19999", "residual:  rms "}) {
-    EXPECT_NE(report.out.find(piece), std::string::npos) << piece << "\n" << report.out;
+  // Without remnant and with the window after the run-in every bin is right to 0.001 %, so the
+  // fit must find the subject's own parameters to within 0.1 % of each.
+  struct Parameter {
+    const char* key;
+    double subject;
+  };
+  const Parameter subject[] = {{"K:", 2.0}, {"TL:", 0.3}, {"TI:", 0.1}, {"tau:", 0.2}};
+  for (const char* axis : {"== horizontal axis", "== vertical axis"}) {
+    SCOPED_TRACE(axis);
+    const std::size_t begin = report.out.find(axis);
+    ASSERT_NE(begin, std::string::npos) << report.out;
+    const std::string section = report.out.substr(begin, report.out.find("== ", begin + 3) - begin);
+    EXPECT_NE(section.find("model:     lead-lag"), std::string::npos) << section;
+    EXPECT_NE(section.find("residual:  rms "), std::string::npos) << section;
+    for (const Parameter& p : subject) {
+      const std::size_t at = section.find(std::string("\n  ") + p.key);
+      ASSERT_NE(at, std::string::npos) << p.key << "\n" << section;
+      std::istringstream value(section.substr(at + 3 + std::strlen(p.key)));
+      double fitted = NAN;
+      std::string plusMinus;
+      value >> fitted >> plusMinus;
+      EXPECT_NEAR(fitted, p.subject, 1e-3 * p.subject) << p.key << "\n" << section;
+      EXPECT_EQ(plusMinus, "+-") << p.key << ": a free parameter has a standard error";
+    }
   }
   const TrvCliOutcome gainOnly = RunCli({"fit", Path("data.trv"), "--model", "gain-delay"});
   ASSERT_EQ(gainOnly.code, 0) << gainOnly.err;
