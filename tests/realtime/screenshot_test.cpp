@@ -79,29 +79,46 @@ class CapturingDrawing : public TrvGLDrawing {
   std::vector<unsigned char> pixels;
 };
 
-TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
-  ASSERT_TRUE(HoldXDisplay()) << "no X display to open the tracking window on";
+// A pursuit task without predictor on the given axes, its window open and its frames
+// captured, the count-down over.
+struct PursuitWindow {
+  explicit PursuitWindow(int dimension, double previewTime = 0.0) {
+    TrvGeneralSettings* general = experiment.GetGeneralSettings();
+    general->SetTaskType(TrvTask::kPursuit);
+    general->SetDimension(dimension);
+    general->SetPreviewTime(previewTime);
+    experiment.GetSystemSettings()->SetPredictorOn(false);
+    engine.SetExperiment(&experiment);
+  }
+  // The window and the capture; false when the window cannot be opened.
+  bool Open() {
+    if (engine.Init() != 1) return false;
+    auto capture = std::make_unique<CapturingDrawing>();
+    frame = capture.get();
+    engine.GetGraphicsEngine()->SetDrawing(std::move(capture));
+    engine.GetRuntimeState()->SetCountDown(0.0);
+    return true;
+  }
+
   TrvExperimentSettings experiment;
-  TrvGeneralSettings* general = experiment.GetGeneralSettings();
-  general->SetTaskType(TrvTask::kPursuit);
-  general->SetDimension(TrvDimension::kBoth);
-  experiment.GetSystemSettings()->SetPredictorOn(false);
   TrvMessageCapture messages;
   TrvRealTimeEngine engine;
-  engine.SetExperiment(&experiment);
-  ASSERT_EQ(engine.Init(), 1) << messages.Take();
+  CapturingDrawing* frame = nullptr;  // the engine's
+};
 
-  auto capture = std::make_unique<CapturingDrawing>();
-  CapturingDrawing& frame = *capture;
-  engine.GetGraphicsEngine()->SetDrawing(std::move(capture));
+TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
+  ASSERT_TRUE(HoldXDisplay()) << "no X display to open the tracking window on";
+  PursuitWindow window(TrvDimension::kBoth);
+  ASSERT_TRUE(window.Open()) << window.messages.Take();
+  TrvRealTimeEngine& engine = window.engine;
+  CapturingDrawing& frame = *window.frame;
   TrvRuntimeState& state = *engine.GetRuntimeState();
-  state.SetCountDown(0.0);
   state.SetForcingValues(0.5, 0.25, 0.0);
   state.ControlledElementOutput(0).At(0, 0) = -0.5;
   state.ControlledElementOutput(1).At(0, 0) = -0.25;
   engine.GetGraphicsEngine()->Run(state);
   engine.Finish();
-  messages.Take();
+  window.messages.Take();
 
   ASSERT_EQ(frame.width, 640);
   ASSERT_EQ(frame.height, 480);
@@ -176,28 +193,19 @@ TEST(TrackingFrame, PreviewLightsTheTargetsPathAheadAndNothingThereWithout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.png);
-    TrvExperimentSettings experiment;
-    TrvGeneralSettings* general = experiment.GetGeneralSettings();
-    general->SetTaskType(TrvTask::kPursuit);
-    general->SetDimension(c.dimension);
-    general->SetPreviewTime(c.previewTime);
-    experiment.GetSystemSettings()->SetPredictorOn(false);
-    TrvMessageCapture messages;
-    TrvRealTimeEngine engine;
-    engine.SetExperiment(&experiment);
-    ASSERT_EQ(engine.Init(), 1) << messages.Take();
-    auto capture = std::make_unique<CapturingDrawing>();
-    CapturingDrawing& frame = *capture;
-    engine.GetGraphicsEngine()->SetDrawing(std::move(capture));
+    PursuitWindow window(c.dimension, c.previewTime);
+    ASSERT_TRUE(window.Open()) << window.messages.Take();
+    TrvRealTimeEngine& engine = window.engine;
+    CapturingDrawing& frame = *window.frame;
     TrvRuntimeState& state = *engine.GetRuntimeState();
-    state.SetCountDown(0.0);
+    const TrvExperimentSettings& experiment = window.experiment;
     // Three seconds into the run, the cursor parked in a corner out of the path's way.
     for (int k = 0; k < 150; ++k) engine.GetDynamicsEngine()->Run(&state);
     state.ControlledElementOutput(0).At(0, 0) = -1.0;
     state.ControlledElementOutput(1).At(0, 0) = -0.9;
     engine.GetGraphicsEngine()->Run(state);
     engine.Finish();
-    messages.Take();
+    window.messages.Take();
     ASSERT_EQ(frame.width, 640);
     ASSERT_EQ(frame.height, 480);
     EXPECT_TRUE(WritePng(c.png, frame.width, frame.height, frame.pixels));
