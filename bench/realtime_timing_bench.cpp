@@ -19,6 +19,8 @@
 // the bench has it draw in the calling thread (LP_NUM_THREADS=0, what the engine sets when it
 // asks for priority), which on a loaded machine makes frames several times cheaper than
 // handing them to worker threads. Set it to compare.
+//
+// BM_TrackingFrame times single frames, with the target's path ahead drawn and without.
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
@@ -48,6 +50,7 @@
 #include "realtime/real_time_engine.h"
 #include "simulation/data_engine.h"
 #include "simulation/runtime_state.h"
+#include "simulation/system_dynamics_engine.h"
 
 extern char** environ;
 
@@ -232,6 +235,42 @@ BENCHMARK(BM_RealTimeTiming)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// One frame of the tracking display with and without the preview of the target's path
+// (range 0: preview time in ms, 0 = none; range 1: axes, 1 horizontal or 3 both): a sample,
+// then the frame drawn, swapped and finished, so that the time includes Mesa's rasterising.
+// Three seconds into the run, 10 sines per axis, the 2 s preview at 100 Hz is 201 points.
+void BM_TrackingFrame(benchmark::State& st) {
+  setenv("LP_NUM_THREADS", "0", 0);
+  TrvExperimentSettings experiment;
+  TrvGeneralSettings* general = experiment.GetGeneralSettings();
+  general->SetSampleTime(kSamplePeriod);
+  general->SetDimension(static_cast<int>(st.range(1)));
+  general->SetPreviewTime(static_cast<double>(st.range(0)) / 1000.0);
+  TrvRealTimeEngine engine;
+  engine.SetExperiment(&experiment);
+  engine.SetPriorityWanted(false);
+  if (!OpenWindow(engine)) {
+    st.SkipWithError("the tracking window could not be opened");
+    return;
+  }
+  TrvRuntimeState& state = *engine.GetRuntimeState();
+  state.SetCountDown(0.0);
+  for (int k = 0; k < 300; ++k) engine.GetDynamicsEngine()->Run(&state);
+  for (auto _ : st) {
+    engine.GetDynamicsEngine()->Run(&state);
+    engine.GetGraphicsEngine()->Run(state);
+    glFinish();
+  }
+  engine.Finish();
+}
+
+BENCHMARK(BM_TrackingFrame)
+    ->ArgNames({"preview_ms", "axes"})
+    ->ArgsProduct({{0, 2000}, {1, 3}})
+    ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

@@ -282,6 +282,9 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
           ";           %recording time\n";
   text += "tgt_size" + nr + " =  " + Num(experiment_->GetSystemSettings()->GetTargetSize()) +
           ";           %target size\n";
+  text += "previewTime" + nr + " =  " +
+          Num(general->ShowsPreview() ? general->GetPreviewTime() : 0.0) +
+          ";           %preview time [s] shown ahead of the target (0: none)\n";
   if (horizontal) text += SystemAndForcingBlock(*experiment_, 0, {"horizontal", "X", "\t = "}, n);
   if (vertical) text += SystemAndForcingBlock(*experiment_, 1, {"vertical", "Y", " = "}, n);
 

@@ -113,14 +113,16 @@ std::string TrvCliUsageOf(const std::string& command) {
        "  tarvik-cli new OUT.trv [--task pursuit|compensatory|disturbance|step] [--axes h|v|hv]\n"
        "      [--time SECONDS] [--rate HZ] [--system \"NUM; DEN\"] [--vsystem \"NUM; DEN\"]\n"
        "      [--device mouse|joystick|keyboard] [--delay SECONDS] [--name NAME]\n"
-       "      [--subject NAME] [--average] [--window start|end] [--force]\n"
+       "      [--subject NAME] [--average] [--window start|end] [--preview SECONDS] [--force]\n"
        "      HZ is one of 100 80 75 50 35 25 20 10 5; SECONDS of --time up to 1400; --window end\n"
-       "      analyses the last samples of the run, after a run-in; --force replaces a file that\n"
-       "      holds logged runs or is no experiment file\n"},
+       "      analyses the last samples of the run, after a run-in; --preview shows a pursuit\n"
+       "      task's path up to 2 s ahead; --force replaces a file that holds logged runs or is\n"
+       "      no experiment file\n"},
       {"info", "  tarvik-cli info FILE.trv\n"},
       {"simulate",
        "  tarvik-cli simulate IN.trv -o OUT.trv [--gain K] [--lead TL] [--lag TI]\n"
-       "      [--tau SECONDS] [--remnant SD] [--seed N] [--runs N] [--force]\n"},
+       "      [--tau SECONDS] [--remnant SD] [--seed N] [--runs N] [--preview-gain KF] [--force]\n"
+       "      KF adds KF times the target's value preview time - tau ahead (pursuit task)\n"},
       {"run", "  tarvik-cli run IN.trv -o OUT.trv [--force]      (a tracking run in a window)\n"},
       {"analyse", "  tarvik-cli analyse FILE.trv [--csv]\n"},
       {"export", "  tarvik-cli export FILE.trv [--raw RAW.m] [--est EST.m] [--append] [--force]\n"},

@@ -38,7 +38,7 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   std::string problem =
       TrvCliSplitArguments(args,
                            {"--task", "--axes", "--time", "--rate", "--system", "--vsystem",
-                            "--device", "--delay", "--name", "--subject", "--window"},
+                            "--device", "--delay", "--name", "--subject", "--window", "--preview"},
                            {"--average", "--force"}, a);
   if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   if (a.positional.size() != 1) return TrvCliUsage(kName, "give one output file", err);
@@ -112,6 +112,20 @@ int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
     const int window = Choice(a.values["--window"], names, codes, 2);
     if (window == 0) return TrvCliUsage(kName, "the window must be start or end", err);
     general->SetMeasurementWindow(static_cast<TrvMeasurementWindow>(window - 1));
+  }
+
+  if (a.values.count("--preview")) {
+    double seconds = 0.0;
+    if (!TrvCliReadNumber(a.values["--preview"], seconds) || seconds < 0.0 ||
+        seconds > TrvGeneralSettings::kMaxPreviewTime) {
+      return TrvCliUsage(kName, "the preview must be 0 to 2 seconds", err);
+    }
+    // Other tasks draw no moving target whose path could be shown.
+    if (seconds > 0.0 && general->GetTaskType() != TrvTask::kPursuit) {
+      return TrvCliUsage(kName, "only the pursuit task shows a preview", err);
+    }
+    // After --rate: the preview is kept in whole samples.
+    general->SetPreviewTime(seconds);
   }
 
   TrvSystemSettings* system = experiment.GetSystemSettings();

@@ -159,6 +159,11 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out,
   Setting(out, "measurement",
           std::to_string(g->GetSampleCount()) + " samples, " + Number(g->GetMeasurementTime()) +
               " s, " + window);
+  if (g->GetPreviewTime() > 0.0) {
+    Setting(out, "preview",
+            Number(g->GetPreviewTime()) + " s ahead" +
+                (g->ShowsPreview() ? "" : " (only a pursuit task shows it)"));
+  }
   if (dimension & TrvDimension::kHorizontal) {
     Setting(out, "horizontal system", Coefficients(s->GetHorizontalSystem()));
   }

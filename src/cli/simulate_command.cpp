@@ -21,9 +21,10 @@ const long long kMostRuns = 1000;
 int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
   const char* kName = "simulate";
   TrvCliArguments a;
-  std::string problem = TrvCliSplitArguments(
-      args, {"-o", "--gain", "--lead", "--lag", "--tau", "--remnant", "--seed", "--runs"},
-      {"--force"}, a);
+  std::string problem = TrvCliSplitArguments(args,
+                                             {"-o", "--gain", "--lead", "--lag", "--tau",
+                                              "--remnant", "--seed", "--runs", "--preview-gain"},
+                                             {"--force"}, a);
   if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   if (a.positional.size() != 1) return TrvCliUsage(kName, "give one experiment file", err);
   if (!a.values.count("-o") || a.values["-o"].empty()) {
@@ -39,11 +40,10 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
     const char* option;
     double* value;
   };
-  const NumberOption numbers[] = {{"--gain", &subject.gain},
-                                  {"--lead", &subject.lead},
-                                  {"--lag", &subject.lag},
-                                  {"--tau", &subject.delay},
-                                  {"--remnant", &subject.remnant}};
+  const NumberOption numbers[] = {
+      {"--gain", &subject.gain},       {"--lead", &subject.lead},
+      {"--lag", &subject.lag},         {"--tau", &subject.delay},
+      {"--remnant", &subject.remnant}, {"--preview-gain", &subject.previewGain}};
   for (const NumberOption& n : numbers) {
     if (a.values.count(n.option) && !TrvCliReadNumber(a.values[n.option], *n.value)) {
       return TrvCliUsage(kName, TrvCliNotANumber(n.option, a.values[n.option]), err);
@@ -101,7 +101,12 @@ int TrvCliSimulateCommand(const TrvCliWords& args, std::ostream& out, std::ostre
       << "\n";
   out << "subject: K " << TrvCliNumber(subject.gain) << ", TL " << TrvCliNumber(subject.lead)
       << " s, TI " << TrvCliNumber(subject.lag) << " s, tau " << TrvCliNumber(subject.delay)
-      << " s, remnant " << TrvCliNumber(subject.remnant) << ", seed " << firstSeed << "\n";
+      << " s, remnant " << TrvCliNumber(subject.remnant) << ", seed " << firstSeed;
+  if (subject.previewGain != 0.0) {
+    out << ", preview gain " << TrvCliNumber(subject.previewGain) << " on the path "
+        << TrvCliNumber(general->ShowsPreview() ? general->GetPreviewTime() : 0.0) << " s ahead";
+  }
+  out << "\n";
   out << "saved to " << output << "\n";
   TrvCliPrintAnalysis(*experiment, *controller.GetAnalysisEngine(), out);
   TrvCliPrintSaturation(*experiment, out, err);

@@ -87,6 +87,10 @@ std::string ImpossibleValues(const TrvExperimentSettings& experiment) {
   if (task < TrvTask::kPursuit || task > TrvTask::kStep) {
     return "the task type " + std::to_string(task) + " is none of 1 to 4";
   }
+  const double preview = general->GetPreviewTime();
+  if (!std::isfinite(preview) || preview < 0.0 || preview > TrvGeneralSettings::kMaxPreviewTime) {
+    return "the preview time (" + TrvFormatDouble(preview) + " s) is not between 0 and 2 s";
+  }
   // The loop would cut a longer delay short while the file still says it.
   return TrvInputDelayProblem(experiment);
 }

@@ -25,6 +25,8 @@ void TrvGeneralSettings::SetExperimentTime(double seconds) {
 void TrvGeneralSettings::SetSampleTime(double seconds) {
   sampleTime = seconds;
   UpdateTiming();
+  // The preview keeps the resolution of the new sample time.
+  if (previewTime != 0.0) SetPreviewTime(previewTime);
 }
 
 void TrvGeneralSettings::UpdateTiming() {
@@ -48,6 +50,24 @@ double TrvGeneralSettings::GetRunInTime() const {
   return std::fmax(0.0, experimentTime - measurementTime);
 }
 
+void TrvGeneralSettings::SetPreviewTime(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0.0) {
+    previewTime = 0.0;
+    return;
+  }
+  double value = std::fmin(seconds, kMaxPreviewTime);
+  if (sampleTime > 0.0 && std::isfinite(sampleTime)) {
+    value = std::round(value / sampleTime) * sampleTime;
+    // Rounding up may step past the largest preview the display offers.
+    if (value > kMaxPreviewTime) value -= sampleTime;
+  }
+  previewTime = value;
+}
+
+bool TrvGeneralSettings::ShowsPreview() const {
+  return taskType == TrvTask::kPursuit && previewTime > 0.0;
+}
+
 std::string TrvGeneralSettings::ToString() const {
   TrvSectionWriter w;
   w.Double(sampleTime);
@@ -69,7 +89,8 @@ std::string TrvGeneralSettings::ToString() const {
   w.Int(screenHeight);
   w.Bool(averageRuns);
   w.Int(runCount);
-  if (measurementWindow != kTrvWindowAtStart) w.Int(measurementWindow);
+  if (measurementWindow != kTrvWindowAtStart || previewTime != 0.0) w.Int(measurementWindow);
+  if (previewTime != 0.0) w.Double(previewTime);
   return w.Result();
 }
 
@@ -100,5 +121,7 @@ void TrvGeneralSettings::FromString(const std::string& sectionText) {
   // Absent in files of the default window; an unknown code keeps the default.
   int window = kTrvWindowAtStart;
   if (r.Int(window) && window == kTrvWindowAtEnd) measurementWindow = kTrvWindowAtEnd;
+  // Kept as read, so that the damage check can name an impossible value.
+  r.Double(previewTime);
   SetExperimentTime(experimentTime);
 }

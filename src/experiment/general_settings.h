@@ -39,7 +39,8 @@ class TrvGeneralSettings : public TrvObject {
 
   double GetExperimentTime() const { return experimentTime; }  // s
   double GetSampleTime() const { return sampleTime; }          // s
-  // Also recomputes sampleCount and measurementTime.
+  // Also recomputes sampleCount and measurementTime, and rounds the preview time to whole
+  // samples of the new period.
   void SetSampleTime(double seconds);
   double GetMeasurementTime() const { return measurementTime; }  // s, derived
   int GetSampleCount() const { return sampleCount; }             // derived
@@ -88,6 +89,15 @@ class TrvGeneralSettings : public TrvObject {
   // its last samples, else 0.
   double GetRunInTime() const;
 
+  // How far ahead a pursuit display shows the target's path, s; 0 is no preview.
+  static constexpr double kMaxPreviewTime = 2.0;
+  double GetPreviewTime() const { return previewTime; }
+  // Stores seconds clamped to 0..kMaxPreviewTime and rounded to whole sample times, the
+  // finest step the display can show; a non-finite value stores 0.
+  void SetPreviewTime(double seconds);
+  // True when a run draws the preview: a pursuit task with a preview time above 0.
+  bool ShowsPreview() const;
+
  private:
   std::string fileName;
   std::string experimentName = "New Experiment";
@@ -114,4 +124,7 @@ class TrvGeneralSettings : public TrvObject {
   // Written after runCount only when not at the start, so files of the default experiment
   // stay as they were and readers that stop after runCount still read them.
   TrvMeasurementWindow measurementWindow = kTrvWindowAtStart;
+  // Written after measurementWindow (which is then written too) only when not 0, for the
+  // same reason; readers that stop after measurementWindow read the file as before.
+  double previewTime = 0.0;
 };

@@ -115,6 +115,15 @@ void TrvConnectGeneralHandlers(TrvGuiState& state) {
     ChangeTiming(s, [seconds](TrvGeneralSettings& g) { g.SetExperimentTime(seconds); });
     TrvRefreshStatusBar(s);
   });
+  TrvConnectSetting(state, "sbPreviewTime", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
+    const double seconds = gtk_spin_button_get_value(GTK_SPIN_BUTTON(w));
+    General(s).SetPreviewTime(seconds);
+    // Shows the value rounded to whole samples, as it is stored.
+    if (General(s).GetPreviewTime() != seconds) {
+      TrvRefreshScope quiet(s);
+      gtk_spin_button_set_value(GTK_SPIN_BUTTON(w), General(s).GetPreviewTime());
+    }
+  });
   TrvConnectSetting(state, "cbSysFreq", "changed", [](TrvGuiState& s, GtkWidget* w) {
     const double period = TrvPeriodOfIndex(gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
     if (period <= 0.0) return;

@@ -67,6 +67,7 @@ void TrvApplyEnabling(TrvGuiState& state) {
     for (int each : devices) Enable(state, TrvDeviceControls(each), each == device);
   }
   TrvSetSensitive(state, "cbGraphicsRes", general.GetWindowed());
+  TrvSetSensitive(state, "sbPreviewTime", general.GetTaskType() == TrvTask::kPursuit);
   TrvSetSensitive(state, "cbPredictorOrder", experiment->GetSystemSettings()->GetPredictorOn());
 }
 

@@ -41,6 +41,9 @@ void BuildTimeFrame(TrvWidgetBuilder& b, GtkWidget* fixed) {
             _("System Frequency (Hz)"), 0, 88);
   b.Caption(fixed, b.Combo(fixed, "cbGraphicsFreq", 144, 112, 104, 24, TrvFrequencyEntries()),
             _("Graphics Frame Rate (Hz)"), 0, 112);
+  // Its step follows the sample time (set on refresh); pursuit tasks only.
+  b.Caption(fixed, b.Spin(fixed, "sbPreviewTime", 144, 136, 88, 24, {0, 0, 2, 0.02, 3}),
+            _("Preview Time (s)"), 0, 136);
 }
 
 }  // namespace

@@ -100,6 +100,11 @@ void ShowSpins(TrvGuiState& state, const TrvGeneralSettings& general,
     gtk_adjustment_set_upper(adjustment, 1.0);
   }
   TrvSetSpinValue(state, "sbExperimentTime", general.GetExperimentTime());
+  if (GtkWidget* preview = TrvControl(state, "sbPreviewTime")) {
+    const double step = general.GetSampleTime();
+    if (step > 0.0) gtk_spin_button_set_increments(GTK_SPIN_BUTTON(preview), step, 10.0 * step);
+    gtk_spin_button_set_value(GTK_SPIN_BUTTON(preview), general.GetPreviewTime());
+  }
   TrvSetSpinValue(state, "sbTargetSize", system.GetTargetSize());
   TrvSetSpinValue(state, "sbStepTargMaxSize", system.GetStepTargetMaxSize());
   TrvSetSpinValue(state, "sbStepTargMinSize", system.GetStepTargetMinSize());

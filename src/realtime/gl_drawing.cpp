@@ -110,6 +110,18 @@ void TrvGLDrawing::LineStrip(const TrvPoint* points, int count, bool closed) {
   Vertices(closed ? GL_LINE_LOOP : GL_LINE_STRIP, points, count);
 }
 
+void TrvGLDrawing::FadingLineStrip(const TrvPoint* points, int count, float red, float green,
+                                   float blue, float endLevel) {
+  if (points == nullptr || count < 2) return;
+  glBegin(GL_LINE_STRIP);
+  for (int i = 0; i < count; ++i) {
+    const float level = 1.0f - (1.0f - endLevel) * static_cast<float>(i) / (count - 1);
+    glColor3f(red * level, green * level, blue * level);
+    glVertex2f(points[i].x, points[i].y);
+  }
+  glEnd();
+}
+
 void TrvGLDrawing::Triangle(const TrvPoint& a, const TrvPoint& b, const TrvPoint& c) {
   glBegin(GL_TRIANGLES);
   glVertex2f(a.x, a.y);

@@ -22,6 +22,9 @@ class TrvGLDrawing : public TrvDisplayDrawing {
   void Line(float x0, float y0, float x1, float y1) override;
   void Lines(const TrvPoint* points, int count) override;
   void LineStrip(const TrvPoint* points, int count, bool closed) override;
+  // One strip, shaded smoothly from point to point.
+  void FadingLineStrip(const TrvPoint* points, int count, float red, float green, float blue,
+                       float endLevel) override;
   void Triangle(const TrvPoint& a, const TrvPoint& b, const TrvPoint& c) override;
   void FilledPolygon(const TrvPoint* points, int count) override;
   void OutlinedPolygon(const TrvPoint* points, int count) override;

@@ -48,6 +48,12 @@ class TrvDrawing {
   virtual void Lines(const TrvPoint* points, int count) = 0;
   // Connected segments through `count` points; `closed` adds the segment back to the first.
   virtual void LineStrip(const TrvPoint* points, int count, bool closed) = 0;
+  // An open strip in (red, green, blue) at its first point, fading linearly to endLevel (0..1)
+  // times that colour at its last; the colour stays current afterwards. This version draws
+  // each segment in the colour of its first point; a surface that can shade along a strip
+  // draws it as one.
+  virtual void FadingLineStrip(const TrvPoint* points, int count, float red, float green,
+                               float blue, float endLevel);
   // Filled triangle.
   virtual void Triangle(const TrvPoint& a, const TrvPoint& b, const TrvPoint& c) = 0;
   // Convex polygon through `count` points (3 or more), filled or as its closed outline.

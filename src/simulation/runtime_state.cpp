@@ -32,6 +32,7 @@ void TrvRuntimeState::RestoreDefaults() {
   sampleCount_ = 0;
   logsLastSamples_ = false;
   inputTimeDelay_ = 0.0;
+  forcingTime_ = 0.0;
   timeOnTarget_ = 0.0;
   runDone_ = false;
   dimensionMask_ = TrvDimension::kHorizontal;
@@ -78,6 +79,7 @@ void TrvRuntimeState::InitFrom(const TrvExperimentSettings* experiment) {
   sampleCount_ = general.GetSampleCount();
   logsLastSamples_ = general.LogsLastSamples();
   inputTimeDelay_ = input.GetInputDelay();
+  forcingTime_ = 0.0;
 
   predictorOrder_ = system.GetPredictorOn() ? system.GetPredictorOrder() : -1;
 

@@ -82,6 +82,10 @@ class TrvRuntimeState {
   const TrvMatrix& ForcingValues() const { return forcingValues_; }
   void SetForcingValues(double x, double y, double z);
   void AddForcingValues(double x, double y, double z);
+  // Time of the current forcing values on the forcing function's own time base (sample index
+  // x sample period, s; 0 before the first sample): where a preview of the path starts.
+  double GetForcingTime() const { return forcingTime_; }
+  void SetForcingTime(double seconds) { forcingTime_ = seconds; }
   // Multiplier of the sampled forcing function per axis (1.0).
   TrvMatrix& ForcingGains() { return forcingGains_; }
   const TrvMatrix& ForcingGains() const { return forcingGains_; }
@@ -145,6 +149,7 @@ class TrvRuntimeState {
   bool logsLastSamples_ = false;
   int sampleCount_ = 0;
   double inputTimeDelay_ = 0.0;
+  double forcingTime_ = 0.0;
   double timeOnTarget_ = 0.0;
   bool runDone_ = false;
   int dimensionMask_ = TrvDimension::kHorizontal;

@@ -10,6 +10,7 @@
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "signals/random_generator.h"
+#include "simulation/forcing_preview.h"
 #include "simulation/run_session.h"
 #include "simulation/system_dynamics_engine.h"
 
@@ -54,6 +55,7 @@ std::string TrvSimulatedSubject::Check(const TrvSubjectParameters& p) {
   if (!std::isfinite(p.remnant) || p.remnant < 0.0) {
     return "the remnant standard deviation must be 0 or more";
   }
+  if (!std::isfinite(p.previewGain)) return "the preview gain must be a finite number";
   if (p.seed < 0 || p.seed > kMaxSeed) {
     return "the seed must lie between 0 and " + std::to_string(kMaxSeed);
   }
@@ -68,6 +70,9 @@ std::string TrvSimulatedSubject::CheckFor(const TrvSubjectParameters& p,
   if (p.delay >= runSeconds) {
     return "the time delay of " + TrvFormatDouble(p.delay) +
            " s must be shorter than the experiment time of " + TrvFormatDouble(runSeconds) + " s";
+  }
+  if (p.previewGain != 0.0 && experiment.GetGeneralSettings()->GetTaskType() != TrvTask::kPursuit) {
+    return "a preview gain needs the pursuit task: no other display shows where the target goes";
   }
   return "";
 }
@@ -218,6 +223,17 @@ const TrvMatrix* TrvSimulatedSubject::RunExperiment(TrvExperimentSettings* exper
   TrvMatrix& raw = state.RawInput(device);
   const TrvMatrix& limits = state.DeviceLimits(device);
   const TrvMatrix& forcing = state.ForcingValues();
+  // The path the display draws ahead of the target, from the same sines.
+  const double feedforward =
+      general->GetTaskType() == TrvTask::kPursuit ? parameters_.previewGain : 0.0;
+  const double lookAhead =
+      (general->ShowsPreview() ? general->GetPreviewTime() : 0.0) - parameters_.delay;
+  TrvForcingPreview path;
+  if (feedforward != 0.0) {
+    const TrvForcingFunctionSettings& sines = *experiment->GetForcingFunctionSettings();
+    path.Set(0.0, dt, (axes & 1) ? sines.GetSineTable(0) : nullptr,
+             (axes & 2) ? sines.GetSineTable(1) : nullptr);
+  }
 
   for (long long k = 1;; ++k) {
     // The sample fires one period after the previous one, like the real loop's sample timer;
@@ -230,7 +246,11 @@ const TrvMatrix* TrvSimulatedSubject::RunExperiment(TrvExperimentSettings* exper
       // What the display showed at the previous sample.
       const double output = state.ControlledElementOutput(axis).At(0, 0);
       const double target = centreTarget ? 0.0 : forcing.At(0, axis);
-      const double response = Respond(axis, target - output);
+      double response = Respond(axis, target - output);
+      // The target shown at the previous sample is the forcing value of sample k - 2.
+      if (feedforward != 0.0) {
+        response += feedforward * path.ValueAt(axis, static_cast<double>(k - 2) * dt + lookAhead);
+      }
       raw.At(0, axis) = std::min(std::max(response, limits.At(0, axis)), limits.At(1, axis));
     }
     session_->Sample();

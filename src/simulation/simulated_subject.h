@@ -23,7 +23,11 @@
 //           (w dt)^4 / 30); without any delay a backward difference;
 //   TI > 0: the lag 1/(1 + TI s) on v by the fourth-order Adams-Moulton rule when TI >= dt,
 //           else by the bilinear transform (stable for any TI);
-//   then times K, plus the remnant.
+//   then times K, plus the remnant;
+//   in a pursuit task with Kf != 0, plus Kf times the target's value at t_shown + P - tau, with
+//   t_shown the time of the target the display showed at the previous sample and P the
+//   preview time the display draws ahead of it (0 without preview): a simple model of
+//   anticipation, acting on what the subject saw tau ago of the path ahead.
 #pragma once
 
 #include <memory>
@@ -41,12 +45,13 @@ class TrvRandomGenerator;
 class TrvRunSession;
 
 struct TrvSubjectParameters {
-  double gain = 3.0;     // K, raw device units per unit of error; finite
-  double lead = 0.0;     // TL, s, >= 0 (0: no lead)
-  double lag = 0.0;      // TI, s, >= 0 (0: no lag)
-  double delay = 0.2;    // tau, s, >= 0
-  double remnant = 0.0;  // standard deviation of the output noise, raw units, >= 0
-  long long seed = 1;    // remnant generator seed, 0 .. kMaxSeed
+  double gain = 3.0;         // K, raw device units per unit of error; finite
+  double lead = 0.0;         // TL, s, >= 0 (0: no lead)
+  double lag = 0.0;          // TI, s, >= 0 (0: no lag)
+  double delay = 0.2;        // tau, s, >= 0
+  double remnant = 0.0;      // standard deviation of the output noise, raw units, >= 0
+  double previewGain = 0.0;  // Kf of the feedforward from the target's path; finite
+  long long seed = 1;        // remnant generator seed, 0 .. kMaxSeed
 };
 
 class TrvSimulatedSubject : public TrvObject, public TrvFrameSource {
@@ -65,7 +70,8 @@ class TrvSimulatedSubject : public TrvObject, public TrvFrameSource {
   // Empty when the parameters are usable, else one line saying what is wrong.
   static std::string Check(const TrvSubjectParameters& parameters);
   // Check, and also that the subject acts within the experiment's run: a delay as long as the
-  // run leaves nothing but the subject's silence to analyse (|Hp| near 0, S/N without meaning).
+  // run leaves nothing but the subject's silence to analyse (|Hp| near 0, S/N without meaning);
+  // and a preview gain only where the display shows the moving target (the pursuit task).
   static std::string CheckFor(const TrvSubjectParameters& parameters,
                               const TrvExperimentSettings& experiment);
 

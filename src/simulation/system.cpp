@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "signals/state_space.h"
+#include "simulation/forcing_preview.h"
 #include "simulation/runtime_state.h"
 
 namespace {
@@ -17,7 +18,7 @@ bool ValidAxis(int axis) {
 
 }  // namespace
 
-TrvSystem::TrvSystem() = default;
+TrvSystem::TrvSystem() : preview_(new TrvForcingPreview()) {}
 
 TrvSystem::~TrvSystem() = default;
 

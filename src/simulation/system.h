@@ -10,6 +10,7 @@
 #include "numerics/object.h"
 
 class TrvDrawing;
+class TrvForcingPreview;
 class TrvRuntimeState;
 class TrvStateSpace;
 
@@ -37,6 +38,10 @@ class TrvSystem : public TrvObject {
   void SetDynamics(int axis, TrvStateSpace* dynamics);
   TrvStateSpace* GetDynamics(int axis) const;
   bool HasDynamics(int axis) const { return GetDynamics(axis) != nullptr; }
+
+  // The path ahead drawn in a pursuit display; off until the dynamics engine sets it up.
+  TrvForcingPreview& Preview() { return *preview_; }
+  const TrvForcingPreview& Preview() const { return *preview_; }
 
   // Shown during the count-down.
   void SetDescription(const std::string& text) { description_ = text; }
@@ -72,6 +77,7 @@ class TrvSystem : public TrvObject {
 
  private:
   std::unique_ptr<TrvStateSpace> dynamics_[3];
+  std::unique_ptr<TrvForcingPreview> preview_;
   std::string description_;
   int windowWidth_ = 0;
   int windowHeight_ = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "simulation/drawing.h"
+#include "simulation/forcing_preview.h"
 #include "simulation/runtime_state.h"
 #include "simulation/system.h"
 
@@ -72,6 +73,22 @@ int TrvSystem::DrawDisplay(TrvRuntimeState& state, TrvDrawing& drawing, DisplayK
 
   // The target's height is scaled with the horizontal scale too, so equal half-sizes give a
   // square on any window shape.
+  // Under the target and cursor, so that they stay visible where the path crosses them.
+  if (kind == DisplayKind::Pursuit && preview_->IsActive()) {
+    TrvPreviewGeometry geometry;
+    geometry.centreX = cx;
+    geometry.centreY = cy;
+    geometry.scaleX = sx;
+    geometry.scaleY = sy;
+    geometry.width = width;
+    geometry.height = height;
+    geometry.targetX = targetX;
+    geometry.targetY = targetY;
+    geometry.hasX = hasX;
+    geometry.hasY = hasY;
+    preview_->Draw(state, drawing, geometry);
+  }
+
   const float hx = targetHalfX_ * sx;
   const float hy = targetHalfY_ * sx;
   const TrvPoint target[4] = {{targetX - hx, targetY - hy},

@@ -11,6 +11,7 @@
 #include "signals/function_tf.h"
 #include "signals/random_generator.h"
 #include "signals/state_space.h"
+#include "simulation/forcing_preview.h"
 #include "simulation/runtime_state.h"
 #include "simulation/task_systems.h"
 
@@ -121,6 +122,14 @@ bool TrvSystemDynamicsEngine::SetSystemDynamics(TrvExperimentSettings* experimen
       if (sineTable != nullptr) {
         forcingSamples_[axis].reset(SampleForcingFunction(*sineTable, dt, count));
       }
+    }
+
+    // Only the pursuit task shows where its moving target goes; the step task's target jumps.
+    if (taskType == TrvTask::kPursuit && general.ShowsPreview()) {
+      const bool x = (dimension & TrvDimension::kHorizontal) != 0;
+      const bool y = (dimension & TrvDimension::kVertical) != 0;
+      system_->Preview().Set(general.GetPreviewTime(), dt, x ? forcing.GetSineTable(0) : nullptr,
+                             y ? forcing.GetSineTable(1) : nullptr);
     }
 
     const double targetSize = settings.GetTargetSize();

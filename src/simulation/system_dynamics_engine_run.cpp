@@ -190,6 +190,7 @@ void TrvSystemDynamicsEngine::Run(TrvRuntimeState* state) {
       forcing[axis] = static_cast<double>(static_cast<float>(value)) * gains.At(0, axis);
     }
     state->SetForcingValues(forcing[0], forcing[1], forcing[2]);
+    state->SetForcingTime(sampleIndex_ * samplePeriod_);
     ++sampleIndex_;
     system_->Update(state);
   } catch (...) {

@@ -66,6 +66,31 @@ TEST(RunTiming, KnownGapsGiveKnownFigures) {
             "max 0 ms, 0 late by over 1 ms");
 }
 
+TEST(RunTiming, AnEarlyIntervalIsADeviationButNotLate) {
+  struct Case {
+    const char* what;
+    std::vector<int> rows;
+    double extra;  // s added to the time of each of rows (negative: the interval is short)
+    int late;
+    double maxDeviation;  // s
+  };
+  const Case cases[] = {
+      {"three intervals 3 ms short", {40, 80, 120}, -0.003, 0, 0.003},
+      {"one 5 ms short", {60}, -0.005, 0, 0.005},
+      {"three 2 ms long", {40, 80, 120}, 0.002, 3, 0.002},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TrvRunTiming t = TrvComputeRunTiming(Times(Column(201, 0.01, c.rows, c.extra)), 0.01);
+    ASSERT_TRUE(t.valid);
+    EXPECT_EQ(t.late, c.late);
+    EXPECT_NEAR(t.maxDeviation, c.maxDeviation, 1e-12);
+    EXPECT_NE(TrvRunTimingLine(t).find(std::to_string(c.late) + " late by over 1 ms"),
+              std::string::npos)
+        << TrvRunTimingLine(t);
+  }
+}
+
 TEST(RunTiming, WarningComesWhenTheMeanOrTheLateSamplesPassTheirLimits) {
   const double dt = 0.02;
   struct Case {

@@ -124,6 +124,27 @@ TEST_F(MatlabTest, AppendFollowsTheLastMarkerOnly) {
   EXPECT_EQ(added.find("%*****"), std::string::npos);
 }
 
+TEST_F(MatlabTest, EstimatedDataHoldThePreviewTimeThePursuitDisplayShowed) {
+  struct Case {
+    int taskType;
+    double previewTime;
+    const char* line;
+  };
+  const Case cases[] = {{TrvTask::kPursuit, 0.5, "\npreviewTime0 =  0.5;"},
+                        {TrvTask::kPursuit, 0.0, "\npreviewTime0 =  0;"},
+                        // Stored, but not shown: a compensatory display has no path ahead.
+                        {TrvTask::kCompensatory, 0.5, "\npreviewTime0 =  0;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    general().SetTaskType(c.taskType);
+    general().SetPreviewTime(c.previewTime);
+    FoldTrackingRun();
+    const std::string path = folder.Path("Est_preview.m");
+    ASSERT_TRUE(controller.WriteEstimatedDataMatlab(path, false));
+    EXPECT_NE(ReadFile(path).find(c.line), std::string::npos);
+  }
+}
+
 // The statistics lines of one axis as the file must hold them.
 std::string StatisticsLines(TrvAnalysisEngine& engine, int column, const std::string& l,
                             double score) {
@@ -204,6 +225,7 @@ TEST_F(MatlabTest, HorizontalEstimatedDataLayout) {
       "%\tHorizontal pursuit tracking task 'New Experiment'. (Experiment nr 0)\n" + kSep +
       "rec_time0 =  30;           %recording time\n"
       "tgt_size0 =  0.1;           %target size\n"
+      "previewTime0 =  0;           %preview time [s] shown ahead of the target (0: none)\n"
       "% horizontal system dynamics\n"
       "num_Xs0\t = [\n0 \t1\n];\n\t\t%X numerator\n"  // 1/s in descending powers
       "den_Xs0\t = [\n1 \t0\n];\n\t\t%X denominator\n"
@@ -244,6 +266,7 @@ TEST_F(MatlabTest, VerticalOnlyEstimatedDataHoldsOnlyVerticalParts) {
       kSep + "%\tVertical compensatory tracking task 'New Experiment'. (Experiment nr 0)\n" + kSep +
       "rec_time0 =  30;           %recording time\n"
       "tgt_size0 =  0.05;           %target size\n"
+      "previewTime0 =  0;           %preview time [s] shown ahead of the target (0: none)\n"
       "% vertical system dynamics\n"
       "num_Ys0 = [\n0 \t1\n];\n\t\t%Y numerator\n"
       "den_Ys0 = [\n1 \t0\n];\n\t\t%Y denominator\n"

@@ -65,6 +65,7 @@ TEST(OctaveReadsTheMatlabFiles, RawAndEstimatedDataOfATwoAxisRun) {
   TrvExperimentController controller;
   TrvExperimentSettings& experiment = *controller.GetExperiment();
   experiment.GetGeneralSettings()->SetDimension(TrvDimension::kBoth);
+  experiment.GetGeneralSettings()->SetPreviewTime(0.6);
   const int rows = experiment.GetGeneralSettings()->GetSampleCount();
   const TrvMatrix frame = TrackingFrame(experiment, rows, 2.0);
   ASSERT_TRUE(controller.FoldAndAnalyse(&frame, 20.48));
@@ -100,6 +101,7 @@ TEST(OctaveReadsTheMatlabFiles, RawAndEstimatedDataOfATwoAxisRun) {
   script += "near(RawData_1, expected_raw, 'appended RawData_1');\n";
   script += "source('Est_data.m');\n";
   script += "near(rec_time0, 30, 'rec_time0'); near(tgt_size0, 0.1, 'tgt_size0');\n";
+  script += "near(previewTime0, 0.6, 'previewTime0');\n";
   script += "near(num_Xs0, [0 1], 'num_Xs0'); near(den_Xs0, [1 0], 'den_Xs0');\n";
   script += "near(num_Ys0, [0 1], 'num_Ys0'); near(den_Ys0, [1 0], 'den_Ys0');\n";
   script += "near(fofu_Xs0, 2, 'fofu_Xs0'); near(fofu_Yf0, 1, 'fofu_Yf0');\n";

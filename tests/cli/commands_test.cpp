@@ -211,6 +211,30 @@ TEST_F(CliCommands, InfoPrintsTheSummaryAndTheMainSettings) {
   const TrvCliOutcome end = RunCli({"info", Path("end.trv")});
   EXPECT_EQ(end.out.find("timing:"), std::string::npos) << "no data, no timing";
   EXPECT_NE(end.out.find("window at the end, after a 9.52 s run-in"), std::string::npos) << end.out;
+  EXPECT_EQ(end.out.find("preview:"), std::string::npos) << "no preview, no line";
+}
+
+TEST_F(CliCommands, NewPreviewIsKeptInWholeSamplesOfTheRateAndInfoShowsIt) {
+  struct Case {
+    std::vector<std::string> options;
+    double stored;     // s
+    const char* line;  // of info
+  };
+  const Case cases[] = {
+      {{"--preview", "0.5"}, 0.5, "preview:              0.5 s ahead"},
+      {{"--preview", "0.333", "--rate", "100"}, 0.33, "preview:              0.33 s ahead"},
+      {{"--rate", "10", "--preview", "0.333"}, 0.3, "preview:              0.3 s ahead"},
+      {{"--preview", "2"}, 2.0, "preview:              2 s ahead"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"new", Path("p.trv"), "--force"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    const TrvCliOutcome made = RunCli(words);
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_NEAR(Load("p.trv")->GetGeneralSettings()->GetPreviewTime(), c.stored, 1e-12);
+    const TrvCliOutcome info = RunCli({"info", Path("p.trv")});
+    EXPECT_NE(info.out.find(c.line), std::string::npos) << info.out;
+  }
 }
 
 // The table's numbers read back as the very doubles of the analysis.
@@ -266,10 +290,30 @@ TEST_F(CliCommands, FitPrintsTheSubjectsParametersOrTheirExactCsv) {
             0);
   const TrvCliOutcome report = RunCli({"fit", Path("data.trv")});
   ASSERT_EQ(report.code, 0) << report.err;
-  for (const char* piece :
-       {"== horizontal axis", "== vertical axis", "model:     lead-lag", "K:         2 +- ",
-        "TL:        0.3", "TI:        0.1", "tau:       0.19999", "residual:  rms "}) {
-    EXPECT_NE(report.out.find(piece), std::string::npos) << piece << "\n" << report.out;
+  // Without remnant and with the window after the run-in every bin is right to 0.001 %, so the
+  // fit must find the subject's own parameters to within 0.1 % of each.
+  struct Parameter {
+    const char* key;
+    double subject;
+  };
+  const Parameter subject[] = {{"K:", 2.0}, {"TL:", 0.3}, {"TI:", 0.1}, {"tau:", 0.2}};
+  for (const char* axis : {"== horizontal axis", "== vertical axis"}) {
+    SCOPED_TRACE(axis);
+    const std::size_t begin = report.out.find(axis);
+    ASSERT_NE(begin, std::string::npos) << report.out;
+    const std::string section = report.out.substr(begin, report.out.find("== ", begin + 3) - begin);
+    EXPECT_NE(section.find("model:     lead-lag"), std::string::npos) << section;
+    EXPECT_NE(section.find("residual:  rms "), std::string::npos) << section;
+    for (const Parameter& p : subject) {
+      const std::size_t at = section.find(std::string("\n  ") + p.key);
+      ASSERT_NE(at, std::string::npos) << p.key << "\n" << section;
+      std::istringstream value(section.substr(at + 3 + std::strlen(p.key)));
+      double fitted = NAN;
+      std::string plusMinus;
+      value >> fitted >> plusMinus;
+      EXPECT_NEAR(fitted, p.subject, 1e-3 * p.subject) << p.key << "\n" << section;
+      EXPECT_EQ(plusMinus, "+-") << p.key << ": a free parameter has a standard error";
+    }
   }
   const TrvCliOutcome gainOnly = RunCli({"fit", Path("data.trv"), "--model", "gain-delay"});
   ASSERT_EQ(gainOnly.code, 0) << gainOnly.err;
@@ -624,6 +668,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"zero denominator", {"new", "@n.trv", "--vsystem", "1; 0 0"}, 2, "zero"},
         FailureCase{"delay as long as the run", {"new", "@n.trv", "--delay", "30"}, 2, "delay"},
         FailureCase{"unknown window", {"new", "@n.trv", "--window", "middle"}, 2, "start or end"},
+        FailureCase{"negative preview", {"new", "@n.trv", "--preview", "-0.1"}, 2, "0 to 2 s"},
+        FailureCase{"preview too long", {"new", "@n.trv", "--preview", "2.5"}, 2, "0 to 2 s"},
+        FailureCase{"preview of a compensatory task",
+                    {"new", "@n.trv", "--task", "compensatory", "--preview", "0.5"},
+                    2,
+                    "only the pursuit task shows a preview"},
         FailureCase{"value missing", {"new", "@n.trv", "--name"}, 2, "needs a value"},
         FailureCase{"subject on two lines", {"new", "@n.trv", "--subject", "A\nB"}, 2, "subject"},
         FailureCase{"new over logged runs",

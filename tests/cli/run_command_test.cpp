@@ -58,6 +58,32 @@ TEST_F(CliRun, ARealRunIsLoggedAnalysedAndSaved) {
   }
 }
 
+TEST_F(CliRun, AStepRunContinuesTheSeriesSavedInTheFile) {
+  ASSERT_TRUE(HoldXDisplay());
+  // Nobody moves the mouse, so each step run lasts its whole second, off target.
+  ASSERT_EQ(RunCli({"new", Path("step.trv"), "--task", "step", "--time", "1"}).code, 0);
+  const TrvCliOutcome first = RunCli({"run", Path("step.trv"), "-o", Path("one.trv")});
+  EXPECT_NE(first.out.find("step run 1 of 3"), std::string::npos) << first.out << first.err;
+  TrvExperimentSettings afterOne;
+  ASSERT_EQ(afterOne.LoadFromFile(Path("one.trv")), 1);
+  ASSERT_EQ(afterOne.GetOutputSettings()->GetStepResultCount(), 1);
+  EXPECT_EQ(afterOne.GetSystemSettings()->GetCurrentStep(), 1);
+  const TrvStepResult kept = afterOne.GetOutputSettings()->GetStepResults()[0];
+
+  const TrvCliOutcome second = RunCli({"run", Path("one.trv"), "-o", Path("two.trv")});
+  PinGraphicsDrivers();
+  EXPECT_NE(second.out.find("step run 2 of 3"), std::string::npos) << second.out << second.err;
+  TrvExperimentSettings afterTwo;
+  ASSERT_EQ(afterTwo.LoadFromFile(Path("two.trv")), 1);
+  EXPECT_EQ(afterTwo.GetSystemSettings()->GetCurrentStep(), 2);
+  ASSERT_EQ(afterTwo.GetOutputSettings()->GetStepResultCount(), 2);
+  // The first run's result stays in front of the new one.
+  const TrvStepResult& again = afterTwo.GetOutputSettings()->GetStepResults()[0];
+  EXPECT_EQ(again.horizontalDifficulty, kept.horizontalDifficulty);
+  EXPECT_EQ(again.verticalDifficulty, kept.verticalDifficulty);
+  EXPECT_EQ(again.time, kept.time);
+}
+
 TEST_F(CliRun, WithoutADisplayTheRunIsRefused) {
   ASSERT_EQ(RunCli({"new", Path("short.trv")}).code, 0);
   const char* display = std::getenv("DISPLAY");

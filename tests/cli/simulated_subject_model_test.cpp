@@ -120,6 +120,9 @@ TEST(SubjectModel, UnusableParametersAreNamed) {
   c = {base, "remnant"};
   c.p.remnant = -0.5;
   cases.push_back(c);
+  c = {base, "preview gain"};
+  c.p.previewGain = INFINITY;
+  cases.push_back(c);
   c = {base, "seed"};
   c.p.seed = TrvSimulatedSubject::kMaxSeed + 1;
   cases.push_back(c);
@@ -140,6 +143,15 @@ TEST(SubjectModel, UnusableParametersAreNamed) {
   EXPECT_EQ(TrvSimulatedSubject::CheckFor(late, experiment), "");
   late.lag = -1.0;
   EXPECT_NE(TrvSimulatedSubject::CheckFor(late, experiment).find("lag"), std::string::npos);
+
+  // Only the pursuit display shows the target that a preview gain anticipates.
+  TrvSubjectParameters anticipating = base;
+  anticipating.previewGain = 0.5;
+  EXPECT_EQ(TrvSimulatedSubject::CheckFor(anticipating, experiment), "");
+  TrvExperimentSettings compensatory;
+  compensatory.GetGeneralSettings()->SetTaskType(2);
+  EXPECT_NE(TrvSimulatedSubject::CheckFor(anticipating, compensatory).find("pursuit task"),
+            std::string::npos);
 }
 
 TEST(SubjectRun, RunsOnAVirtualClockForTheExperimentTimeWithoutCountDown) {
@@ -154,6 +166,64 @@ TEST(SubjectRun, RunsOnAVirtualClockForTheExperimentTimeWithoutCountDown) {
   EXPECT_DOUBLE_EQ(experiment.GetOutputSettings()->GetTimeOnTarget(),
                    subject.GetRuntimeState().GetTimeOnTarget());
   EXPECT_GT(subject.GetRuntimeState().GetTimeOnTarget(), 0.0);
+}
+
+// The experiment's horizontal forcing function at t, summed here from its table; 0 before the run.
+double Target(const TrvExperimentSettings& experiment, double t) {
+  const TrvMatrix& sines = *experiment.GetForcingFunctionSettings()->GetSineTable(0);
+  double sum = 0.0;
+  for (int r = 0; r < sines.Rows(); ++r) {
+    sum += sines.At(r, 0) * std::sin(sines.At(r, 1) * t + sines.At(r, 2));
+  }
+  return t < 0.0 ? 0.0 : sum;
+}
+
+TEST(SubjectRun, PreviewGainAddsTheTargetAheadByThePreviewLessTheDelay) {
+  struct Case {
+    double previewTime;  // s
+    double delay;        // s
+  };
+  const Case cases[] = {{0.3, 0.1}, {0.5, 0.5}, {0.0, 0.2}, {0.04, 0.3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.previewTime) + " s ahead, " + std::to_string(c.delay) +
+                 " s late");
+    TrvExperimentSettings experiment;
+    experiment.GetGeneralSettings()->SetPreviewTime(c.previewTime);
+    // A pass-through device: the logged input is the subject's output of the same sample.
+    experiment.GetInputSettings()->SetMouseFilter(new TrvMatrix("1 0; 1 0"));
+    TrvSubjectParameters feedforwardOnly = Model(0.0, 0, 0, c.delay);
+    feedforwardOnly.previewGain = 0.5;
+    TrvSimulatedSubject subject(feedforwardOnly);
+    const TrvMatrix* frame = subject.RunExperiment(&experiment);
+    ASSERT_NE(frame, nullptr) << subject.GetRunError();
+    // Row r is sample r + 1, which answers the target shown at sample r - 1.
+    int compared = 0;
+    for (int r = 0; r < frame->Rows(); ++r) {
+      const double expected = 0.5 * Target(experiment, (r - 1) * 0.02 + c.previewTime - c.delay);
+      if (std::fabs(expected) >= 1.0) continue;  // clamped to the device's range
+      ASSERT_NEAR(frame->At(r, 1), expected, 1e-6) << "row " << r;
+      ++compared;
+    }
+    EXPECT_GT(compared, 900);
+  }
+}
+
+TEST(SubjectRun, APreviewWithoutPreviewGainChangesNoRow) {
+  TrvExperimentSettings plain;
+  TrvExperimentSettings previewed;
+  previewed.GetGeneralSettings()->SetPreviewTime(1.0);
+  TrvSubjectParameters p = Model(2.0, 0.1, 0.05, 0.2);
+  p.remnant = 0.05;
+  TrvSimulatedSubject first(p);
+  TrvSimulatedSubject second(p);
+  const TrvMatrix* a = first.RunExperiment(&plain);
+  const TrvMatrix* b = second.RunExperiment(&previewed);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(a->Rows(), b->Rows());
+  for (int r = 0; r < a->Rows(); ++r) {
+    for (int col = 0; col < a->Cols(); ++col) ASSERT_EQ(a->At(r, col), b->At(r, col)) << r;
+  }
 }
 
 TEST(SubjectRun, WritesTheExperimentsDeviceWithinItsLimits) {

@@ -44,6 +44,15 @@ TEST(CheckedLoading, LoadedDamagedOrRefusedWithTheProblem) {
   delayed.GetGeneralSettings()->SetExperimentName("Saved");
   delayed.GetInputSettings()->SetInputDelay(25.0);  // the loop holds 20 s at 50 Hz
   const std::string longDelay = delayed.ToString();
+  // The preview time is the trailing item 20, after the measurement window.
+  TrvExperimentSettings previewed;
+  previewed.GetGeneralSettings()->SetExperimentName("Saved");
+  previewed.GetGeneralSettings()->SetPreviewTime(0.5);
+  const std::string preview = previewed.ToString();
+  const std::string backward = WithGeneralItem(preview, 20, "-0.5");
+  const std::string endless = WithGeneralItem(preview, 20, "inf");
+  const std::string undefined = WithGeneralItem(preview, 20, "nan");
+  const std::string tooFar = WithGeneralItem(preview, 20, "2.5");
   struct Case {
     const char* name;
     const char* content;  // null: no file
@@ -65,6 +74,14 @@ TEST(CheckedLoading, LoadedDamagedOrRefusedWithTheProblem) {
        "Saved"},
       {"task.trv", noTask.c_str(), TrvCheckedLoad::kDamaged, "the task type 9 is none of 1 to 4",
        "Saved"},
+      {"preview.trv", preview.c_str(), TrvCheckedLoad::kLoaded, "", "Saved"},
+      {"backward.trv", backward.c_str(), TrvCheckedLoad::kDamaged,
+       "the preview time (-0.5 s) is not between 0 and 2 s", "Saved"},
+      {"endless.trv", endless.c_str(), TrvCheckedLoad::kDamaged, "the preview time (inf s)",
+       "Saved"},
+      {"undefined.trv", undefined.c_str(), TrvCheckedLoad::kDamaged, "the preview time (nan s)",
+       "Saved"},
+      {"far.trv", tooFar.c_str(), TrvCheckedLoad::kDamaged, "the preview time (2.5 s)", "Saved"},
       {"missing.trv", nullptr, TrvCheckedLoad::kRefused, "no such file", "Before"},
       {"other.trv", "hello", TrvCheckedLoad::kRefused, "not an experiment file", "Before"},
       {"older.trv", "1\n0.21\n<GS>0.02\n<NGS>\n", TrvCheckedLoad::kRefused, "an older format",

@@ -110,6 +110,47 @@ TEST(ExperimentFile, MeasurementWindowAtTheEndAddsOneItemThatOlderFilesLackAndOl
   EXPECT_EQ(reloaded.ToString(), startText);
 }
 
+TEST(ExperimentFile, PreviewTimeIsATrailingItemThatOlderReadersStopBefore) {
+  struct Case {
+    TrvMeasurementWindow window;
+    const char* before;  // the end of "<GS>" without a preview
+    const char* after;   // the same with a 0.5 s preview
+  };
+  // The measurement window is written too, also at its default, so that the preview time never
+  // stands where a reader that knows only the window looks for it.
+  const Case cases[] = {{kTrvWindowAtStart, "\n1\n<NGS>\n", "\n1\n0\n0.5\n<NGS>\n"},
+                        {kTrvWindowAtEnd, "\n1\n1\n<NGS>\n", "\n1\n1\n0.5\n<NGS>\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    TrvExperimentSettings plain;
+    plain.GetGeneralSettings()->SetMeasurementWindow(c.window);
+    const std::string plainText = plain.ToString();
+    TrvExperimentSettings previewed;
+    previewed.GetGeneralSettings()->SetMeasurementWindow(c.window);
+    previewed.GetGeneralSettings()->SetPreviewTime(0.5);
+    const std::string previewText = previewed.ToString();
+
+    std::string expected = plainText;
+    Replace(expected, c.before, c.after);
+    EXPECT_EQ(previewText, expected);
+
+    TrvExperimentSettings loaded;
+    ASSERT_EQ(loaded.LoadFromString(previewText), 1);
+    EXPECT_EQ(loaded.GetGeneralSettings()->GetPreviewTime(), 0.5);
+    EXPECT_EQ(loaded.GetGeneralSettings()->GetMeasurementWindow(), c.window);
+    EXPECT_EQ(loaded.ToString(), previewText);
+    // A reader that stops before the preview reads every other item as the plain file gives it.
+    loaded.GetGeneralSettings()->SetPreviewTime(0.0);
+    EXPECT_EQ(loaded.ToString(), plainText);
+
+    // A file without the item has no preview.
+    TrvExperimentSettings old;
+    old.GetGeneralSettings()->SetPreviewTime(1.0);
+    ASSERT_EQ(old.LoadFromString(plainText), 1);
+    EXPECT_EQ(old.GetGeneralSettings()->GetPreviewTime(), 0.0);
+  }
+}
+
 TEST(ExperimentFile, OutputSectionHoldsTablesAndStepResults) {
   TrvOutputSettings out;
   TrvMatrix raw(1, 13);
@@ -184,6 +225,7 @@ TEST(ExperimentFile, EverySavedFieldComesBack) {
   EXPECT_EQ(g->GetScreenHeight(), 1080);
   EXPECT_EQ(g->GetRunCount(), 4);
   EXPECT_EQ(g->GetMeasurementWindow(), kTrvWindowAtEnd);
+  EXPECT_EQ(g->GetPreviewTime(), 1.25);
   const TrvInputSettings* in = loaded.GetInputSettings();
   EXPECT_EQ(in->GetMouseGain(), 2);
   EXPECT_EQ(in->GetJoystickGain(), 3);

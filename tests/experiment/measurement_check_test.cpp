@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,40 @@ TEST(MeasurementWarnings, NameSinesAboveHalfTheSampleRateAndWindowsTooShort) {
   }
   // Only the analysed axis is checked.
   EXPECT_EQ(Joined(WarningsFor(0.2, 30, 2)).find("horizontal"), std::string::npos);
+}
+
+TEST(MeasurementWarnings, HoldExactlyAtHalfTheSampleRateAndAtTheShortestWindow) {
+  const double kPi = 3.14159265358979323846;
+  struct Case {
+    const char* what;
+    double seconds;
+    double frequency;   // rad/s of the second sine; the first lies far below
+    const char* piece;  // null: no warning
+  };
+  const double nyquist = kPi / 0.02;  // 157.08 rad/s at 50 Hz
+  const Case cases[] = {
+      {"a sine exactly at half the rate cannot be measured", 30, nyquist,
+       "1 of the 2 horizontal forcing sines"},
+      {"one just below it can", 30, std::nextafter(nyquist, 0.0), nullptr},
+      {"128 samples (2.56 s) are the shortest window analysed", 2.56, 10.0, nullptr},
+      {"one sample less time halves them to 64", 2.54, 10.0, "window of 64 samples"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrvExperimentSettings e;
+    e.GetGeneralSettings()->SetExperimentTime(c.seconds);
+    TrvMatrix* sines = new TrvMatrix(2, 3);
+    sines->At(0, 0) = sines->At(1, 0) = 0.1;
+    sines->At(0, 1) = 1.0;
+    sines->At(1, 1) = c.frequency;
+    e.GetForcingFunctionSettings()->SetSineTable(0, sines);
+    const std::string text = Joined(TrvMeasurementWarnings(e));
+    if (c.piece == nullptr) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_NE(text.find(c.piece), std::string::npos) << text;
+    }
+  }
 }
 
 TEST(SimulatableCheck, RefusesElementsWhoseDiscreteSystemIsNotFinite) {

@@ -61,6 +61,35 @@ TEST(GeneralSettings, RunInIsTheTimeBeforeAWindowAtTheEndExceptInStepTasks) {
   EXPECT_EQ(g.GetRunInTime(), 0.0);
 }
 
+TEST(GeneralSettings, PreviewTimeIsKeptInRangeAtTheSampleTimesResolution) {
+  struct Case {
+    double sampleTime;
+    double typed;
+    double stored;
+  };
+  const Case cases[] = {
+      {0.02, 0.5, 0.5},      {0.02, 0.511, 0.52}, {0.02, 0.509, 0.5}, {0.01, 0.006, 0.01},
+      {0.02, 0.009, 0.0},    {0.02, 2.0, 2.0},    {0.02, 7.0, 2.0},   {0.035, 1.99, 1.995},
+      {0.03, 1.99, 1.98},    {0.03, 7.0, 1.98},   {0.02, -0.5, 0.0},  {0.02, NAN, 0.0},
+      {0.02, INFINITY, 0.0},
+  };
+  for (const Case& c : cases) {
+    TrvGeneralSettings g;
+    g.SetSampleTime(c.sampleTime);
+    g.SetPreviewTime(c.typed);
+    EXPECT_NEAR(g.GetPreviewTime(), c.stored, 1e-12) << c.typed << " s at " << c.sampleTime;
+    EXPECT_LE(g.GetPreviewTime(), TrvGeneralSettings::kMaxPreviewTime);
+  }
+  TrvGeneralSettings g;
+  EXPECT_FALSE(g.ShowsPreview());
+  g.SetPreviewTime(0.4);
+  EXPECT_TRUE(g.ShowsPreview());
+  for (int task : {TrvTask::kCompensatory, TrvTask::kDisturbance, TrvTask::kStep}) {
+    g.SetTaskType(task);
+    EXPECT_FALSE(g.ShowsPreview()) << task;
+  }
+}
+
 TEST(GeneralSettings, ChangingTheSampleTimeRecomputesTiming) {
   TrvGeneralSettings g;
   EXPECT_EQ(g.GetSampleCount(), 1024);

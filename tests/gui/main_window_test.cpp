@@ -389,17 +389,30 @@ TEST_F(MainWindow, KeyboardShortcutsReachTheirMenuItemsAndToolButtons) {
       {GDK_KEY_F5, GdkModifierType(0), "bToolRun", "clicked"},
       {GDK_KEY_p, GDK_CONTROL_MASK, "bToolShowPlot", "clicked"},
   };
-  program.messages.answer = false;  // Quit asks first; stay
   for (const auto& shortcut : shortcuts) {
     SCOPED_TRACE(shortcut.name);
     Emissions emissions;
     GtkWidget* target = Find(shortcut.name);
+    // The window's own handlers are held back: the test counts that the key reaches the
+    // control, not what the action does (a run, a file chooser, Quit's question), which the
+    // tests of each action check.
+    const guint signal = g_signal_lookup(shortcut.signal, G_OBJECT_TYPE(target));
+    std::vector<gulong> held;
+    const GSignalMatchType unblocked =
+        GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED);
+    while (const gulong id =
+               g_signal_handler_find(target, unblocked, signal, 0, nullptr, nullptr, nullptr)) {
+      g_signal_handler_block(target, id);
+      held.push_back(id);
+    }
+    EXPECT_FALSE(held.empty()) << "the control has an action";
     const gulong handler =
         g_signal_connect(target, shortcut.signal, G_CALLBACK(Emissions::Count), &emissions);
     EXPECT_TRUE(
         gtk_accel_groups_activate(G_OBJECT(program.Window()), shortcut.key, shortcut.modifiers));
     ProcessPendingEvents();
     g_signal_handler_disconnect(target, handler);
+    for (gulong id : held) g_signal_handler_unblock(target, id);
     EXPECT_EQ(emissions.count, 1);
   }
 }

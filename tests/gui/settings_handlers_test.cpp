@@ -110,6 +110,11 @@ TEST_F(SettingsHandlers, EachControlWritesItsOneSetting) {
          e.GetGeneralSettings()->SetExperimentTime(60);
          regenerate(e);
        }},
+      {"preview time", [](WindowDriver& w) { w.Spin("sbPreviewTime", 0.5); },
+       [](E& e) { e.GetGeneralSettings()->SetPreviewTime(0.5); }},
+      {"preview time between two samples: the nearer one",
+       [](WindowDriver& w) { w.Spin("sbPreviewTime", 0.733); },
+       [](E& e) { e.GetGeneralSettings()->SetPreviewTime(0.74); }},
       {"system frequency", [](WindowDriver& w) { w.Choose("cbSysFreq", 0); },
        [regenerate](E& e) {
          e.GetGeneralSettings()->SetSampleTime(0.01);
@@ -191,6 +196,9 @@ TEST_F(SettingsHandlers, ControlsAreEnabledForTaskAxesAndDevice) {
           EXPECT_EQ(TrvIsSensitive(window.State(), "lbl_" + name), step) << name;
         }
         EXPECT_EQ(TrvIsSensitive(window.State(), "sbTargetSize"), !step);
+        // Only the pursuit task has a moving target whose path can be shown.
+        EXPECT_EQ(TrvIsSensitive(window.State(), "sbPreviewTime"), task == 0);
+        EXPECT_EQ(TrvIsSensitive(window.State(), "lbl_sbPreviewTime"), task == 0);
         for (int axis = 0; axis < 2; ++axis) {
           const bool used = ((axes + 1) & (axis + 1)) != 0;
           for (const std::string& name : TrvAxisControls(axis)) {

@@ -1,12 +1,15 @@
-// One frame of a two-axis pursuit display as OpenGL drew it: the white target and the green
-// cursor stand at the pixels their positions give; after the window is resized the frame
-// fills the new size, with the elapsed-time bar at its right edge. The frames are kept as
-// tracking_frame.png and resized_frame.png in the test's working directory for a look.
+// Frames of the pursuit display as OpenGL drew them: the white target and the green cursor
+// stand at the pixels their positions give; with preview the target's path ahead is lit where
+// the sines put it; after the window is resized the frame fills the new size, with the
+// elapsed-time bar at its right edge. The frames are kept as PNG files in the test's working
+// directory for a look.
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "common/x_display.h"
@@ -51,6 +54,11 @@ class CapturingDrawing : public TrvGLDrawing {
     const unsigned char* p = At(x, y);
     return p[0] > 200 && p[1] > 200 && p[2] < 50;
   }
+  // Grey to white: the target's colour, faded towards black.
+  bool IsLitGrey(int x, int y) const {
+    const unsigned char* p = At(x, y);
+    return p[0] > 25 && std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 12;
+  }
   bool IsBlack(int x, int y) const {
     const unsigned char* p = At(x, y);
     return p[0] < 20 && p[1] < 20 && p[2] < 20;
@@ -73,29 +81,46 @@ class CapturingDrawing : public TrvGLDrawing {
   std::vector<unsigned char> pixels;
 };
 
-TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
-  ASSERT_TRUE(HoldXDisplay()) << "no X display to open the tracking window on";
+// A pursuit task without predictor on the given axes, its window open and its frames
+// captured, the count-down over.
+struct PursuitWindow {
+  explicit PursuitWindow(int dimension, double previewTime = 0.0) {
+    TrvGeneralSettings* general = experiment.GetGeneralSettings();
+    general->SetTaskType(TrvTask::kPursuit);
+    general->SetDimension(dimension);
+    general->SetPreviewTime(previewTime);
+    experiment.GetSystemSettings()->SetPredictorOn(false);
+    engine.SetExperiment(&experiment);
+  }
+  // The window and the capture; false when the window cannot be opened.
+  bool Open() {
+    if (engine.Init() != 1) return false;
+    auto capture = std::make_unique<CapturingDrawing>();
+    frame = capture.get();
+    engine.GetGraphicsEngine()->SetDrawing(std::move(capture));
+    engine.GetRuntimeState()->SetCountDown(0.0);
+    return true;
+  }
+
   TrvExperimentSettings experiment;
-  TrvGeneralSettings* general = experiment.GetGeneralSettings();
-  general->SetTaskType(TrvTask::kPursuit);
-  general->SetDimension(TrvDimension::kBoth);
-  experiment.GetSystemSettings()->SetPredictorOn(false);
   TrvMessageCapture messages;
   TrvRealTimeEngine engine;
-  engine.SetExperiment(&experiment);
-  ASSERT_EQ(engine.Init(), 1) << messages.Take();
+  CapturingDrawing* frame = nullptr;  // the engine's
+};
 
-  auto capture = std::make_unique<CapturingDrawing>();
-  CapturingDrawing& frame = *capture;
-  engine.GetGraphicsEngine()->SetDrawing(std::move(capture));
+TEST(TrackingFrame, ShowsWhiteTargetAndGreenCursorWhereTheyStand) {
+  ASSERT_TRUE(HoldXDisplay()) << "no X display to open the tracking window on";
+  PursuitWindow window(TrvDimension::kBoth);
+  ASSERT_TRUE(window.Open()) << window.messages.Take();
+  TrvRealTimeEngine& engine = window.engine;
+  CapturingDrawing& frame = *window.frame;
   TrvRuntimeState& state = *engine.GetRuntimeState();
-  state.SetCountDown(0.0);
   state.SetForcingValues(0.5, 0.25, 0.0);
   state.ControlledElementOutput(0).At(0, 0) = -0.5;
   state.ControlledElementOutput(1).At(0, 0) = -0.25;
   engine.GetGraphicsEngine()->Run(state);
   engine.Finish();
-  messages.Take();
+  window.messages.Take();
 
   ASSERT_EQ(frame.width, 640);
   ASSERT_EQ(frame.height, 480);
@@ -197,6 +222,95 @@ TEST(TrackingFrame, AfterAResizeFillsTheWindowWithTheBarAtItsRightEdge) {
   EXPECT_TRUE(frame.IsBlack(770, 25));
   EXPECT_TRUE(frame.Near(780, 20, white));
   EXPECT_TRUE(frame.Near(780, 30, white));
+}
+
+// The forcing value of the experiment's sines at t, summed here from the table.
+double SineSum(const TrvMatrix& table, double t) {
+  double sum = 0.0;
+  for (int r = 0; r < table.Rows(); ++r) {
+    sum += table.At(r, 0) * std::sin(table.At(r, 1) * t + table.At(r, 2));
+  }
+  return sum;
+}
+
+TEST(TrackingFrame, PreviewLightsTheTargetsPathAheadAndNothingThereWithout) {
+  ASSERT_TRUE(HoldXDisplay()) << "no X display to open the tracking window on";
+  struct Case {
+    const char* png;
+    int dimension;
+    double previewTime;
+  };
+  const Case cases[] = {
+      {"tracking_preview_horizontal.png", TrvDimension::kHorizontal, 2.0},
+      {"tracking_preview_both.png", TrvDimension::kBoth, 2.0},
+      {"tracking_no_preview_horizontal.png", TrvDimension::kHorizontal, 0.0},
+      {"tracking_no_preview_both.png", TrvDimension::kBoth, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.png);
+    PursuitWindow window(c.dimension, c.previewTime);
+    ASSERT_TRUE(window.Open()) << window.messages.Take();
+    TrvRealTimeEngine& engine = window.engine;
+    CapturingDrawing& frame = *window.frame;
+    TrvRuntimeState& state = *engine.GetRuntimeState();
+    const TrvExperimentSettings& experiment = window.experiment;
+    // Three seconds into the run, the cursor parked in a corner out of the path's way.
+    for (int k = 0; k < 150; ++k) engine.GetDynamicsEngine()->Run(&state);
+    state.ControlledElementOutput(0).At(0, 0) = -1.0;
+    state.ControlledElementOutput(1).At(0, 0) = -0.9;
+    engine.GetGraphicsEngine()->Run(state);
+    engine.Finish();
+    window.messages.Take();
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, 480);
+    EXPECT_TRUE(WritePng(c.png, frame.width, frame.height, frame.pixels));
+
+    const TrvSystem& system = *engine.GetDynamicsEngine()->GetSystem();
+    const float sx = system.GetScaleX();
+    const float sy = system.GetScaleY();
+    const bool both = c.dimension == TrvDimension::kBoth;
+    const TrvMatrix& sinesX = *experiment.GetForcingFunctionSettings()->GetSineTable(0);
+    const TrvMatrix& sinesY = *experiment.GetForcingFunctionSettings()->GetSineTable(1);
+    const double now = 149 * 0.02;
+    const float targetX = 320 + static_cast<float>(SineSum(sinesX, now)) * sx;
+    const float targetY = both ? 240 + static_cast<float>(SineSum(sinesY, now)) * sy : 240.0f;
+    const float half = system.GetTargetHalfSizeX() * sx + 3;
+    // Where the path must pass, each 20 ms ahead over the whole preview (one axis: time
+    // upwards, the 2 s preview reaching 20 pixels short of the top edge).
+    int ahead = 0;
+    int lit = 0;
+    int firstStretch = 0;  // the opaque eighth nearest the target
+    int whiteInFirst = 0;
+    int white = 0;
+    for (int i = 1; i <= 100; ++i) {
+      const double t = now + 0.02 * i;
+      const float x = 320 + static_cast<float>(SineSum(sinesX, t)) * sx;
+      const float y = both ? 240 + static_cast<float>(SineSum(sinesY, t)) * sy
+                           : 240 + 0.02f * i * (240 - 20) / 2.0f;
+      if (std::fabs(x - targetX) <= half && std::fabs(y - targetY) <= half) continue;
+      ++ahead;
+      const bool isWhite =
+          frame.Near(x, y, [&frame](int px, int py) { return frame.IsWhite(px, py); });
+      if (frame.Near(x, y, [&frame](int px, int py) { return frame.IsLitGrey(px, py); })) ++lit;
+      if (isWhite) ++white;
+      if (i < 12) {
+        ++firstStretch;
+        if (isWhite) ++whiteInFirst;
+      }
+    }
+    ASSERT_GT(ahead, 60) << "the path leaves the target";
+    if (c.previewTime > 0.0) {
+      EXPECT_EQ(lit, ahead);
+      // The first stretch has the target's own colour, the rest fades.
+      EXPECT_EQ(whiteInFirst, firstStretch);
+      EXPECT_LT(white, ahead / 2);
+      if (!both) {
+        EXPECT_GT(firstStretch, 0);
+      }
+    } else {
+      EXPECT_EQ(lit, 0);
+    }
+  }
 }
 
 }  // namespace

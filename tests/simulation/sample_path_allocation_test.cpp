@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "simulation/drawing.h"
 #include "simulation/support/sample_path.h"
+#include "simulation/system.h"
 
 namespace {
 
@@ -93,6 +95,54 @@ TEST(SamplePathAllocation, TakingSamplesAllocatesNothing) {
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_EQ(path.data.GetRowCount(), 512);
     EXPECT_NE(path.state.ControlledElementOutput(0).At(0, 0), 0.0) << "the loop did move";
+  }
+}
+
+// Draws nothing: only what the task display itself allocates is counted.
+class NullDrawing : public TrvDrawing {
+ public:
+  void SetColor(float, float, float, float) override {}
+  void SetLineWidth(float) override {}
+  void PushTransform() override {}
+  void PopTransform() override {}
+  void Translate(float, float) override {}
+  void Scale(float, float) override {}
+  void Rotate(float) override {}
+  void Line(float, float, float, float) override { ++lines; }
+  void Lines(const TrvPoint*, int) override {}
+  void LineStrip(const TrvPoint*, int, bool) override {}
+  void Triangle(const TrvPoint&, const TrvPoint&, const TrvPoint&) override {}
+  void FilledPolygon(const TrvPoint*, int) override {}
+  void OutlinedPolygon(const TrvPoint*, int) override {}
+  void FilledRectangle(float, float, float, float) override {}
+  void OutlinedRectangle(float, float, float, float) override {}
+  void Text(float, float, const std::string&, TrvFont) override {}
+  int TextWidth(const std::string&, TrvFont) const override { return 0; }
+  long lines = 0;
+};
+
+TEST(SamplePathAllocation, DrawingThePreviewPathAllocatesNothing) {
+  for (int dimension : {1, 2, 3}) {
+    SCOPED_TRACE(dimension);
+    TrvSamplePathSetup setup;
+    setup.dimension = dimension;
+    setup.experimentTime = 10.0;
+    TrvSamplePath path(setup);
+    path.experiment.GetGeneralSettings()->SetPreviewTime(2.0);
+    ASSERT_TRUE(path.Start(512));
+    TrvSystem& system = *path.dynamics->GetSystem();
+    system.SetWindowSize(640, 480);
+    NullDrawing drawing;
+    counting = true;
+    allocations = 0;
+    for (int k = 0; k < 100; ++k) {
+      path.Sample();
+      system.Draw(path.state, drawing);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    // 2 s at 0.01 s: 200 segments per frame, besides the cursor's.
+    EXPECT_GT(drawing.lines, 100 * 200);
   }
 }
 

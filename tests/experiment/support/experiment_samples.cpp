@@ -30,6 +30,7 @@ void FillWithNonDefaults(TrvExperimentSettings& experiment, int rawRows) {
   g->SetAverageRuns(true);
   g->SetRunCount(4);
   g->SetMeasurementWindow(kTrvWindowAtEnd);
+  g->SetPreviewTime(1.25);
 
   TrvSystemSettings* s = experiment.GetSystemSettings();
   s->SetPredictorOn(false);
