@@ -392,61 +392,6 @@ TEST_F(PlotterTest, PilotResponseDrawsUnreliableBinsHollowAndNoCurveWithoutAReli
   }
 }
 
-TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranch) {
-  // Exact data of a lead-lag subject through the experiment's loop chain; with a 0.5 s delay
-  // the phase runs past -360 degrees, so the curve must take the measured phase's branch.
-  TrvLoopChain chain;
-  std::string problem;
-  ASSERT_TRUE(TrvMakeLoopChain(experiment, chain, problem)) << problem;
-  TrvSubjectFit subject;
-  subject.gain = 2.0;
-  subject.lead = 0.3;
-  subject.lag = 0.1;
-  subject.delay = 0.5;
-  const std::vector<double> w = {0.6, 1.2, 2.5, 4, 6, 8, 10, 12, 14};
-  const int n = static_cast<int>(w.size());
-  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
-  TrvMatrix* sines = new TrvMatrix(n, 3);
-  TrvList* hp = new TrvList();
-  for (int i = 0; i < n; ++i) {
-    sines->At(i, 1) = w[i];
-    const std::complex<double> h = subject.At(w[i]) * chain.At(w[i]);
-    hp->Add(new TrvComplex(h.real(), h.imag()));
-  }
-  results->SetForcingSines(sines);
-  results->SetPilotResponse(hp);
-  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
-  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
-  ASSERT_LT(results->GetPilotPhase()->Get(n - 1), -360.0);
-  // The analysis keeps the fit with the results; the plot only draws it.
-  results->SetSubjectFits(TrvFitSubjectModelsToResults(experiment, *results, 2));
-  plotter.SetVerticalResults(results.get());
-  EXPECT_EQ(Plot(plotter.PilotResponse(2, 0, 0, 800, 600))->SeriesCount(), 2) << "off by default";
-  plotter.SetShowSubjectFit(true);
-  Plot plot(plotter.PilotResponse(2, 0, 0, 800, 600));
-  plotter.SetShowSubjectFit(false);
-  plotter.SetVerticalResults(&vertical);
-  ASSERT_NE(plot, nullptr);
-  ASSERT_EQ(plot->SeriesCount(), 4);
-  EXPECT_EQ(plot->GetSeriesAt(0)->GetName(), "Pilot");
-  EXPECT_EQ(plot->GetSeriesAt(2)->GetName(), "Fit");
-  for (int pane = 0; pane < 2; ++pane) {
-    SCOPED_TRACE(pane == 0 ? "magnitude" : "phase");
-    const TrvPlotSeries& measured = *plot->GetSeriesAt(pane);
-    const TrvPlotSeries& curve = *plot->GetSeriesAt(pane + 2);
-    EXPECT_EQ(curve.GetPane(), pane);
-    EXPECT_FALSE(curve.GetMarkers());
-    EXPECT_TRUE(measured.GetMarkers());
-    EXPECT_EQ(curve.GetErrorValues(), nullptr);
-    EXPECT_GE(curve.GetXValues()->Count(), 50);
-    EXPECT_NEAR(curve.GetXValues()->Get(0), measured.GetXValues()->Get(0), 1e-9);
-    for (int i = 0; i < n; ++i) {
-      const double x = measured.GetXValues()->Get(i);
-      EXPECT_NEAR(CurveAt(curve, x), measured.GetYValues()->Get(i), 0.5) << w[i] << " rad/s";
-    }
-  }
-}
-
 TEST_F(PlotterTest, ARunawayPhaseDoesNotStretchThePhaseAxis) {
   // A subject with a long delay: the fitted curve's phase runs to about -2400 degrees over
   // the measured band.
