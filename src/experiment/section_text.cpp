@@ -23,7 +23,7 @@ long long HeaderNumber(const std::string& text, std::size_t& pos) {
 }  // namespace
 
 void TrvSectionWriter::Double(double value) {
-  Line(TrvFormatDouble(value));
+  Line(TrvFormatRoundTrip(value));
 }
 
 void TrvSectionWriter::Int(int value) {

@@ -14,12 +14,12 @@ std::string TrvMatrix::ToByteString() const {
   text += std::to_string(rows_) + "\n";
   text += std::to_string(cols_) + "\n";
   text += std::to_string(count_) + "\n";
-  TrvAppendDouble(text, reservedValue_);
+  TrvAppendRoundTrip(text, reservedValue_);
   text += '\n';
   text.reserve(text.size() + static_cast<std::size_t>(count_) * 10);
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < cols_; ++c) {
-      TrvAppendDouble(text, At(r, c));
+      TrvAppendRoundTrip(text, At(r, c));
       text += '\n';
     }
   return text;

@@ -36,6 +36,23 @@ void TrvAppendDouble(std::string& out, double value) {
   out.append(buffer, result.ptr);
 }
 
+void TrvAppendRoundTrip(std::string& out, double value) {
+  // Without a precision to_chars gives the shortest form that parses back exactly.
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  if (result.ec != std::errc()) {
+    out += "nan";
+    return;
+  }
+  out.append(buffer, result.ptr);
+}
+
+std::string TrvFormatRoundTrip(double value) {
+  std::string text;
+  TrvAppendRoundTrip(text, value);
+  return text;
+}
+
 std::string TrvFormatDouble(double value, int significantDigits) {
   if (significantDigits < 1) significantDigits = 1;
   if (significantDigits > 17) significantDigits = 17;

@@ -12,6 +12,12 @@ std::string TrvFormatDouble(double value);
 // Appends TrvFormatDouble(value) to `out` without a temporary string (long tables).
 void TrvAppendDouble(std::string& out, double value);
 
+// The shortest text that reads back to the identical double ("0.02", "30", "0.1",
+// "1.0000000000000002", "1e+100"): the form of every number written into a file, so that a
+// saved experiment reloads to the same values. Same notation rules as above otherwise.
+std::string TrvFormatRoundTrip(double value);
+void TrvAppendRoundTrip(std::string& out, double value);
+
 // The same with `significantDigits` (1..17) significant digits, as printf "%.<n>g";
 // 17 digits read back to the identical double.
 std::string TrvFormatDouble(double value, int significantDigits);
