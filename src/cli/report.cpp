@@ -238,21 +238,33 @@ std::string TrvCliAnalysisProblem(const TrvExperimentSettings& experiment,
          std::to_string(kTrvMinimumAnalysedSamples) + ")";
 }
 
+std::vector<std::vector<double>> TrvCliCsvRows(const TrvExperimentSettings& experiment,
+                                               const TrvAnalysisEngine& engine) {
+  std::vector<std::vector<double>> rows;
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
+    const TrvAnalysisResults* results = Results(engine, axis);
+    if (results == nullptr) continue;
+    for (int i = 0; i < SineCount(*results); ++i) {
+      double row[kTableColumns];
+      if (!TableRow(*results, i, row)) break;
+      rows.emplace_back(1, static_cast<double>(axis));
+      rows.back().insert(rows.back().end(), row, row + kTableColumns);
+    }
+  }
+  return rows;
+}
+
 int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                    std::ostream& out) {
   out << kTrvCliCsvHeader << "\n";
   int axes = 0;
   for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
-    const TrvAnalysisResults* results = Results(engine, axis);
-    if (results == nullptr) continue;
-    ++axes;
-    for (int i = 0; i < SineCount(*results); ++i) {
-      double row[kTableColumns];
-      if (!TableRow(*results, i, row)) break;
-      out << axis;
-      for (double value : row) out << "," << TrvFormatDouble(value, 17);
-      out << "\n";
-    }
+    if (Results(engine, axis) != nullptr) ++axes;
+  }
+  for (const std::vector<double>& row : TrvCliCsvRows(experiment, engine)) {
+    out << static_cast<int>(row[0]);
+    for (std::size_t c = 1; c < row.size(); ++c) out << "," << TrvFormatDouble(row[c], 17);
+    out << "\n";
   }
   return axes;
 }
