@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/message_dialogs.h"
 #include "gui/plot_state.h"
@@ -21,6 +23,9 @@ struct TrvFileRequest {
   bool save = false;         // a save dialog (confirms before replacing a file)
   std::string subfolder;     // of the current folder, where the chooser starts
   std::string proposedName;  // save dialogs only
+  // Save dialogs: the file forms offered, as (filter name, extension such as ".mat"); the
+  // first is chosen, and choosing another changes the typed name's extension to its own.
+  std::vector<std::pair<std::string, std::string>> forms;
 };
 
 struct TrvGuiState {
