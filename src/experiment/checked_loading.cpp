@@ -11,6 +11,7 @@
 #include "experiment/section_text.h"
 #include "experiment/setting_codes.h"
 #include "numerics/number_format.h"
+#include "numerics/replace_file.h"
 #include "numerics/text.h"
 
 namespace {
@@ -132,16 +133,14 @@ TrvCheckedLoad TrvLoadCheckedExperiment(const std::string& path, TrvExperimentSe
     problem = path + ": a folder, not an experiment file";
     return TrvCheckedLoad::kRefused;
   }
-  std::ifstream in(path, std::ios::binary);
+  // Read in one piece: the longest run is tens of megabytes.
   std::string text;
-  if (in.is_open()) {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (!in.is_open() || in.bad()) {
+  std::string why;
+  if (!TrvReadWholeFile(path, text, &why)) {
     problem = path + ": the file cannot be read";
     return TrvCheckedLoad::kRefused;
   }
-  if (Trim(text, " \t\r\n").empty()) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
     problem = path + ": the file is empty";
     return TrvCheckedLoad::kRefused;
   }

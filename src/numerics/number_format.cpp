@@ -15,8 +15,9 @@ locale_t CLocale() {
   return c;
 }
 
+// The C locale's white space, without a call per character (long tables are read through it).
 bool IsSpace(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
+  return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 }  // namespace
@@ -86,6 +87,28 @@ double TrvParseDouble(const char* text, const char** end) {
   char* stop = nullptr;
   const double value = strtod_l(text, &stop, CLocale());
   if (end != nullptr) *end = stop;
+  return value;
+}
+
+double TrvParseDouble(const char* text, const char* limit, const char** end) {
+  const char* start = text;
+  while (start < limit && IsSpace(*start)) ++start;
+  const char* last = start;
+  while (last < limit && *last != '\0' && !IsSpace(*last)) ++last;
+  if (start < last && *start != '+') {
+    double value = 0.0;
+    const auto result = std::from_chars(start, last, value, std::chars_format::general);
+    if (result.ec == std::errc() &&
+        (result.ptr == last || (*result.ptr != 'x' && *result.ptr != 'X'))) {
+      if (end != nullptr) *end = result.ptr;
+      return value;
+    }
+  }
+  // The rare forms from_chars leaves to strtod, on a terminated copy of the one token.
+  const std::string token(start, last);
+  char* stop = nullptr;
+  const double value = strtod_l(token.c_str(), &stop, CLocale());
+  if (end != nullptr) *end = stop == token.c_str() ? text : start + (stop - token.c_str());
   return value;
 }
 

@@ -30,6 +30,10 @@ double TrvParseDouble(const std::string& text);
 // which is `text` itself when no number was found.
 double TrvParseDouble(const char* text, const char** end);
 
+// The same on the characters [text, limit), which need not end in a zero byte (a number
+// inside a long buffer); `*end` as above, never beyond limit.
+double TrvParseDouble(const char* text, const char* limit, const char** end);
+
 // True and `value` set when the whole text, after trimming white space, is one number.
 bool TrvTryParseDouble(const std::string& text, double& value);
 

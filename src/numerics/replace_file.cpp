@@ -168,6 +168,10 @@ bool TrvReadWholeFile(const std::string& path, std::string& found, std::string* 
     SetSystemReason(reason);
     return false;
   }
+  // One allocation for the whole file, where its size is known.
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    found.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof(buffer));
