@@ -4,11 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
@@ -35,6 +39,19 @@ void Track(long long delta) {
 }
 
 constexpr int kSamples = 131072;
+
+// Best time of bench/numpy_analysis.py over n samples, ms; 0 when Debian's python3 with numpy
+// cannot run it.
+double NumpyMilliseconds(int n) {
+  const std::string command = "/usr/bin/python3 " TARVIK_BENCH_DIR "/numpy_analysis.py " +
+                              std::to_string(n) + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return 0.0;
+  char line[64] = {0};
+  const bool read = std::fgets(line, sizeof(line), pipe) != nullptr;
+  if (pclose(pipe) != 0 || !read) return 0.0;
+  return std::atof(line);
+}
 
 // An experiment whose measurement window holds kSamples samples, its generated forcing
 // functions on both axes, and a logged run in which the subject follows them with noise.
@@ -93,12 +110,24 @@ void BM_AnalyseBothAxesOfLongestRun(benchmark::State& state) {
   engine.Analyse(&run.experiment);
   tracking.store(false);
   const double heldMiB = liveBytes.load() / 1048576.0;
+  double best = 1e300;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     engine.Analyse(&run.experiment);
     benchmark::DoNotOptimize(engine.getVerticalResults());
+    best = std::min(
+        best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count());
   }
   if (!engine.hasHorizontalResults() || !engine.hasVerticalResults()) {
     state.SkipWithError("the analysis produced no results");
+  }
+  // The same FFTs and bin ratios in numpy, best of its passes against our best pass.
+  const double numpy = NumpyMilliseconds(n);
+  if (numpy > 0.0) {
+    state.counters["best_ms"] = best;
+    state.counters["numpy_ms"] = numpy;
+    state.counters["numpy_ratio"] = best / numpy;
   }
   state.counters["samples"] = n;
   state.counters["held_MiB"] = heldMiB;
