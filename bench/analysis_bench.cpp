@@ -19,6 +19,7 @@
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
 #include "experiment/setting_codes.h"
+#include "long_run.h"
 #include "numerics/array.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
@@ -57,36 +58,7 @@ double NumpyMilliseconds(int n) {
 // functions on both axes, and a logged run in which the subject follows them with noise.
 struct LongRun {
   TrvExperimentSettings experiment;
-
-  LongRun() {
-    TrvGeneralSettings* general = experiment.GetGeneralSettings();
-    general->SetSampleTime(0.005);
-    general->SetExperimentTime(700.0);
-    general->SetDimension(TrvDimension::kBoth);
-    experiment.GetForcingFunctionSettings()->RegenerateAll(general->GetMeasurementTime());
-    const int n = general->GetSampleCount();
-    TrvMatrix run(n, TrvFrameColumn::kCount);
-    run.SetZero();
-    unsigned state = 12345u;
-    for (int axis = 0; axis < 2; ++axis) {
-      const TrvMatrix* sines = experiment.GetForcingFunctionSettings()->GetSineTable(axis);
-      for (int r = 0; r < n; ++r) {
-        const double t = r * general->GetSampleTime();
-        double f = 0.0;
-        for (int i = 0; sines != nullptr && i < sines->Rows(); ++i) {
-          f += sines->At(i, 0) * std::sin(sines->At(i, 1) * t + sines->At(i, 2));
-        }
-        state = state * 1664525u + 1013904223u;
-        const double noise = (state >> 8) * (1.0 / 16777216.0) - 0.5;
-        run.At(r, TrvFrameColumn::kTime) = t;
-        run.At(r, TrvFrameColumn::kForcingX + axis) = f;
-        run.At(r, TrvFrameColumn::kErrorX + axis) = 0.4 * f + 0.01 * noise;
-        run.At(r, TrvFrameColumn::kInputX + axis) = 0.8 * f + 0.02 * noise;
-        run.At(r, TrvFrameColumn::kOutputX + axis) = 0.6 * f;
-      }
-    }
-    experiment.GetOutputSettings()->SetRawData(&run);
-  }
+  LongRun() { TrvBenchFillLongRun(experiment, 0.005, 700.0); }
 };
 
 // Peak heap growth of one pass over the heap in use before it, with the results of an earlier

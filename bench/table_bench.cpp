@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,8 +10,7 @@
 
 #include "cli/cli.h"
 #include "experiment/experiment_settings.h"
-#include "experiment/frame_columns.h"
-#include "experiment/setting_codes.h"
+#include "long_run.h"
 
 namespace {
 
@@ -25,32 +23,7 @@ std::filesystem::path MakeFolder() {
       std::filesystem::temp_directory_path() / ("tarvik-table-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   TrvExperimentSettings e;
-  TrvGeneralSettings* general = e.GetGeneralSettings();
-  general->SetSampleTime(0.01);
-  general->SetExperimentTime(1400.0);
-  general->SetDimension(TrvDimension::kBoth);
-  e.GetForcingFunctionSettings()->RegenerateAll(general->GetMeasurementTime());
-  const int n = general->GetSampleCount();
-  TrvMatrix run(n, TrvFrameColumn::kCount);
-  run.SetZero();
-  unsigned state = 12345u;
-  for (int axis = 0; axis < 2; ++axis) {
-    const TrvMatrix* sines = e.GetForcingFunctionSettings()->GetSineTable(axis);
-    for (int r = 0; r < n; ++r) {
-      const double t = r * general->GetSampleTime();
-      double f = 0.0;
-      for (int i = 0; sines != nullptr && i < sines->Rows(); ++i)
-        f += sines->At(i, 0) * std::sin(sines->At(i, 1) * t + sines->At(i, 2));
-      state = state * 1664525u + 1013904223u;
-      const double noise = (state >> 8) * (1.0 / 16777216.0) - 0.5;
-      run.At(r, TrvFrameColumn::kTime) = t;
-      run.At(r, TrvFrameColumn::kForcingX + axis) = f;
-      run.At(r, TrvFrameColumn::kErrorX + axis) = 0.4 * f + 0.01 * noise;
-      run.At(r, TrvFrameColumn::kInputX + axis) = 0.8 * f + 0.02 * noise;
-      run.At(r, TrvFrameColumn::kOutputX + axis) = 0.6 * f;
-    }
-  }
-  e.GetOutputSettings()->SetRawData(&run);
+  TrvBenchFillLongRun(e, 0.01, 1400.0);
   const std::filesystem::path first = folder / "run000.trv";
   e.SaveToFile(first.string());
   for (int i = 1; i < kFiles; ++i) {
