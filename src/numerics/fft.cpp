@@ -18,10 +18,11 @@ namespace {
 std::mutex planLock;
 
 fftw_plan PlanFor(int n, bool inverse) {
-  static std::map<std::pair<int, bool>, fftw_plan> plans;
+  // Kept for the whole process and never destroyed, so a plan stays usable to the end.
+  static auto* const plans = new std::map<std::pair<int, bool>, fftw_plan>();
   const std::lock_guard<std::mutex> hold(planLock);
-  auto found = plans.find({n, inverse});
-  if (found != plans.end()) return found->second;
+  auto found = plans->find({n, inverse});
+  if (found != plans->end()) return found->second;
   // FFTW_ESTIMATE leaves the scratch array untouched and chooses the same plan on every run,
   // so results do not depend on timing measurements.
   fftw_complex* scratch = fftw_alloc_complex(static_cast<std::size_t>(n));
@@ -29,7 +30,7 @@ fftw_plan PlanFor(int n, bool inverse) {
   fftw_plan plan =
       fftw_plan_dft_1d(n, scratch, scratch, inverse ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_ESTIMATE);
   fftw_free(scratch);
-  if (plan != nullptr) plans[{n, inverse}] = plan;
+  if (plan != nullptr) (*plans)[{n, inverse}] = plan;
   return plan;
 }
 
