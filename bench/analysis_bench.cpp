@@ -4,17 +4,22 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
 #include "experiment/setting_codes.h"
+#include "long_run.h"
 #include "numerics/array.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
@@ -36,40 +41,24 @@ void Track(long long delta) {
 
 constexpr int kSamples = 131072;
 
+// Best time of bench/numpy_analysis.py over n samples, ms; 0 when Debian's python3 with numpy
+// cannot run it.
+double NumpyMilliseconds(int n) {
+  const std::string command = "/usr/bin/python3 " TARVIK_BENCH_DIR "/numpy_analysis.py " +
+                              std::to_string(n) + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return 0.0;
+  char line[64] = {0};
+  const bool read = std::fgets(line, sizeof(line), pipe) != nullptr;
+  if (pclose(pipe) != 0 || !read) return 0.0;
+  return std::atof(line);
+}
+
 // An experiment whose measurement window holds kSamples samples, its generated forcing
 // functions on both axes, and a logged run in which the subject follows them with noise.
 struct LongRun {
   TrvExperimentSettings experiment;
-
-  LongRun() {
-    TrvGeneralSettings* general = experiment.GetGeneralSettings();
-    general->SetSampleTime(0.005);
-    general->SetExperimentTime(700.0);
-    general->SetDimension(TrvDimension::kBoth);
-    experiment.GetForcingFunctionSettings()->RegenerateAll(general->GetMeasurementTime());
-    const int n = general->GetSampleCount();
-    TrvMatrix run(n, TrvFrameColumn::kCount);
-    run.SetZero();
-    unsigned state = 12345u;
-    for (int axis = 0; axis < 2; ++axis) {
-      const TrvMatrix* sines = experiment.GetForcingFunctionSettings()->GetSineTable(axis);
-      for (int r = 0; r < n; ++r) {
-        const double t = r * general->GetSampleTime();
-        double f = 0.0;
-        for (int i = 0; sines != nullptr && i < sines->Rows(); ++i) {
-          f += sines->At(i, 0) * std::sin(sines->At(i, 1) * t + sines->At(i, 2));
-        }
-        state = state * 1664525u + 1013904223u;
-        const double noise = (state >> 8) * (1.0 / 16777216.0) - 0.5;
-        run.At(r, TrvFrameColumn::kTime) = t;
-        run.At(r, TrvFrameColumn::kForcingX + axis) = f;
-        run.At(r, TrvFrameColumn::kErrorX + axis) = 0.4 * f + 0.01 * noise;
-        run.At(r, TrvFrameColumn::kInputX + axis) = 0.8 * f + 0.02 * noise;
-        run.At(r, TrvFrameColumn::kOutputX + axis) = 0.6 * f;
-      }
-    }
-    experiment.GetOutputSettings()->SetRawData(&run);
-  }
+  LongRun() { TrvBenchFillLongRun(experiment, 0.005, 700.0); }
 };
 
 // Peak heap growth of one pass over the heap in use before it, with the results of an earlier
@@ -93,12 +82,24 @@ void BM_AnalyseBothAxesOfLongestRun(benchmark::State& state) {
   engine.Analyse(&run.experiment);
   tracking.store(false);
   const double heldMiB = liveBytes.load() / 1048576.0;
+  double best = 1e300;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     engine.Analyse(&run.experiment);
     benchmark::DoNotOptimize(engine.getVerticalResults());
+    best = std::min(
+        best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count());
   }
   if (!engine.hasHorizontalResults() || !engine.hasVerticalResults()) {
     state.SkipWithError("the analysis produced no results");
+  }
+  // The same FFTs and bin ratios in numpy, best of its passes against our best pass.
+  const double numpy = NumpyMilliseconds(n);
+  if (numpy > 0.0) {
+    state.counters["best_ms"] = best;
+    state.counters["numpy_ms"] = numpy;
+    state.counters["numpy_ratio"] = best / numpy;
   }
   state.counters["samples"] = n;
   state.counters["held_MiB"] = heldMiB;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
 
@@ -41,7 +42,10 @@ void BM_SaveLongestRun(benchmark::State& state) {
   for (auto _ : state) {
     if (e.SaveToFile(path) != 1) state.SkipWithError("save failed");
   }
-  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  const auto bytes = static_cast<double>(std::filesystem::file_size(path));
+  state.counters["file_bytes"] = bytes;
+  state.counters["MB_per_s"] = benchmark::Counter(
+      bytes * 1e-6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["rows"] = kRows;
   std::remove(path.c_str());
 }
@@ -60,11 +64,36 @@ void BM_LoadLongestRun(benchmark::State& state) {
   }
   const TrvMatrix* raw = loaded.GetOutputSettings()->GetRawData();
   if (raw == nullptr || raw->Rows() != kRows) state.SkipWithError("raw data did not come back");
-  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  const auto bytes = static_cast<double>(std::filesystem::file_size(path));
+  state.counters["file_bytes"] = bytes;
+  state.counters["MB_per_s"] = benchmark::Counter(
+      bytes * 1e-6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["rows"] = kRows;
   std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadLongestRun)->Unit(benchmark::kMillisecond);
+
+// The reader of the command line and of File > Open: the load with the damage check.
+void BM_CheckedLoadLongestRun(benchmark::State& state) {
+  const std::string path = BenchPath();
+  {
+    TrvExperimentSettings e;
+    FillLongestRun(e);
+    if (e.SaveToFile(path) != 1) state.SkipWithError("save failed");
+  }
+  std::string problem;
+  for (auto _ : state) {
+    TrvExperimentSettings loaded;
+    if (TrvLoadCheckedExperiment(path, loaded, problem) != TrvCheckedLoad::kLoaded)
+      state.SkipWithError("load failed");
+  }
+  const auto bytes = static_cast<double>(std::filesystem::file_size(path));
+  state.counters["file_bytes"] = bytes;
+  state.counters["MB_per_s"] = benchmark::Counter(
+      bytes * 1e-6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_CheckedLoadLongestRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -84,6 +84,10 @@ class TrvExperimentController : public TrvObject {
   bool WriteEstimatedDataMatlab(const std::string& path, bool append,
                                 std::string* reason = nullptr);
 
+  // Every variable of both Matlab scripts (block 0) as native variables of one .mat file:
+  // MAT 5, or the HDF5-based 7.3 form when mat73. Written and reported like the scripts.
+  bool WriteMatFile(const std::string& path, bool mat73, std::string* reason = nullptr);
+
   // Banner or append header of a block for the file at path; sets n to the block's number.
   std::string MakeMatlabHeader(const std::string& path, bool append, int& n) const;
 

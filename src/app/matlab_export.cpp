@@ -27,7 +27,7 @@ const char kMarkerPrefix[] = "% Don't delete or edit this-> ";
 const double kVersion = 1.21;
 
 std::string Num(double value) {
-  return TrvFormatDouble(value);
+  return TrvFormatRoundTrip(value);
 }
 
 // A table that is missing or unusable is written as an empty matrix, so the script still runs.

@@ -47,8 +47,8 @@ const char kHelpTail[] =
     "\"WARNING: ...\" lines; also when nothing could be analysed, the file still saved),\n"
     "2 wrong usage (the problem and the usage on standard error).\n";
 
-const char* const kCommands[] = {"new",     "info",   "simulate", "run",
-                                 "analyse", "export", "fit",      "plot"};
+const char* const kCommands[] = {"new",    "info", "simulate", "run",  "analyse",
+                                 "export", "fit",  "plot",     "table"};
 
 }  // namespace
 
@@ -82,7 +82,7 @@ int TrvCliMain(const std::vector<std::string>& allArgs, std::ostream& out, std::
       {"simulate", TrvCliSimulateCommand}, {"run", TrvCliRunCommand},
       {"analyse", TrvCliAnalyseCommand},   {"analyze", TrvCliAnalyseCommand},
       {"export", TrvCliExportCommand},     {"fit", TrvCliFitCommand},
-      {"plot", TrvCliPlotCommand}};
+      {"plot", TrvCliPlotCommand},         {"table", TrvCliTableCommand}};
   const auto found = commands.find(command);
   if (found == commands.end()) {
     err << "tarvik-cli: unknown command " << command << "\n" << kCommandList;
@@ -125,9 +125,19 @@ std::string TrvCliUsageOf(const std::string& command) {
        "      KF adds KF times the target's value preview time - tau ahead (pursuit task)\n"},
       {"run", "  tarvik-cli run IN.trv -o OUT.trv [--force]      (a tracking run in a window)\n"},
       {"analyse", "  tarvik-cli analyse FILE.trv [--csv]\n"},
-      {"export", "  tarvik-cli export FILE.trv [--raw RAW.m] [--est EST.m] [--append] [--force]\n"},
+      {"export",
+       "  tarvik-cli export FILE.trv [--raw RAW.m] [--est EST.m] [--append] [--force]\n"
+       "      [--mat OUT.mat [--mat73]]\n"
+       "      --mat writes every variable of both scripts into one .mat file (MAT 5, or\n"
+       "      the HDF5-based 7.3 form with --mat73)\n"},
       {"fit",
        "  tarvik-cli fit FILE.trv [--model gain-delay|lead|lead-lag|auto] [--all-bins] [--csv]\n"},
+      {"table",
+       "  tarvik-cli table FILE.trv... | DIR [--per axis|bin] [--csv|--tsv] [-o OUT]\n"
+       "      [--jobs N] [--recursive]\n"
+       "      one row per file and analysed axis (or per file, axis and forcing bin), files in\n"
+       "      the order given, a folder's .trv files sorted by path; --jobs defaults to the\n"
+       "      number of cores; an unreadable file is reported and left out (exit 1)\n"},
       {"plot",
        "  tarvik-cli plot FILE.trv --page N [--axis 1|2] [--size WxH] -o OUT.png|.pdf|.svg "
        "[--force]\n"

@@ -16,6 +16,7 @@ int TrvCliAnalyseCommand(const TrvCliWords& args, std::ostream& out, std::ostrea
 int TrvCliExportCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
 int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
 int TrvCliFitCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
+int TrvCliTableCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err);
 
 // The header line of `fit --csv`.
 extern const char kTrvCliFitCsvHeader[];

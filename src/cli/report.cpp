@@ -298,22 +298,35 @@ std::string TrvCliAnalysisProblem(const TrvExperimentSettings& experiment,
          std::to_string(kTrvMinimumAnalysedSamples) + ")";
 }
 
+std::vector<std::vector<double>> TrvCliCsvRows(const TrvExperimentSettings& experiment,
+                                               const TrvAnalysisEngine& engine) {
+  std::vector<std::vector<double>> rows;
+  for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
+    const TrvAnalysisResults* results = Results(engine, axis);
+    if (results == nullptr) continue;
+    for (int i = 0; i < SineCount(*results); ++i) {
+      double row[kTableColumns];
+      if (!TableRow(*results, i, row)) break;
+      if (!results->IsMeasurable(i)) continue;
+      rows.emplace_back(1, static_cast<double>(axis));
+      rows.back().insert(rows.back().end(), row, row + kTableColumns);
+      rows.back().push_back(results->IsReliable(i) ? 1.0 : 0.0);
+    }
+  }
+  return rows;
+}
+
 int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                    std::ostream& out) {
   out << kTrvCliCsvHeader << "\n";
   int axes = 0;
   for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
-    const TrvAnalysisResults* results = Results(engine, axis);
-    if (results == nullptr) continue;
-    ++axes;
-    for (int i = 0; i < SineCount(*results); ++i) {
-      double row[kTableColumns];
-      if (!TableRow(*results, i, row)) break;
-      if (!results->IsMeasurable(i)) continue;
-      out << axis;
-      for (int c = 0; c < kTableColumns; ++c) out << "," << Cell(row[c], c, 17);
-      out << "," << (results->IsReliable(i) ? 1 : 0) << "\n";
-    }
+    if (Results(engine, axis) != nullptr) ++axes;
+  }
+  for (const std::vector<double>& row : TrvCliCsvRows(experiment, engine)) {
+    out << static_cast<int>(row[0]);
+    for (int c = 0; c < kTableColumns; ++c) out << "," << Cell(row[c + 1], c, 17);
+    out << "," << static_cast<int>(row[kTableColumns + 1]) << "\n";
   }
   return axes;
 }

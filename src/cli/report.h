@@ -29,6 +29,11 @@ void TrvCliPrintSaturation(const TrvExperimentSettings& experiment, std::ostream
 void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnalysisEngine& engine,
                          std::ostream& out);
 
+// The rows of that table as numbers: the axis code (1, 2), then the columns of
+// kTrvCliCsvHeader after "axis". `table --per bin` prints the same rows.
+std::vector<std::vector<double>> TrvCliCsvRows(const TrvExperimentSettings& experiment,
+                                               const TrvAnalysisEngine& engine);
+
 // The frequency table alone, as comma-separated values with 17 significant digits: the
 // header line, then one line per analysed axis with results and forcing sine. Returns the
 // number of axes written.

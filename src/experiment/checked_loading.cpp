@@ -16,24 +16,36 @@
 #include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
-#include "numerics/text.h"
+#include "numerics/replace_file.h"
 
 namespace {
 
-int Count(const std::string& text, const std::string& word) {
+// Occurrences of word in text[begin, end); the sections are searched in place, since the
+// output section of the longest run is tens of megabytes.
+int Count(const std::string& text, const std::string& word, std::size_t begin, std::size_t end) {
   int n = 0;
-  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+  for (std::size_t at = text.find(word, begin); at != std::string::npos && at + word.size() <= end;
+       at = text.find(word, at + 1)) {
     ++n;
   }
   return n;
 }
 
-// The text of the second table block of the output section (the logged data).
-std::string RawDataBlock(const std::string& outputText) {
-  const std::size_t first = outputText.find(kTrvTableClose);
-  if (first == std::string::npos) return "";
-  return GetBetween(outputText.substr(first + std::string(kTrvTableClose).size()), kTrvTableOpen,
-                    kTrvTableClose);
+// Whether the second table block of the output section text[begin, end) (the logged data)
+// holds anything but white space.
+bool RawDataWritten(const std::string& text, std::size_t begin, std::size_t end) {
+  const std::string open = kTrvTableOpen;
+  const std::string close = kTrvTableClose;
+  const std::size_t first = text.find(close, begin);
+  if (first == std::string::npos || first >= end) return false;
+  const std::size_t rest = first + close.size();
+  const std::size_t from = text.find(open, rest);
+  const std::size_t to = text.find(close, rest);
+  if (from == std::string::npos || to == std::string::npos || from >= end || to > end ||
+      to < from + open.size())
+    return false;
+  const std::size_t content = text.find_first_not_of(" \t\r\n", from + open.size());
+  return content != std::string::npos && content < to;
 }
 
 // The plain items of the general settings, in file order, as messages name them.
@@ -99,7 +111,7 @@ std::string ImpossibleValues(const TrvExperimentSettings& experiment) {
 
 std::string TrvFindExperimentDamage(const std::string& text,
                                     const TrvExperimentSettings& experiment) {
-  std::string outputText;
+  std::size_t outputBegin = 0, outputEnd = 0;
   for (const TrvFileSection* entry : kTrvFileSections) {
     const TrvFileSection& section = *entry;
     const std::size_t open = text.find(section.open);
@@ -108,21 +120,23 @@ std::string TrvFindExperimentDamage(const std::string& text,
       return std::string("the ") + section.name + " are missing or cut off";
     }
     const std::size_t begin = open + std::string(section.open).size();
-    const std::string body = text.substr(begin, close - begin);
-    if (Count(body, kTrvTableOpen) != Count(body, kTrvTableClose)) {
+    if (Count(text, kTrvTableOpen, begin, close) != Count(text, kTrvTableClose, begin, close)) {
       return std::string("a table of the ") + section.name + " is cut off";
     }
-    if (entry == &kTrvOutputSection) outputText = body;
+    if (entry == &kTrvOutputSection) {
+      outputBegin = begin;
+      outputEnd = close;
+    }
     if (entry == &kTrvGeneralSection) {
-      const std::string items = GeneralItemDamage(body);
+      const std::string items = GeneralItemDamage(text.substr(begin, close - begin));
       if (!items.empty()) return items;
     }
   }
   const std::string impossible = ImpossibleValues(experiment);
   if (!impossible.empty()) return impossible;
-  const std::string raw = Trim(RawDataBlock(outputText), " \t\r\n");
   const TrvMatrix* data = experiment.GetOutputSettings()->GetRawData();
-  if (!raw.empty() && data == nullptr) return "the logged data cannot be read";
+  if (data == nullptr && RawDataWritten(text, outputBegin, outputEnd))
+    return "the logged data cannot be read";
   if (data != nullptr && data->Cols() != TrvOutputSettings::kRawDataColumns) {
     return "the logged data have " + std::to_string(data->Cols()) + " columns instead of " +
            std::to_string(TrvOutputSettings::kRawDataColumns);
@@ -202,9 +216,17 @@ std::string RepairCutData(const std::string& text, long long& kept, long long& s
 }
 
 // Reads what is left of a regular file of size bytes.
+// The rest of the file in one read of the size it had (the longest run is tens of megabytes),
+// then in blocks whatever was added since.
 bool ReadRest(std::ifstream& in, std::string& text, std::uintmax_t size) {
-  text.reserve(static_cast<std::size_t>(size));
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::size_t have = 0;
+  text.resize(static_cast<std::size_t>(size));
+  while (in) {
+    if (have == text.size()) text.resize(text.size() + 65536);
+    in.read(&text[have], static_cast<std::streamsize>(text.size() - have));
+    have += static_cast<std::size_t>(in.gcount());
+  }
+  text.resize(have);
   return !in.bad();
 }
 

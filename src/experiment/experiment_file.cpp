@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "experiment/experiment_settings.h"
 #include "experiment/file_sections.h"
@@ -13,7 +14,10 @@
 std::string TrvExperimentSettings::ToString() const {
   std::string text = "VERSION\n1\n0.21\n";
   const auto add = [&text](const TrvFileSection& section, const std::string& body) {
-    text += section.open + body + section.close + "\n";
+    text += section.open;
+    text += body;
+    text += section.close;
+    text += '\n';
   };
   add(kTrvGeneralSection, generalSettings.ToString());
   add(kTrvSystemSection, systemSettings.ToString());
@@ -61,13 +65,21 @@ int TrvExperimentSettings::LoadFromFile(const std::string& path) {
     in.read(&text[0], length);
     if (in.gcount() != length) return kFailed;
     in.close();
-    return LoadFromString(text);
+    return LoadFromText(std::move(text));
   } catch (...) {
     return kFailed;
   }
 }
 
 int TrvExperimentSettings::LoadFromString(const std::string& fileText) {
+  try {
+    return LoadFromText(fileText);
+  } catch (...) {
+    return kFailed;
+  }
+}
+
+int TrvExperimentSettings::LoadFromText(std::string fileText) {
   try {
     if (fileText.empty()) return kEmpty;
     const char* kSpace = " \t\n\r\v\f";
@@ -79,7 +91,7 @@ int TrvExperimentSettings::LoadFromString(const std::string& fileText) {
       return kNotAnExperiment;
     }
 
-    std::string text = fileText;
+    std::string& text = fileText;
     const auto cut = [&text](const TrvFileSection& section) {
       return TrvCutBlock(text, section.open, section.close);
     };
@@ -97,7 +109,7 @@ int TrvExperimentSettings::LoadFromString(const std::string& fileText) {
     TrvInputSettings input;
     input.FromString(inputText);
     TrvOutputSettings output;
-    output.FromString(outputText);
+    output.FromString(std::move(outputText));
     TrvSystemSettings system;
     system.FromString(systemText);
 

@@ -80,6 +80,9 @@ class TrvExperimentSettings : public TrvObject {
   TrvFunctionTF* BuildEditorFunction() const;
 
  private:
+  // LoadFromString on a text of its own, which it cuts into sections in place.
+  int LoadFromText(std::string fileText);
+
   TrvSystemSettings systemSettings;
   TrvForcingFunctionSettings forcingFunctionSettings;
   TrvGeneralSettings generalSettings;

@@ -48,9 +48,10 @@ std::string TrvOutputSettings::ToString() const {
   return w.Result();
 }
 
-void TrvOutputSettings::FromString(const std::string& sectionText) {
+void TrvOutputSettings::FromString(std::string sectionText) {
   *this = TrvOutputSettings();
-  std::string plain = sectionText;
+  // Cut in place: the raw data make this section tens of megabytes.
+  std::string& plain = sectionText;
   std::string runEnd = TrvCutBlock(plain, "<MAT>", "<NMAT>");
   std::string raw = TrvCutBlock(plain, "<MAT>", "<NMAT>");
   std::string steps = TrvCutBlock(plain, "<STRVECT>", "<NSTRVECT>");

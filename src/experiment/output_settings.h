@@ -22,7 +22,7 @@ class TrvOutputSettings : public TrvObject {
 
   std::string ToString() const override;
   // Resets every field to its default, then reads the section text.
-  void FromString(const std::string& sectionText);
+  void FromString(std::string sectionText);
 
   // The logged table, or none before the first run.
   TrvMatrix* GetRawData() const { return rawData.get(); }

@@ -1,5 +1,6 @@
 #include "experiment/section_text.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "numerics/message_channel.h"
@@ -23,7 +24,7 @@ long long HeaderNumber(const std::string& text, std::size_t& pos) {
 }  // namespace
 
 void TrvSectionWriter::Double(double value) {
-  Line(TrvFormatDouble(value));
+  Line(TrvFormatRoundTrip(value));
 }
 
 void TrvSectionWriter::Int(int value) {
@@ -56,7 +57,7 @@ void TrvSectionWriter::Matrix(const TrvMatrix* table, bool lineAfterOpenTag) {
   }
   out += "<MAT>";
   if (lineAfterOpenTag) out += '\n';
-  out += table->ToByteString();
+  table->AppendByteString(out);
   if (out.back() != '\n') out += '\n';
   out += "<NMAT>\n";
 }
@@ -169,7 +170,10 @@ TrvMatrix* TrvTableFromBlock(const std::string& block) {
   // Every stored element takes at least two bytes (a digit and a line end). A header that
   // claims more elements than the block could hold is damage, and believing it would
   // allocate for data that is not there.
-  const std::string text = block.substr(0, block.find('\0'));  // the reader stops there too
+  // The reader stops at a zero byte too; only the header is read here, without a copy.
+  const std::size_t zero = block.find('\0');
+  const std::size_t first = std::min(block.find_first_not_of(" \t\n\r\v\f"), block.size());
+  const std::string text = block.substr(0, std::min<std::size_t>(zero, first + 64));
   std::size_t pos = 0;
   const long long rows = HeaderNumber(text, pos);
   const long long cols = HeaderNumber(text, pos);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/message_dialogs.h"
 #include "gui/plot_state.h"
@@ -24,6 +26,9 @@ struct TrvFileRequest {
   // Files shown first ("*.trv", named filterName); "All files" is offered beside them.
   std::string filterPattern;
   std::string filterName;
+  // Save dialogs: the file forms offered, as (filter name, extension such as ".mat"); the
+  // first is chosen, and choosing another changes the typed name's extension to its own.
+  std::vector<std::pair<std::string, std::string>> forms;
 };
 
 struct TrvGuiState {

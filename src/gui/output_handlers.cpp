@@ -53,8 +53,11 @@ bool CanExport(TrvGuiState& state, const Export& what) {
 void Write(TrvGuiState& state, const Export& what, const std::string& path, bool append) {
   TrvExperimentController& controller = *state.controller;
   std::string reason;
-  const bool written = what.raw ? controller.WriteRawDataMatlab(path, append, &reason)
-                                : controller.WriteEstimatedDataMatlab(path, append, &reason);
+  // A .mat file holds the variables of both scripts, as native Matlab variables.
+  const bool mat = !append && path.size() > 4 && path.compare(path.size() - 4, 4, ".mat") == 0;
+  const bool written = mat        ? controller.WriteMatFile(path, false, &reason)
+                       : what.raw ? controller.WriteRawDataMatlab(path, append, &reason)
+                                  : controller.WriteEstimatedDataMatlab(path, append, &reason);
   if (written) {
     state.messages.show(Kind::kInformation,
                         std::string(append ? what.appendedText : what.savedText) + path);
@@ -70,6 +73,8 @@ void SaveAs(TrvGuiState& state, const Export& what) {
   request.save = true;
   request.subfolder = "Data";
   request.proposedName = what.proposedName;
+  request.forms = {{_("Matlab script (*.m)"), ".m"},
+                   {_("MAT file, raw and estimated data (*.mat)"), ".mat"}};
   TrvGuiState* s = &state;
   TrvChooseFile(state, request,
                 [s, what](const std::string& path) { Write(*s, what, path, false); });

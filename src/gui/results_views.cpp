@@ -11,6 +11,7 @@
 #include "experiment/experiment_settings.h"
 #include "experiment/step_series.h"
 #include "gui/gui_state.h"
+#include "gui/raw_data_model.h"
 #include "gui/translation.h"
 #include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
@@ -65,11 +66,11 @@ GtkCellRenderer* AddColumn(GtkTreeView* view, const char* title, int column, boo
   return cell;
 }
 
-void Present(GtkTreeView* view, GtkListStore* store, const std::vector<const char*>& titles,
+void Present(GtkTreeView* view, GtkTreeModel* model, const std::vector<const char*>& titles,
              bool fixed) {
   RemoveColumns(view);
-  gtk_tree_view_set_model(view, GTK_TREE_MODEL(store));
-  g_object_unref(store);  // the view holds it now
+  gtk_tree_view_set_model(view, model);
+  g_object_unref(model);  // the view holds it now
   gtk_tree_view_set_rules_hint(view, TRUE);
   gtk_tree_selection_set_mode(gtk_tree_view_get_selection(view), GTK_SELECTION_SINGLE);
   for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -256,7 +257,7 @@ void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults*
       gtk_list_store_set(store, &iter, 11, results->IsReliable(i) ? 1 : 0, -1);
     }
   }
-  Present(view, store,
+  Present(view, GTK_TREE_MODEL(store),
           {_("Index"), _("omega (rad/s)"), "|Hp|", _("<Hp [deg]"), "|Ho|", _("<Ho [deg]"), "|Hc|",
            _("<Hc [deg]"), _("|Hp bias|"), _("< Hp bias [deg]"), _("signal to noise ratio"),
            _("reliable")},
@@ -274,26 +275,15 @@ void TrvRebuildRawResultsView(TrvGuiState& state) {
     gtk_tree_view_set_model(view, nullptr);
     return;
   }
-  GType types[10] = {G_TYPE_INT};
-  for (int i = 1; i < 10; ++i) types[i] = G_TYPE_DOUBLE;
-  GtkListStore* store = gtk_list_store_newv(10, types);
-  if (raw->IsValid() && raw->Cols() == TrvOutputSettings::kRawDataColumns) {
-    // Filled before the view sees the model, so no row is announced to it one by one.
-    gint columns[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    GValue values[10] = {};
-    g_value_init(&values[0], G_TYPE_INT);
-    for (int c = 1; c < 10; ++c) g_value_init(&values[c], G_TYPE_DOUBLE);
-    for (int r = 0; r < raw->Rows(); ++r) {
-      g_value_set_int(&values[0], r + 1);
-      for (int c = 0; c < 9; ++c) g_value_set_double(&values[c + 1], raw->At(r, c));
-      GtkTreeIter iter;
-      gtk_list_store_insert_with_valuesv(store, &iter, -1, columns, values, 10);
-    }
-  }
+  // The rows are read from one copy of the table as the view draws them: filling a list
+  // store with the longest run's 131072 rows took longer than loading the file.
+  const TrvMatrix empty(0, TrvOutputSettings::kRawDataColumns);
+  const bool usable = raw->IsValid() && raw->Cols() == TrvOutputSettings::kRawDataColumns;
+  GtkTreeModel* model = TrvRawDataModelNew(usable ? *raw : empty);
   // The old model goes first, so that the view does not report its rows removed one by one.
   gtk_tree_view_set_model(view, nullptr);
   Present(
-      view, store,
+      view, model,
       {_("Index"), _("Time [s]"), _("System X input"), _("System Y input"), _("System X output"),
        _("System Y output"), _("X error"), _("Y error"), _("FoFu X"), _("FoFu Y")},
       true);
@@ -315,6 +305,6 @@ void TrvRebuildSineList(TrvGuiState& state, int axis) {
                          table->At(i, 2), 4, FALSE, -1);
     }
   }
-  Present(GTK_TREE_VIEW(view), store,
+  Present(GTK_TREE_VIEW(view), GTK_TREE_MODEL(store),
           {_("Index"), _("Amplitude"), _("Frequency [rad/s]"), _("Phase")}, false);
 }

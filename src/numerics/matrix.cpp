@@ -2,7 +2,9 @@
 #include "numerics/matrix.h"
 
 #include <climits>
+#include <memory>
 #include <new>
+#include <thread>
 
 #include "numerics/message_channel.h"
 
@@ -144,13 +146,18 @@ TrvMatrix* TrvMatrix::CopyFrom(const TrvMatrix& m) {
 }
 
 namespace {
-// Held for the whole process; never deleted so that no caller can be left with a dangling one.
+// Static initialisation runs on the program's main thread.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+// The main thread's is held for the whole process, never deleted, so that no caller can be
+// left with a dangling one (objects released during static destruction may still report).
+// Other threads (files analysed in parallel) get their own, so a failure on one thread never
+// rewrites the message another is reading.
 TrvMatrix* SharedErrorMatrix() {
-  static TrvMatrix* shared = [] {
-    TrvMatrix* m = new TrvMatrix(1, 1);
-    return m;
-  }();
-  return shared;
+  static TrvMatrix* const shared = new TrvMatrix(1, 1);
+  if (std::this_thread::get_id() == kMainThread) return shared;
+  thread_local const std::unique_ptr<TrvMatrix> own(new TrvMatrix(1, 1));
+  return own.get();
 }
 }  // namespace
 

@@ -105,6 +105,8 @@ class TrvMatrix : public TrvObject {
   // bytes, the text followed by zero bytes; null on failure.
   char* ToBytes(int& length) const;
   std::string ToByteString() const;
+  // Appends the same text to `text`, without a copy of a long table.
+  void AppendByteString(std::string& text) const;
   // Reads at most `length` bytes, up to the first zero byte. Error matrix for buffers of 20
   // bytes or less, negative sizes and sizes above kMaxElements.
   static TrvMatrix* FromBytes(const char* data, long long length);

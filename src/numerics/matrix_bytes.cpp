@@ -11,18 +11,23 @@
 
 std::string TrvMatrix::ToByteString() const {
   std::string text;
+  AppendByteString(text);
+  return text;
+}
+
+void TrvMatrix::AppendByteString(std::string& text) const {
   text += std::to_string(rows_) + "\n";
   text += std::to_string(cols_) + "\n";
   text += std::to_string(count_) + "\n";
-  TrvAppendDouble(text, reservedValue_);
+  TrvAppendRoundTrip(text, reservedValue_);
   text += '\n';
-  text.reserve(text.size() + static_cast<std::size_t>(count_) * 10);
+  // Most logged values take 17 to 20 characters in their exact form.
+  text.reserve(text.size() + static_cast<std::size_t>(count_) * 21);
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < cols_; ++c) {
-      TrvAppendDouble(text, At(r, c));
+      TrvAppendRoundTrip(text, At(r, c));
       text += '\n';
     }
-  return text;
 }
 
 char* TrvMatrix::ToBytes(int& length) const {
@@ -50,6 +55,18 @@ namespace {
 class TokenReader {
  public:
   TokenReader(const char* data, std::size_t length) : data_(data), end_(data + length) {}
+
+  // The next token read as a number (0 when it is none, as atof would), without a copy.
+  bool NextNumber(double& value) {
+    while (data_ < end_ && IsSpace(*data_)) ++data_;
+    const char* start = data_;
+    while (data_ < end_ && !IsSpace(*data_)) ++data_;
+    if (start == data_) return false;
+    const char* stop = nullptr;
+    value = TrvParseDouble(start, data_, &stop);
+    if (stop == start) value = 0.0;
+    return true;
+  }
 
   bool Next(std::string& token) {
     while (data_ < end_ && IsSpace(*data_)) ++data_;
@@ -103,8 +120,7 @@ TrvMatrix* TrvMatrix::FromBytes(const char* data, long long length) {
     m->reservedValue_ = reserved;
     for (int r = 0; r < m->rows_; ++r)
       for (int c = 0; c < m->cols_; ++c) {
-        if (!reader.Next(token)) return m;
-        m->At(r, c) = TrvParseDouble(token);
+        if (!reader.NextNumber(m->At(r, c))) return m;
       }
     return m;
   } catch (const std::exception&) {

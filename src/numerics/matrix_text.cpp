@@ -27,7 +27,7 @@ std::string TrvMatrix::ToMatlabString() const {
   for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < cols_; ++c) {
       if (c > 0) text += " \t";
-      TrvAppendDouble(text, At(r, c));
+      TrvAppendRoundTrip(text, At(r, c));
     }
     text += "\n";
   }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <locale>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -22,6 +23,10 @@ TrvMessageSink& CurrentSink() {
 }  // namespace
 
 void TrvPostMessage(const std::string& text) {
+  // Files analysed on several threads may report at once: one message at a time reaches the
+  // sink. Recursive, as a sink may itself post.
+  static std::recursive_mutex lock;
+  const std::lock_guard<std::recursive_mutex> hold(lock);
   const TrvMessageSink& sink = CurrentSink();
   if (sink) sink(text);
 }

@@ -15,8 +15,9 @@ locale_t CLocale() {
   return c;
 }
 
+// The C locale's white space, without a call per character (long tables are read through it).
 bool IsSpace(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
+  return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 }  // namespace
@@ -34,6 +35,23 @@ void TrvAppendDouble(std::string& out, double value) {
     return;
   }
   out.append(buffer, result.ptr);
+}
+
+void TrvAppendRoundTrip(std::string& out, double value) {
+  // Without a precision to_chars gives the shortest form that parses back exactly.
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  if (result.ec != std::errc()) {
+    out += "nan";
+    return;
+  }
+  out.append(buffer, result.ptr);
+}
+
+std::string TrvFormatRoundTrip(double value) {
+  std::string text;
+  TrvAppendRoundTrip(text, value);
+  return text;
 }
 
 std::string TrvFormatDouble(double value, int significantDigits) {
@@ -69,6 +87,28 @@ double TrvParseDouble(const char* text, const char** end) {
   char* stop = nullptr;
   const double value = strtod_l(text, &stop, CLocale());
   if (end != nullptr) *end = stop;
+  return value;
+}
+
+double TrvParseDouble(const char* text, const char* limit, const char** end) {
+  const char* start = text;
+  while (start < limit && IsSpace(*start)) ++start;
+  const char* last = start;
+  while (last < limit && *last != '\0' && !IsSpace(*last)) ++last;
+  if (start < last && *start != '+') {
+    double value = 0.0;
+    const auto result = std::from_chars(start, last, value, std::chars_format::general);
+    if (result.ec == std::errc() &&
+        (result.ptr == last || (*result.ptr != 'x' && *result.ptr != 'X'))) {
+      if (end != nullptr) *end = result.ptr;
+      return value;
+    }
+  }
+  // The rare forms from_chars leaves to strtod, on a terminated copy of the one token.
+  const std::string token(start, last);
+  char* stop = nullptr;
+  const double value = strtod_l(token.c_str(), &stop, CLocale());
+  if (end != nullptr) *end = stop == token.c_str() ? text : start + (stop - token.c_str());
   return value;
 }
 

@@ -68,45 +68,96 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool TrvReplaceFile(const std::string& path, const std::string& contents, std::string* reason) {
+namespace {
+
+// A new empty temporary file beside path (the folder made when missing), its name in
+// temporary and its descriptor returned; -1 with reason set on failure.
+int MakeTemporary(const std::string& path, std::string& temporary, std::string* reason) {
   if (path.empty()) {
     SetReason(reason, "no file name given");
-    return false;
+    return -1;
   }
   std::filesystem::path target(path);
   std::string name = target.filename().string();
   if (name.empty() || name == "." || name == "..") {
     SetReason(reason, std::strerror(EISDIR));
-    return false;
+    return -1;
   }
-  if (!MakeFolder(target.parent_path(), reason)) return false;
+  if (!MakeFolder(target.parent_path(), reason)) return -1;
   // Same folder as the target, so the final rename never crosses file systems.
   std::filesystem::path pattern = target.parent_path() / ("." + name + ".XXXXXX");
   std::string patternText = pattern.string();
-  std::vector<char> temporary(patternText.begin(), patternText.end());
-  temporary.push_back('\0');
-
-  int fd = mkstemp(temporary.data());
+  std::vector<char> buffer(patternText.begin(), patternText.end());
+  buffer.push_back('\0');
+  int fd = mkstemp(buffer.data());
   if (fd < 0) {
     SetSystemReason(reason);
-    return false;
+    return -1;
   }
-  bool ok = WriteAll(fd, contents) && fchmod(fd, ModeFor(path)) == 0 && fsync(fd) == 0;
-  if (!ok) SetSystemReason(reason);
+  temporary = buffer.data();
+  return fd;
+}
+
+// Gives the written temporary the target's permissions, flushes it and renames it over path;
+// removes it on any failure. ok: whether the writing before succeeded (reason already set).
+bool FinishTemporary(const std::string& path, const std::string& temporary, int fd, bool ok,
+                     std::string* reason) {
+  if (ok && (fchmod(fd, ModeFor(path)) != 0 || fsync(fd) != 0)) {
+    ok = false;
+    SetSystemReason(reason);
+  }
   if (close(fd) != 0 && ok) {
     ok = false;
     SetSystemReason(reason);
   }
-  if (ok && std::rename(temporary.data(), path.c_str()) != 0) {
+  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
     ok = false;
     SetSystemReason(reason);
   }
   if (!ok) {
-    unlink(temporary.data());
+    unlink(temporary.c_str());
     return false;
   }
-  SyncFolder(target.parent_path());
+  SyncFolder(std::filesystem::path(path).parent_path());
   return true;
+}
+
+}  // namespace
+
+bool TrvReplaceFile(const std::string& path, const std::string& contents, std::string* reason) {
+  std::string temporary;
+  const int fd = MakeTemporary(path, temporary, reason);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, contents);
+  if (!ok) SetSystemReason(reason);
+  return FinishTemporary(path, temporary, fd, ok, reason);
+}
+
+bool TrvReplaceFileBy(
+    const std::string& path,
+    const std::function<bool(const std::string& temporary, std::string* reason)>& write,
+    std::string* reason) {
+  std::string temporary;
+  const int fd = MakeTemporary(path, temporary, reason);
+  if (fd < 0) return false;
+  std::string why = "the file could not be written";
+  bool ok = false;
+  try {
+    ok = write(temporary, &why);
+  } catch (...) {
+    why = "out of memory";
+  }
+  if (!ok) SetReason(reason, why);
+  // The writer wrote through its own descriptor; fsync through ours reaches the same file,
+  // unless the writer replaced it, in which case it is opened again.
+  const int written = open(temporary.c_str(), O_RDWR);
+  close(fd);
+  if (written < 0) {
+    if (ok) SetSystemReason(reason);
+    unlink(temporary.c_str());
+    return false;
+  }
+  return FinishTemporary(path, temporary, written, ok, reason);
 }
 
 bool TrvReadWholeFile(const std::string& path, std::string& found, std::string* reason) {
@@ -117,6 +168,10 @@ bool TrvReadWholeFile(const std::string& path, std::string& found, std::string* 
     SetSystemReason(reason);
     return false;
   }
+  // One allocation for the whole file, where its size is known.
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    found.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof(buffer));

@@ -3,6 +3,7 @@
 // through these, so a full disk or a missing folder costs nothing but the new data.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Writes contents to a new temporary file in the target's folder (made first, with its
@@ -12,6 +13,14 @@
 // A new file gets the usual permissions (0666 less the umask); a replaced file keeps its own.
 bool TrvReplaceFile(const std::string& path, const std::string& contents,
                     std::string* reason = nullptr);
+
+// The same for a writer that must open the file by name itself (a library's file writer):
+// write(temporary, reason) fills the new temporary file named `temporary` in the target's
+// folder and returns false with reason set when it could not; only a whole file replaces path.
+bool TrvReplaceFileBy(
+    const std::string& path,
+    const std::function<bool(const std::string& temporary, std::string* reason)>& write,
+    std::string* reason = nullptr);
 
 // Appends contents to the file at path (a missing file counts as empty) the same way: the old
 // contents and the new are written together into the temporary file, which then replaces the

@@ -151,7 +151,7 @@ std::string StatisticsLines(TrvAnalysisEngine& engine, int column, const std::st
   TrvMatrix* error = engine.getErrorStatistics();
   TrvMatrix* input = engine.getInputStatistics();
   TrvMatrix* velocity = engine.getInputVelocityStatistics();
-  auto v = [column](TrvMatrix* m, int row) { return TrvFormatDouble(m->At(row, column)); };
+  auto v = [column](TrvMatrix* m, int row) { return TrvFormatRoundTrip(m->At(row, column)); };
   std::string text;
   text += "m_err" + l + "0\t\t = " + v(error, 0) + ";\t\t%mean error\n";
   text += "std_err" + l + "0\t = " + v(error, 1) + ";\t\t%STD  error\n";
@@ -162,7 +162,7 @@ std::string StatisticsLines(TrvAnalysisEngine& engine, int column, const std::st
   text += "m_vinp" + l + "0\t = " + v(velocity, 0) + ";\t\t%mean vel. input\n";
   text += "std_vinp" + l + "0\t = " + v(velocity, 1) + ";\t\t%STD  vel. input\n";
   text += "rms_vinp" + l + "0\t = " + v(velocity, 2) + ";\t\t%RMS  vel. input\n";
-  text += "Score" + l + "0\t\t = " + TrvFormatDouble(score) + ";\t\t%error score    [%] \n";
+  text += "Score" + l + "0\t\t = " + TrvFormatRoundTrip(score) + ";\t\t%error score    [%] \n";
   text += "Ttarget" + l + "0\t = 0;\t%time on target [sec]\n";
   TrvMatrix::Dispose(error);
   TrvMatrix::Dispose(input);
@@ -178,7 +178,7 @@ std::string FittedLines(const TrvAnalysisResults* results, const std::string& wo
   if (results->GetSubjectFits() == nullptr) return "";
   const TrvSubjectFit& fit = results->GetSubjectFits()->Chosen();
   EXPECT_TRUE(fit.ok) << fit.problem;
-  auto v = [](double value) { return TrvFormatDouble(value); };
+  auto v = [](double value) { return TrvFormatRoundTrip(value); };
   auto held = [](bool atBound) { return atBound ? std::string(", held at its bound 0") : ""; };
   std::string text = "% " + word + " fitted model: " + TrvSubjectModelName(fit.model) + "\n";
   text += "fit_K" + l + "0 = " + v(fit.gain) + ";\t\t%gain\n";

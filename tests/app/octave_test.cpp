@@ -44,14 +44,13 @@ int RunOctave(const TempFolder& folder, const std::string& script, std::string& 
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Helpers of the check script: `near` compares sizes and values to six significant digits,
-// the precision of the written numbers.
+// Helpers of the check script: `near` compares sizes and values exactly, since the files hold
+// every number in the form that reads back to the same double.
 const char kPrelude[] = R"octave(1;
 function near(a, b, what)
   assert(isequal(size(a), size(b)), "%s: size %s, expected %s", what, mat2str(size(a)), mat2str(size(b)));
   d = abs(a - b);
-  tol = 5e-6 * abs(b) + 1e-12;
-  assert(all(d(:) <= tol(:)), "%s: differs by up to %g", what, max(d(:)));
+  assert(isequaln(a, b), "%s: differs by up to %g", what, max(d(:)));
 end
 function defined(names)
   for i = 1:numel(names)

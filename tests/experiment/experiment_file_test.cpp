@@ -21,6 +21,7 @@
 #include "experiment/setting_codes.h"
 #include "experiment/support/experiment_samples.h"
 #include "numerics/message_channel.h"
+#include "numerics/number_format.h"
 
 namespace {
 
@@ -270,16 +271,50 @@ TEST(ExperimentFile, DefaultExperimentSavedLoadedAndSavedAgainIsByteIdentical) {
   EXPECT_EQ(loaded.GetOutputSettings()->GetRawData(), nullptr);
   EXPECT_EQ(loaded.GetOutputSettings()->GetStepResultCount(), 0);
   EXPECT_EQ(loaded.GetGeneralSettings()->GetSampleCount(), 1024);
-  // Tables agree with the generated ones to six significant digits.
-  const TrvMatrix* a = original.GetForcingFunctionSettings()->GetSineTable(0);
-  const TrvMatrix* b = loaded.GetForcingFunctionSettings()->GetSineTable(0);
-  ASSERT_EQ(b->Rows(), a->Rows());
-  for (int r = 0; r < a->Rows(); ++r) {
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b->At(r, c), a->At(r, c), 1e-5 * std::abs(a->At(r, c)));
+  // The generated tables come back to the last bit, so the forcing stays periodic.
+  for (int axis = 0; axis < 3; ++axis) {
+    const TrvMatrix* a = original.GetForcingFunctionSettings()->GetSineTable(axis);
+    const TrvMatrix* b = loaded.GetForcingFunctionSettings()->GetSineTable(axis);
+    ASSERT_EQ(b->Rows(), a->Rows());
+    for (int r = 0; r < a->Rows(); ++r) {
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(b->At(r, c), a->At(r, c)) << axis << " " << r;
+    }
   }
   // The editor's working state is not part of the file.
   ASSERT_NE(loaded.GetEditorNumerator(), nullptr);
   EXPECT_EQ(loaded.GetEditorNumerator()->Cols(), 2);
+}
+
+// Files written before numbers were stored in full hold six significant digits; they load
+// to those values.
+TEST(ExperimentFile, SixDigitTablesOfOlderFilesStillLoad) {
+  TrvExperimentSettings e;
+  TrvMatrix raw(4, 13);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 13; ++c) raw.At(r, c) = (r + 1) / 7.0 + c * 1e-9;
+  e.GetOutputSettings()->SetRawData(&raw);
+  const std::string full = e.ToString();
+  std::string sixDigit = "4\n13\n52\n9.99e+99\n";
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 13; ++c) sixDigit += TrvFormatDouble(raw.At(r, c)) + "\n";
+  std::string older = full;
+  Replace(older, raw.ToByteString(), sixDigit);
+  ASSERT_NE(older, full);
+
+  TrvExperimentSettings loaded;
+  ASSERT_EQ(loaded.LoadFromString(older), 1);
+  const TrvMatrix* back = loaded.GetOutputSettings()->GetRawData();
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->Rows(), 4);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 13; ++c) {
+      EXPECT_EQ(back->At(r, c), TrvParseDouble(TrvFormatDouble(raw.At(r, c))));
+      EXPECT_NE(back->At(r, c), raw.At(r, c));
+    }
+  ASSERT_EQ(loaded.LoadFromString(full), 1);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 13; ++c)
+      EXPECT_EQ(loaded.GetOutputSettings()->GetRawData()->At(r, c), raw.At(r, c));
 }
 
 TEST(ExperimentFile, NamesKeepTheFileReadable) {

@@ -274,6 +274,22 @@ TEST_F(ExperimentFiles, MatlabButtonsWriteNewAndAppendedFiles) {
   }
 }
 
+TEST_F(ExperimentFiles, MatlabSaveAsOffersTheMatFormAndWritesIt) {
+  Run();
+  for (const char* button : {"bOutRawSaveAs", "bOutSaveAs"}) {
+    const std::string path = Path(std::string("Data/") + button + ".mat");
+    window.files.push_back(path);
+    window.Click(button);
+    ASSERT_FALSE(window.requests.empty());
+    const auto& forms = window.requests.back().forms;
+    ASSERT_EQ(forms.size(), 2u) << button;
+    EXPECT_EQ(forms[0].second, ".m");
+    EXPECT_EQ(forms[1].second, ".mat");
+    EXPECT_EQ(Read(path).substr(0, 10), "MATLAB 5.0") << button;
+    EXPECT_NE(window.shown.back().find(path), std::string::npos) << window.shown.back();
+  }
+}
+
 TEST_F(ExperimentFiles, AMatlabFileThatCannotBeWrittenIsReported) {
   Run();
   ASSERT_EQ(g_mkdir_with_parents(Path("Data/New_Experiment.m").c_str(), 0755), 0);

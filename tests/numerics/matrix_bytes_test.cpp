@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -56,7 +57,7 @@ TEST(TrvMatrixBytes, BufferGrowsWithLongNumbers) {
   EXPECT_EQ(bytes[length - 1], 0);
 }
 
-TEST(TrvMatrixBytes, RoundTripRoundsToSixDigits) {
+TEST(TrvMatrixBytes, RoundTripKeepsEveryBit) {
   TrvMatrix m(2, 3);
   const double values[] = {1.0 / 3.0, -2e-7, 123456789.0, 0.02, -0.0, 1e300};
   for (int i = 0; i < 6; ++i) m.At(i / 3, i % 3) = values[i];
@@ -65,7 +66,8 @@ TEST(TrvMatrixBytes, RoundTripRoundsToSixDigits) {
   std::unique_ptr<char[]> bytes(m.ToBytes(length));
   std::unique_ptr<TrvMatrix> back(TrvMatrix::FromBytes(bytes.get(), length));
   ASSERT_TRUE(back->IsValid());
-  EXPECT_EQ(Values(*back), Rows({{0.333333, -2e-7, 123457000.0}, {0.02, 0.0, 1e300}}));
+  EXPECT_EQ(Values(*back), Rows({{1.0 / 3.0, -2e-7, 123456789.0}, {0.02, 0.0, 1e300}}));
+  EXPECT_TRUE(std::signbit(back->At(1, 1)));
   EXPECT_EQ(back->GetReservedValue(), 2.5);
 }
 

@@ -96,7 +96,8 @@ TEST(TrvMatrixFromString, TextFormsUseTheCLocale) {
   TrvMatrix m("0.02 1.5; 1234567 -0.5");
   EXPECT_EQ(Values(m), Rows({{0.02, 1.5}, {1234567, -0.5}}));
   EXPECT_EQ(m.ToString(), "0.02, 1.5\n1.23457e+06, -0.5\n\n");
-  EXPECT_EQ(m.ToMatlabString(), "[\n0.02 \t1.5\n1.23457e+06 \t-0.5\n];\n");
+  // Matlab files keep every digit: a script that reads them gets the program's doubles.
+  EXPECT_EQ(m.ToMatlabString(), "[\n0.02 \t1.5\n1234567 \t-0.5\n];\n");
   std::locale::global(std::locale::classic());
   std::setlocale(LC_ALL, previous.c_str());
 }

@@ -5,7 +5,9 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale>
 #include <random>
 #include <string>
@@ -75,6 +77,35 @@ TEST(NumberFormat, StaysInCLocaleUnderCommaDecimalLocale) {
 TEST(NumberFormat, SeventeenDigitsReadBackExactly) {
   const double values[] = {0.1, 1.0 / 3.0, -2.718281828459045e-200, 6.02214076e23, 5e-324};
   for (double v : values) EXPECT_EQ(TrvParseDouble(TrvFormatDouble(v, 17)), v);
+}
+
+// Files hold the shortest text that reads back to the same double: short values look as
+// they always did, others keep every bit.
+TEST(NumberFormat, RoundTripFormIsShortestAndExact) {
+  const FormatCase cases[] = {
+      {0.02, "0.02"},
+      {30.0, "30"},
+      {0.1, "0.1"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {1.0 + 2.220446049250313e-16, "1.0000000000000002"},
+      {9.99e99, "9.99e+99"},
+      {1e100, "1e+100"},
+      {5e-324, "5e-324"},
+      {-0.0, "-0"},
+      {INFINITY, "inf"},
+      {NAN, "nan"},
+  };
+  for (const FormatCase& c : cases) EXPECT_EQ(TrvFormatRoundTrip(c.value), c.text) << c.text;
+  std::mt19937_64 bits(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::uint64_t word = bits();
+    double v = 0.0;
+    std::memcpy(&v, &word, sizeof(v));
+    if (!std::isfinite(v)) continue;
+    const std::string text = TrvFormatRoundTrip(v);
+    EXPECT_EQ(TrvParseDouble(text), v) << text;
+    EXPECT_LE(text.size(), TrvFormatDouble(v, 17).size()) << text;
+  }
 }
 
 TEST(NumberFormat, ParsePrefixLikeAtof) {

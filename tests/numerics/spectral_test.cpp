@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -64,8 +65,8 @@ double RelativeError(const Signal& a, const Signal& b) {
   return error / scale;
 }
 
-// The radix-2 butterflies evaluating sine and cosine at every butterfly: the table-driven
-// FFT must give exactly these values.
+// The radix-2 butterflies evaluating sine and cosine at every butterfly, as the FFT was
+// computed before it ran on FFTW: analyses must not change beyond rounding.
 Signal PerButterflyFft(Signal x, int m, bool inverse) {
   const int n = 1 << m;
   int h = n / 2;
@@ -112,25 +113,31 @@ TEST(FFT, MatchesTheDefinitionAndInvertsAtSeveralSizes) {
     FFT(list, m, false);
     const Signal forward = Read(list);
     EXPECT_LT(RelativeError(forward, DirectDft(x, false)), 1e-12) << "m = " << m;
-    EXPECT_EQ(forward, PerButterflyFft(x, m, false)) << "m = " << m;
+    EXPECT_LT(RelativeError(forward, PerButterflyFft(x, m, false)), 1e-12) << "m = " << m;
 
     FFT(list, m, true);
     EXPECT_LT(RelativeError(Read(list), x), 1e-13) << "m = " << m;
     Fill(list, x);
     FFT(list, m, true);
     EXPECT_LT(RelativeError(Read(list), DirectDft(x, true)), 1e-12) << "m = " << m;
-    EXPECT_EQ(Read(list), PerButterflyFft(x, m, true)) << "m = " << m;
+    EXPECT_LT(RelativeError(Read(list), PerButterflyFft(x, m, true)), 1e-12) << "m = " << m;
   }
 }
 
+// Every bin of the longest run's transform (131072 samples) within 1e-12 of its value from
+// the butterflies, relative to the bin itself: broadband noise has no bin near zero.
 TEST(FFT, LongTransformsKeepTheButterflyValues) {
-  // Long enough for the stages that span more than one cache-sized chunk.
-  const int m = 15;
+  const int m = 17;
   const Signal x = RandomSignal(1 << m, 5u);
   TrvList list;
   Fill(list, x);
   FFT(list, m, false);
-  EXPECT_EQ(Read(list), PerButterflyFft(x, m, false));
+  const Signal forward = Read(list);
+  const Signal reference = PerButterflyFft(x, m, false);
+  double worst = 0.0;
+  for (std::size_t k = 0; k < x.size(); ++k)
+    worst = std::max(worst, std::abs(forward[k] - reference[k]) / std::abs(reference[k]));
+  EXPECT_LT(worst, 1e-12);
   FFT(list, m, true);
   EXPECT_LT(RelativeError(Read(list), x), 1e-13);
 }
