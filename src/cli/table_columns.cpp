@@ -5,7 +5,9 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/bin_reliability.h"
 #include "analysis/run_timing.h"
+#include "analysis/saturation.h"
 #include "analysis/subject_fit.h"
 #include "cli/report.h"
 #include "experiment/checked_loading.h"
@@ -62,6 +64,15 @@ std::string Crossover(const TrvTableAxis& row) {
   return log10Omega == -1.0 ? std::string() : Number(std::pow(10.0, log10Omega));
 }
 
+std::string ReliableBins(const TrvTableAxis& row) {
+  if (row.results == nullptr) return "";
+  int reliable = 0;
+  for (TrvBinStatus status : row.results->GetBinStatus()) {
+    if (status == TrvBinStatus::kReliable) ++reliable;
+  }
+  return Whole(reliable);
+}
+
 std::string TimingValue(const TrvTableAxis& row, double value) {
   return row.timing.valid ? Number(value) : std::string();
 }
@@ -106,7 +117,10 @@ const TrvTableColumn kAxisColumns[] = {
        return Number(r.experiment.GetOutputSettings()->GetTimeOnTarget());
      }},
     {"crossover", "rad/s", "crossover frequency of the open loop (empty: none found)", Crossover},
-    {"fit_model", "", "model of the fit: lead-lag, Hp = K (1 + TL s) / (1 + TI s) e^(-tau s)",
+    {"fit_model", "",
+     "model chosen by the fit's automatic choice (lowest information criterion among the "
+     "reliable fits of gain-delay, lead and lead-lag, Hp = K (1 + TL s) / (1 + TI s) "
+     "e^(-tau s)); empty: no reliable fit",
      [](const TrvTableAxis& r) {
        return r.fit.ok ? std::string(TrvSubjectModelName(r.fit.model)) : std::string();
      }},
@@ -128,6 +142,19 @@ const TrvTableColumn kAxisColumns[] = {
      [](const TrvTableAxis& r) { return FitValue(r, r.fit.delayError); }},
     {"fit_rms_residual", "", "rms of fitted minus measured Hp over the bins, units of Hp",
      [](const TrvTableAxis& r) { return FitValue(r, r.fit.rmsResidual); }},
+    {"fit_vaf", "%", "variance accounted for by the fit over the bins it used",
+     [](const TrvTableAxis& r) { return FitValue(r, r.fit.vaf); }},
+    {"fit_bins", "", "forcing bins the fit used (the reliable ones)",
+     [](const TrvTableAxis& r) { return r.fit.ok ? Whole(r.fit.points) : std::string(); }},
+    {"fit_problem", "", "why the axis has no reliable fit (empty when it has one)",
+     [](const TrvTableAxis& r) { return r.fit.ok ? std::string() : r.fit.problem; }},
+    {"reliable_bins", "", "forcing bins whose signal-to-noise ratio is at least 1", ReliableBins},
+    {"saturation", "%",
+     "share of the logged samples at which the device stood at its limit (empty: not known)",
+     [](const TrvTableAxis& r) {
+       const TrvSaturation saturation = TrvCountSaturation(r.experiment, r.axis);
+       return saturation.known ? Number(100.0 * saturation.Share()) : std::string();
+     }},
     {"logged_rows", "", "rows of logged data",
      [](const TrvTableAxis& r) { return Whole(r.timing.logged); }},
     {"timing_mean_error", "%", "mean sample interval off the sample time",
@@ -141,8 +168,13 @@ const TrvTableColumn kAxisColumns[] = {
     {"timing_late", "%", "sample intervals late by more than 1 ms",
      [](const TrvTableAxis& r) { return TimingValue(r, 100.0 * r.timing.lateFraction); }},
     {"warnings", "",
-     "warnings of the file (measurement and timing), as info and analyse print them",
-     [](const TrvTableAxis& r) { return Whole(r.warnings); }},
+     "warnings of the file and axis (measurement, timing and saturation), as info and analyse "
+     "print them",
+     [](const TrvTableAxis& r) {
+       const bool saturated =
+           !TrvSaturationWarning(TrvCountSaturation(r.experiment, r.axis), r.axis).empty();
+       return Whole(r.warnings + (saturated ? 1 : 0));
+     }},
 };
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -222,9 +254,10 @@ TrvTableFile TrvTableRowsOfFile(const std::string& path, bool perBin) {
       const TrvAnalysisResults* results =
           axis == 1 ? (engine.hasHorizontalResults() ? engine.getHorizontalResults() : nullptr)
                     : (engine.hasVerticalResults() ? engine.getVerticalResults() : nullptr);
+      // The analysis keeps the fits with the results; the table shows the automatic choice.
       TrvSubjectFit fit;
-      if (results != nullptr)
-        fit = TrvFitSubjectToResults(experiment, *results, TrvSubjectModel::kLeadLag);
+      if (results != nullptr && results->GetSubjectFits() != nullptr)
+        fit = results->GetSubjectFits()->Chosen();
       const TrvTableAxis row{path, experiment, engine, axis, results, fit, timing, warnings};
       std::vector<std::string> cells;
       for (const TrvTableColumn& c : TrvTableAxisColumns()) cells.push_back(c.value(row));

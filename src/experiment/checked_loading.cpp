@@ -17,6 +17,7 @@
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
 #include "numerics/replace_file.h"
+#include "numerics/text.h"
 
 namespace {
 
