@@ -28,9 +28,11 @@ void TaskChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   // A typed entry gives no index: nothing is chosen.
   if (index < 0 || index > 3) return;
-  Follow(state, other, index);
   const int tasks[] = {TrvTask::kPursuit, TrvTask::kCompensatory, TrvTask::kDisturbance,
                        TrvTask::kStep};
+  // Runs of another task must not be averaged with, or analysed as, runs of this one.
+  if (!TrvAllowRunsChange(state, General(state).GetTaskType() != tasks[index])) return;
+  Follow(state, other, index);
   General(state).SetTaskType(tasks[index]);
   state.stepMode = tasks[index] == TrvTask::kStep;
   TrvApplyEnabling(state);
@@ -41,8 +43,9 @@ void TaskChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
 void DimensionChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   if (index < 0 || index > 2) return;
-  Follow(state, other, index);
   const int axes[] = {TrvDimension::kHorizontal, TrvDimension::kVertical, TrvDimension::kBoth};
+  if (!TrvAllowRunsChange(state, General(state).GetDimension() != axes[index])) return;
+  Follow(state, other, index);
   General(state).SetDimension(axes[index]);
   state.resultsAxis = axes[index] == TrvDimension::kVertical ? 2 : 1;
   TrvApplyEnabling(state);
@@ -53,9 +56,10 @@ void DimensionChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
 void DeviceChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   if (index < 0 || index > 2) return;
-  Follow(state, other, index);
   const int devices[] = {TrvInputDevice::kMouse, TrvInputDevice::kJoystick,
                          TrvInputDevice::kKeyboard};
+  if (!TrvAllowRunsChange(state, General(state).GetInputDevice() != devices[index])) return;
+  Follow(state, other, index);
   General(state).SetInputDevice(devices[index]);
   TrvApplyEnabling(state);
   TrvRefreshStatusBar(state);

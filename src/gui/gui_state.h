@@ -73,8 +73,9 @@ struct TrvGuiState {
                      const std::function<void(const std::string&)>& chosen)>
       chooseFile;
 
-  // The model subject for Simulate; false when the user cancelled. Empty: a modal dialog.
-  std::function<bool(TrvGuiState&, TrvSubjectParameters& subject)> askSimulatedSubject;
+  // The model subject for Simulate and the runs to average; false when the user cancelled.
+  // Empty: a modal dialog.
+  std::function<bool(TrvGuiState&, TrvSubjectParameters& subject, int& runs)> askSimulatedSubject;
   // Shows the results of a simulated copy of the experiment in a plot window titled title.
   std::function<void(TrvGuiState&, TrvExperimentController& simulated, const std::string& title)>
       openSimulatedPlotWindow;

@@ -1,14 +1,12 @@
 // Handlers of the System page: predictor, target and step-series settings, controlled
 // elements.
-#include <cmath>
-
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_enabling.h"
 #include "gui/main_window_handlers.h"
 #include "gui/main_window_refresh.h"
 #include "gui/window_controls.h"
-#include "numerics/number_format.h"
+#include "numerics/matrix.h"
 
 namespace {
 
@@ -20,11 +18,14 @@ double SpinValue(GtkWidget* widget) {
   return gtk_spin_button_get_value(GTK_SPIN_BUTTON(widget));
 }
 
-// "nan", "inf" or an overflowing "1e400" read as numbers, but a gain or delay of them makes
-// every result NaN or the loop unable to start: they store 0, as text that is no number does.
-double EntryNumber(GtkWidget* widget) {
-  const double value = TrvParseDouble(gtk_entry_get_text(GTK_ENTRY(widget)));
-  return std::isfinite(value) ? value : 0.0;
+// A typed predictor gain stored through set; text that is no number is refused. A new value
+// asks first while runs are stored.
+void TypedGain(TrvGuiState& state, GtkWidget* entry, double kept,
+               void (TrvSystemSettings::*set)(double)) {
+  double value = 0.0;
+  if (!TrvReadEntryNumber(state, entry, kept, value)) return;
+  if (!TrvAllowRunsChange(state, value != kept)) return;
+  (System(state).*set)(value);
 }
 
 void OpenEditor(TrvGuiState& state, const char* target) {
@@ -37,6 +38,9 @@ void CopySystem(TrvGuiState& state, bool toHorizontal) {
   const TrvMatrix* source =
       toHorizontal ? system.GetVerticalSystem() : system.GetHorizontalSystem();
   if (source == nullptr || !source->IsValid()) return;
+  const TrvMatrix* target =
+      toHorizontal ? system.GetHorizontalSystem() : system.GetVerticalSystem();
+  if (!TrvAllowRunsChange(state, !TrvSameTable(source, target))) return;
   TrvMatrix* copy = TrvMatrix::CopyFrom(*source);
   if (toHorizontal) {
     system.SetHorizontalSystem(copy);
@@ -52,6 +56,7 @@ void CopySystem(TrvGuiState& state, bool toHorizontal) {
 void TrvConnectSystemHandlers(TrvGuiState& state) {
   TrvConnectSetting(state, "chkNoPredictor", "toggled", [](TrvGuiState& s, GtkWidget* w) {
     const bool none = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
+    if (!TrvAllowRunsChange(s, System(s).GetPredictorOn() == none)) return;
     System(s).SetPredictorOn(!none);
     TrvSetSensitive(s, "cbPredictorOrder", !none);
     TrvRefreshStatusBar(s);
@@ -59,17 +64,21 @@ void TrvConnectSystemHandlers(TrvGuiState& state) {
   TrvConnectSetting(state, "cbPredictorOrder", "changed", [](TrvGuiState& s, GtkWidget* w) {
     const int order = gtk_combo_box_get_active(GTK_COMBO_BOX(w));
     if (order < 0 || order > 2) return;
+    if (!TrvAllowRunsChange(s, System(s).GetPredictorOrder() != order)) return;
     System(s).SetPredictorOrder(order);
     TrvRefreshStatusBar(s);
   });
   TrvConnectSetting(state, "tbPredPosGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetPredictorPositionGain(EntryNumber(w));
+    TypedGain(s, w, System(s).GetPredictorPositionGain(),
+              &TrvSystemSettings::SetPredictorPositionGain);
   });
   TrvConnectSetting(state, "bPredVelGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetPredictorVelocityGain(EntryNumber(w));
+    TypedGain(s, w, System(s).GetPredictorVelocityGain(),
+              &TrvSystemSettings::SetPredictorVelocityGain);
   });
   TrvConnectSetting(state, "tbPredAccGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetPredictorAccelerationGain(EntryNumber(w));
+    TypedGain(s, w, System(s).GetPredictorAccelerationGain(),
+              &TrvSystemSettings::SetPredictorAccelerationGain);
   });
   TrvConnectSetting(state, "sbTargetSize", "value-changed",
                     [](TrvGuiState& s, GtkWidget* w) { System(s).SetTargetSize(SpinValue(w)); });
@@ -102,11 +111,17 @@ void TrvConnectSystemHandlers(TrvGuiState& state) {
   TrvConnectHandler(state, "bEditVertHs", "clicked",
                     [](TrvGuiState& s, GtkWidget*) { OpenEditor(s, "SysVertHs"); });
   TrvConnectHandler(state, "bDefaultHorHs", "clicked", [](TrvGuiState& s, GtkWidget*) {
+    const TrvSystemSettings& system = System(s);
+    if (!TrvAllowRunsChange(s, !TrvSameTable(system.GetHorizontalSystem(), system.GetBaseSystem())))
+      return;
     System(s).ResetHorizontalSystem();
     TrvMarkChanged(s);
     TrvRefreshMainWindow(s);
   });
   TrvConnectHandler(state, "bDefaultVertHs", "clicked", [](TrvGuiState& s, GtkWidget*) {
+    const TrvSystemSettings& system = System(s);
+    if (!TrvAllowRunsChange(s, !TrvSameTable(system.GetVerticalSystem(), system.GetBaseSystem())))
+      return;
     System(s).ResetVerticalSystem();
     TrvMarkChanged(s);
     TrvRefreshMainWindow(s);

@@ -21,14 +21,17 @@ class Simulation : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(window.Started());
-    window.State().askSimulatedSubject = [this](TrvGuiState&, TrvSubjectParameters& subject) {
+    window.State().askSimulatedSubject = [this](TrvGuiState&, TrvSubjectParameters& subject,
+                                                int& runs) {
       ++asked;
       subject = chosen;
+      runs = chosenRuns;
       return accept;
     };
   }
   WindowDriver window;
   TrvSubjectParameters chosen;
+  int chosenRuns = 1;
   bool accept = true;
   int asked = 0;
 };
@@ -120,8 +123,9 @@ TEST(SubjectDialog, GivesTheTypedSubjectOnlyWhenAccepted) {
   ASSERT_TRUE(window.Started());
   for (int response : {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL}) {
     TrvSubjectParameters subject;
+    int runs = 1;
     const guint answer = g_timeout_add(20, AnswerSubjectDialog, GINT_TO_POINTER(response));
-    const bool accepted = TrvAskSimulatedSubject(window.State(), subject);
+    const bool accepted = TrvAskSimulatedSubject(window.State(), subject, runs);
     g_source_remove(answer);
     EXPECT_EQ(accepted, response == GTK_RESPONSE_OK);
     EXPECT_DOUBLE_EQ(subject.gain, accepted ? 4.5 : TrvSubjectParameters{}.gain);
@@ -134,10 +138,12 @@ TEST(SubjectDialog, CaptionsShowTheirTextWithoutTheAccessKeyMark) {
   ASSERT_TRUE(window.Started());
   captions.clear();
   TrvSubjectParameters subject;
+  int runs = 1;
   const guint answer = g_timeout_add(20, AnswerSubjectDialog, GINT_TO_POINTER(GTK_RESPONSE_CANCEL));
-  TrvAskSimulatedSubject(window.State(), subject);
+  TrvAskSimulatedSubject(window.State(), subject, runs);
   g_source_remove(answer);
-  for (const char* caption : {"Gain", "Delay (s)", "Remnant"}) {
+  for (const char* caption : {"Gain", "Lead time constant (s)", "Lag time constant (s)",
+                              "Delay (s)", "Remnant", "Seed", "Runs (averaged)"}) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), caption), captions.end()) << caption;
   }
   for (const std::string& text : captions) EXPECT_EQ(text.find('_'), std::string::npos) << text;
