@@ -115,7 +115,8 @@ void TrvConnectGeneralHandlers(TrvGuiState& state) {
   // value-changed: the spin button's value, not each keystroke of its text.
   TrvConnectSetting(state, "sbExperimentTime", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
     const double seconds = gtk_spin_button_get_value(GTK_SPIN_BUTTON(w));
-    if (!(seconds > 0.0)) return;
+    // A refused text shows the value again, which is no change.
+    if (!(seconds > 0.0) || seconds == General(s).GetExperimentTime()) return;
     ChangeTiming(s, [seconds](TrvGeneralSettings& g) { g.SetExperimentTime(seconds); });
     TrvRefreshStatusBar(s);
   });

@@ -99,7 +99,9 @@ void TrvConnectSystemHandlers(TrvGuiState& state) {
     TrvApplyStepLimits(s);
   });
   TrvConnectSetting(state, "sbStepRepeats", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetStepRepeats(static_cast<int>(SpinValue(w)));
+    const int repeats = static_cast<int>(SpinValue(w));
+    if (repeats == System(s).GetStepRepeats()) return;
+    System(s).SetStepRepeats(repeats);
     TrvRefreshStatusBar(s);
   });
   TrvConnectSetting(state, "sbStepToT", "value-changed", [](TrvGuiState& s, GtkWidget* w) {

@@ -59,7 +59,7 @@ int TrvComboIndex(const TrvGuiState& state, const std::string& name) {
 
 void TrvSetSpinValue(const TrvGuiState& state, const std::string& name, double value) {
   GtkWidget* w = TrvControl(state, name);
-  if (w == nullptr) return;
+  if (w == nullptr || gtk_spin_button_get_value(GTK_SPIN_BUTTON(w)) == value) return;
   TrvMarkRefused(w, false);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(w), value);
 }

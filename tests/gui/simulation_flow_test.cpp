@@ -63,6 +63,7 @@ TEST_F(Simulation, RunsACopyAndLeavesTheExperimentAsItWas) {
 }
 
 TEST_F(Simulation, WithoutAPlotWindowTheScoresAreShown) {
+  window.State().openSimulatedPlotWindow = nullptr;
   window.Choose("cbSysDim", 2);
   window.Click("bToolSimulate");
   ASSERT_EQ(window.shown.size(), 1u);
@@ -71,6 +72,41 @@ TEST_F(Simulation, WithoutAPlotWindowTheScoresAreShown) {
   EXPECT_NE(window.shown[0].find("\nHorizontal error score: "), std::string::npos);
   EXPECT_NE(window.shown[0].find("\nVertical error score: "), std::string::npos);
   EXPECT_EQ(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+}
+
+// The simulated run's own plot window: every page of the copy's results, paged and switched
+// on their own, the summary above them, and the main window's plot state untouched.
+TEST_F(Simulation, OpensItsOwnPlotWindowOverTheAveragedCopy) {
+  window.Choose("cbSysDim", 2);
+  chosenRuns = 3;
+  const std::string before = window.Experiment().ToString();
+  window.Click("bToolSimulate");
+  ASSERT_NE(window.State().simulation, nullptr);
+  EXPECT_EQ(window.State().simulation->GetExperiment()->GetGeneralSettings()->GetRunCount(), 3);
+  GtkWidget* plots = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    const gchar* title = gtk_window_get_title(GTK_WINDOW(item->data));
+    if (title != nullptr && std::string(title) == "Tarvik: Simulated - New Experiment") {
+      plots = GTK_WIDGET(item->data);
+    }
+  }
+  g_list_free(windows);
+  ASSERT_NE(plots, nullptr) << "no plot window titled as simulated";
+  EXPECT_EQ(window.State().plot.window, nullptr) << "the experiment's plot window was used";
+  const std::string summary =
+      gtk_label_get_text(GTK_LABEL(lookup_widget(plots, "lblSimulatedSummary")));
+  EXPECT_EQ(summary.rfind("Simulated run of Horizontal&Vertical", 0), 0u) << summary;
+  EXPECT_NE(summary.find("Vertical error score: "), std::string::npos) << summary;
+  // Paging and the axis radios act on this window alone.
+  const int page = window.State().plot.page;
+  gtk_button_clicked(GTK_BUTTON(lookup_widget(plots, "bPlotToolNext")));
+  gtk_toggle_tool_button_set_active(GTK_TOGGLE_TOOL_BUTTON(lookup_widget(plots, "rbToolVert")),
+                                    TRUE);
+  EXPECT_EQ(window.State().plot.page, page);
+  EXPECT_EQ(window.State().resultsAxis, 1);
+  EXPECT_EQ(window.Experiment().ToString(), before);
+  g_signal_emit_by_name(lookup_widget(plots, "bPlotToolClose"), "clicked");
 }
 
 TEST_F(Simulation, ACancelledOrImpossibleSubjectRunsNothing) {

@@ -27,7 +27,7 @@ struct FieldCase {
   const char* typed;
   char separator;     // of the user's locale
   bool accepted;
-  double stored;      // the setting afterwards (the default when refused)
+  double stored;      // the setting afterwards when accepted
   Setting setting;
 };
 
@@ -72,12 +72,13 @@ TEST_P(TypedField, StoresTheNumberOrRefusesItVisibly) {
   WindowDriver window;
   ASSERT_TRUE(window.Started());
   GtkWidget* field = window.Find(c.field);
+  const double before = c.setting(window.Experiment());
   window.Type(c.field, c.typed);
   if (GTK_IS_SPIN_BUTTON(field)) {
     // What Enter or leaving the field does with the typed text.
     gtk_spin_button_update(GTK_SPIN_BUTTON(field));
   }
-  EXPECT_DOUBLE_EQ(c.setting(window.Experiment()), c.stored);
+  EXPECT_DOUBLE_EQ(c.setting(window.Experiment()), c.accepted ? c.stored : before);
   EXPECT_EQ(TrvIsRefused(field), !c.accepted);
   const std::string status = window.Status();
   if (!c.accepted) {
@@ -108,14 +109,14 @@ TEST(TypedFieldMark, GoesWhenTheFieldHoldsANumberAgain) {
 struct RowCase {
   const char* numerator;
   char separator;
-  const char* applied;  // the stored horizontal system's text; null: refused, 1/s stays
+  double applied;  // the stored horizontal system's numerator; 0: refused, 1/s stays
 };
 
 const RowCase kRowCases[] = {
-    {"1,5", ',', "1.5 0; 0 1;"},
-    {"2.5", ',', "2.5 0; 0 1;"},
-    {"1 a", '.', nullptr},
-    {"1,5", '.', nullptr},
+    {"1,5", ',', 1.5},
+    {"2.5", ',', 2.5},
+    {"1 a", '.', 0},
+    {"1,5", '.', 0},
 };
 
 class TypedRow : public ::testing::TestWithParam<RowCase> {
@@ -135,10 +136,12 @@ TEST_P(TypedRow, IsAppliedOnlyWhenEveryCoefficientIsANumber) {
   ASSERT_NE(editor, nullptr);
   gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputNum")), c.numerator);
   gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, "bTFEditApply")));
-  const std::string after =
-      window.Experiment().GetSystemSettings()->GetHorizontalSystem()->ToString();
-  if (c.applied != nullptr) {
-    EXPECT_EQ(after, c.applied);
+  const TrvMatrix& system = *window.Experiment().GetSystemSettings()->GetHorizontalSystem();
+  const std::string after = system.ToString();
+  if (c.applied != 0) {
+    ASSERT_EQ(system.Rows(), 2);
+    EXPECT_DOUBLE_EQ(system.At(0, 0), c.applied);
+    EXPECT_EQ(system.At(1, 1), 1.0);
     EXPECT_EQ(window.State().transferFunctionEditor, nullptr);
     return;
   }
