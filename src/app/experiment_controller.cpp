@@ -86,6 +86,7 @@ bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runS
     return true;
   }
   if (!FoldFrame(*frame)) return Refuse("the frame could not be copied into the experiment");
+  onTargetBefore_ = output->GetTimeOnTarget();
   if (TrvIsStepTask(*experiment_)) AddStepResult(runSeconds);
   analysisEngine_->Analyse(experiment_);
   HandOverResults();

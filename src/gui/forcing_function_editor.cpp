@@ -236,8 +236,8 @@ void OnApply(GtkButton*, gpointer data) {
     std::unique_ptr<TrvMatrix> table(TrvReadSineList(List(editor)));
     // Stored runs were made with the stored sines: they go only when the user agrees, and
     // only now that the new sines are applied.
-    const bool sinesChange = table != nullptr && !TrvSameTable(table.get(),
-                                                               stored.GetSineTable(editor.axis));
+    const bool sinesChange =
+        table != nullptr && !TrvSameTable(table.get(), stored.GetSineTable(editor.axis));
     if (sinesChange && !TrvConfirmDiscardRuns(state, state.messagesOver(editor.window))) return;
     CopyAxis(editor.working, stored, editor.axis);
     if (table != nullptr) stored.SetSineTable(editor.axis, table.release());

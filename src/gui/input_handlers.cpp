@@ -65,13 +65,12 @@ void TrvConnectInputHandlers(TrvGuiState& state) {
     TrvMatrix* (TrvInputSettings::*get)() const;
     void (TrvInputSettings::*reset)();
   };
-  for (const Filter& f :
-       {Filter{"bDefaultMouseHs", &TrvInputSettings::GetMouseFilter,
-               &TrvInputSettings::ResetMouseFilter},
-        Filter{"bDefaultJoyHs", &TrvInputSettings::GetJoystickFilter,
-               &TrvInputSettings::ResetJoystickFilter},
-        Filter{"bDefaultKeyHs", &TrvInputSettings::GetKeyboardFilter,
-               &TrvInputSettings::ResetKeyboardFilter}}) {
+  for (const Filter& f : {Filter{"bDefaultMouseHs", &TrvInputSettings::GetMouseFilter,
+                                 &TrvInputSettings::ResetMouseFilter},
+                          Filter{"bDefaultJoyHs", &TrvInputSettings::GetJoystickFilter,
+                                 &TrvInputSettings::ResetJoystickFilter},
+                          Filter{"bDefaultKeyHs", &TrvInputSettings::GetKeyboardFilter,
+                                 &TrvInputSettings::ResetKeyboardFilter}}) {
     TrvConnectHandler(state, f.button, "clicked", [f](TrvGuiState& s, GtkWidget*) {
       const TrvMatrix* base = Input(s).GetBaseFilter();
       const bool changes = !TrvSameTable((Input(s).*f.get)(), base);

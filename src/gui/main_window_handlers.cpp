@@ -72,12 +72,13 @@ void TrvConnectMainWindowHandlers(TrvGuiState& state) {
   TrvConnectFileHandlers(state);
   TrvConnectRunHandlers(state);
   TrvConnectSimulationHandlers(state);
-  for (const char* name : {"sbExperimentTime", "sbTargetSize", "sbStepTargMaxSize",
-                           "sbStepTargMinSize", "sbStepMaxDist", "sbStepMinDist", "sbStepRepeats",
-                           "sbStepToT"}) {
+  for (const char* name :
+       {"sbExperimentTime", "sbTargetSize", "sbStepTargMaxSize", "sbStepTargMinSize",
+        "sbStepMaxDist", "sbStepMinDist", "sbStepRepeats", "sbStepToT"}) {
     GtkWidget* spin = TrvControl(state, name);
     TrvGuiState* s = &state;
-    if (spin != nullptr) TrvReadTypedSpin(spin, [s](const std::string& why) { TrvSetStatus(*s, why); });
+    if (spin != nullptr)
+      TrvReadTypedSpin(spin, [s](const std::string& why) { TrvSetStatus(*s, why); });
   }
 }
 

@@ -208,8 +208,7 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
   // A step task's forcing is constant: it has no score, fit or frequency table, only its
   // step results.
   const bool stepTask = TrvIsStepTask(*experiment);
-  TrvSetLabel(state, "lblOutScore",
-              stepTask ? "" : std::to_string(static_cast<long long>(score)));
+  TrvSetLabel(state, "lblOutScore", stepTask ? "" : std::to_string(static_cast<long long>(score)));
   TrvSetLabel(state, "lblOutTargSize",
               TrvFormatDouble(experiment->GetSystemSettings()->GetTargetSize()));
   const double onTarget = experiment->GetOutputSettings()->GetTimeOnTarget();
@@ -232,8 +231,8 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
   ShowStatistics(state, engine->getInputVelocityStatistics(), hasResults, axis, "lblOutMeanVelInp",
                  "lblOutStdVelInp", "lblOutRMSVelInp");
   if (GtkWidget* fit = FitLabel(state)) {
-    const std::string text =
-        stepTask ? StepResultsLine(*experiment, axis) : (hasResults ? state.subjectFit[axis - 1] : "");
+    const std::string text = stepTask ? StepResultsLine(*experiment, axis)
+                                      : (hasResults ? state.subjectFit[axis - 1] : "");
     gtk_label_set_text(GTK_LABEL(fit), text.c_str());
   }
   {

@@ -52,8 +52,8 @@ std::string TrvSimulatedResultsText(const TrvExperimentController& simulated) {
   const TrvOwnedMatrix input(engine.getInputStatistics());
   for (int axis : TrvAnalysedAxes(experiment.GetGeneralSettings()->GetDimension())) {
     const bool results = axis == 1 ? engine.hasHorizontalResults() : engine.hasVerticalResults();
-    text += std::string("\n") + (axis == 1 ? _("Horizontal error score: ")
-                                           : _("Vertical error score: "));
+    text += std::string("\n") +
+            (axis == 1 ? _("Horizontal error score: ") : _("Vertical error score: "));
     if (stepTask) {
       text += "-";
     } else if (!results) {

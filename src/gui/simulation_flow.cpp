@@ -61,8 +61,8 @@ bool TrvAskSimulatedSubject(TrvGuiState& state, TrvSubjectParameters& subject, i
   TrvRegisterWidget(dialog, status, "lblSimStatus");
   gtk_label_set_line_wrap(GTK_LABEL(status), TRUE);
   const double seedLimit = static_cast<double>(TrvSimulatedSubject::kMaxSeed);
-  GtkWidget* gain = AddSpin(dialog, table, 0, "sbSimGain", _("_Gain"), subject.gain, 0.0, 100.0,
-                            0.1, 2, status);
+  GtkWidget* gain =
+      AddSpin(dialog, table, 0, "sbSimGain", _("_Gain"), subject.gain, 0.0, 100.0, 0.1, 2, status);
   GtkWidget* lead = AddSpin(dialog, table, 1, "sbSimLead", _("_Lead time constant (s)"),
                             subject.lead, 0.0, 10.0, 0.01, 3, status);
   GtkWidget* lag = AddSpin(dialog, table, 2, "sbSimLag", _("L_ag time constant (s)"), subject.lag,

@@ -153,8 +153,7 @@ std::string TrvCaptionOf(GtkWidget* control) {
   return name != nullptr ? name : "";
 }
 
-std::string TrvNotANumberText(GtkWidget* field, const std::string& text,
-                              const std::string& kept) {
+std::string TrvNotANumberText(GtkWidget* field, const std::string& text, const std::string& kept) {
   return Printf(_("%s: \"%s\" is not a number; it stays %s."), TrvCaptionOf(field), text, kept);
 }
 

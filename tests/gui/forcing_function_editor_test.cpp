@@ -1,6 +1,7 @@
 // The forcing-function editor: its controls, Generate and Randomize work on the editor's copy
-// of the axis's settings, which Apply stores (Cancel leaves the settings), the list is edited in the C locale with the frequency fixed, the
-// sine count stays below the Nyquist frequency, and the preview draws the edited list.
+// of the axis's settings, which Apply stores (Cancel leaves the settings), the list is edited in
+// the C locale with the frequency fixed, the sine count stays below the Nyquist frequency, and the
+// preview draws the edited list.
 #include "gui/forcing_function_editor.h"
 
 #include <gtest/gtest.h>
@@ -177,8 +178,7 @@ TEST_F(ForcingFunctionEditorTest, CellsReadInTheCLocaleAndTheFrequencyCannotBeEd
   Edit(1, kTrvSineAmplitude, "0.5");
   Edit(1, kTrvSineFrequency, "0.5");
   Edit(1, kTrvSinePhase, "abc");
-  EXPECT_NE(TrvStatusText(Widget("statusbar3")).find("\"abc\" is not a number"),
-            std::string::npos)
+  EXPECT_NE(TrvStatusText(Widget("statusbar3")).find("\"abc\" is not a number"), std::string::npos)
       << TrvStatusText(Widget("statusbar3"));
   Edit(2, kTrvSineAmplitude, "1e999");
   Edit(2, kTrvSinePhase, "nan");

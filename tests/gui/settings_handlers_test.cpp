@@ -104,8 +104,7 @@ TEST_F(SettingsHandlers, EachControlWritesItsOneSetting) {
       {"input delay, overflowing", [](WindowDriver& w) { w.Type("tbInputDelay", "1e400"); },
        [](E&) {}},
       {"mouse gain, nan", [](WindowDriver& w) { w.Type("tbMouseGain", "nan"); }, [](E&) {}},
-      {"position gain, inf", [](WindowDriver& w) { w.Type("tbPredPosGain", "-inf"); },
-       [](E&) {}},
+      {"position gain, inf", [](WindowDriver& w) { w.Type("tbPredPosGain", "-inf"); }, [](E&) {}},
       {"experiment time", [](WindowDriver& w) { w.Spin("sbExperimentTime", 60); },
        [regenerate](E& e) {
          e.GetGeneralSettings()->SetExperimentTime(60);

@@ -59,7 +59,7 @@ TEST_P(TaskResults, ShowAndExportAScoreOnlyForTrackingTasks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, TaskResults,
-                         ::testing::Values(TaskCase{0, true}, TaskCase{1, true},
-                                           TaskCase{2, true}, TaskCase{3, false}));
+                         ::testing::Values(TaskCase{0, true}, TaskCase{1, true}, TaskCase{2, true},
+                                           TaskCase{3, false}));
 
 }  // namespace

@@ -84,7 +84,8 @@ const ChangeCase kChanges[] = {
     {"system frequency", [](WindowDriver& w) { w.Choose("cbSysFreq", 0); },
      [](E& e) { return e.GetGeneralSettings()->GetSampleTime() == 0.01; },
      [](WindowDriver& w) { return TrvComboIndex(w.State(), "cbSysFreq") != 0; }},
-    {"measurement window (experiment time)", [](WindowDriver& w) { w.Spin("sbExperimentTime", 60); },
+    {"measurement window (experiment time)",
+     [](WindowDriver& w) { w.Spin("sbExperimentTime", 60); },
      [](E& e) { return e.GetGeneralSettings()->GetExperimentTime() == 60.0; },
      [](WindowDriver& w) { return TrvSpinValue(w.State(), "sbExperimentTime") == 30.0; }},
     {"forcing function, editor",
@@ -135,15 +136,15 @@ TEST_P(StoredRunsChange, AsksAndDiscardsOnlyWhenTheUserAgrees) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, StoredRunsChange, ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<ChangeCase, bool>>& info) {
-      std::string name = std::get<0>(info.param).what;
-      for (char& ch : name) {
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return name + (std::get<1>(info.param) ? "_Discard" : "_Keep");
-    });
+INSTANTIATE_TEST_SUITE_P(Changes, StoredRunsChange,
+                         ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<ChangeCase, bool>>& info) {
+                           std::string name = std::get<0>(info.param).what;
+                           for (char& ch : name) {
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name + (std::get<1>(info.param) ? "_Discard" : "_Keep");
+                         });
 
 // Generate, then Cancel: the editor changed nothing, so nothing is asked and the runs stay.
 TEST(StoredRunsEditor, GenerateThenCancelKeepsTheRuns) {
@@ -175,6 +176,41 @@ TEST(StoredRunsEditor, AnUnchangedValueAsksNothing) {
   window.Click("bDefaultHorHs");
   EXPECT_EQ(window.asked.size(), questions);
   EXPECT_NE(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A run the subject ended early (Escape) after a whole one: asked, it is kept beside the
+// stored run or left out, and the Output page still shows the stored run.
+TEST(StoredRunsEarlyRun, IsKeptBesideOrLeftOutNeverOverTheStoredRun) {
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept" : "left out");
+    WindowDriver window;
+    ASSERT_TRUE(window.Started());
+    window.answers.push_back(false);
+    window.Click("bToolRun");
+    const TrvMatrix* raw = window.Experiment().GetOutputSettings()->GetRawData();
+    ASSERT_NE(raw, nullptr);
+    const int rows = raw->Rows();
+    const std::string percentage = window.Label("lblOutTargPerc");
+    window.alterFrame = [](TrvMatrix& frame) {
+      TrvMatrix* cut = frame.SubMatrix(0, 0, 100, -1);
+      frame = *cut;
+      delete cut;
+    };
+    window.answers.push_back(keep);
+    window.Click("bToolRun");
+    ASSERT_FALSE(window.asked.empty());
+    EXPECT_EQ(window.asked.back().rfind("The run ended after ", 0), 0u) << window.asked.back();
+    raw = window.Experiment().GetOutputSettings()->GetRawData();
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->Rows(), keep ? rows + 100 : rows);
+    EXPECT_EQ(window.Label("lblOutTargPerc"), percentage);
+    ASSERT_FALSE(window.shown.empty());
+    EXPECT_EQ(window.shown.back().rfind("Experiment Terminated prematurely", 0), 0u);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Numbers typed into the main window's entries and spin buttons and into both editors: a
 // decimal comma reads where the user's locale writes one, a point always; text that is no
 // number (or a spin value outside its range) is refused visibly and the setting stays.
-#include "gui/typed_number.h"
-
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -15,6 +13,7 @@
 #include "gui/sine_list_view.h"
 #include "gui/status_line.h"
 #include "gui/support/window_driver.h"
+#include "gui/typed_number.h"
 #include "gui/widget_lookup.h"
 #include "numerics/matrix.h"
 
@@ -25,21 +24,27 @@ using Setting = std::function<double(TrvExperimentSettings&)>;
 struct FieldCase {
   const char* field;  // a main-window entry or spin button
   const char* typed;
-  char separator;     // of the user's locale
+  char separator;  // of the user's locale
   bool accepted;
-  double stored;      // the setting afterwards when accepted
+  double stored;  // the setting afterwards when accepted
   Setting setting;
 };
 
-double MouseGain(TrvExperimentSettings& e) { return e.GetInputSettings()->GetMouseGain(); }
-double InputDelay(TrvExperimentSettings& e) { return e.GetInputSettings()->GetInputDelay(); }
+double MouseGain(TrvExperimentSettings& e) {
+  return e.GetInputSettings()->GetMouseGain();
+}
+double InputDelay(TrvExperimentSettings& e) {
+  return e.GetInputSettings()->GetInputDelay();
+}
 double PositionGain(TrvExperimentSettings& e) {
   return e.GetSystemSettings()->GetPredictorPositionGain();
 }
 double ExperimentTime(TrvExperimentSettings& e) {
   return e.GetGeneralSettings()->GetExperimentTime();
 }
-double TargetSize(TrvExperimentSettings& e) { return e.GetSystemSettings()->GetTargetSize(); }
+double TargetSize(TrvExperimentSettings& e) {
+  return e.GetSystemSettings()->GetTargetSize();
+}
 
 const FieldCase kFieldCases[] = {
     {"tbMouseGain", "0,5", ',', true, 0.5, MouseGain},
@@ -91,8 +96,7 @@ TEST_P(TypedField, StoresTheNumberOrRefusesItVisibly) {
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, TypedField, ::testing::ValuesIn(kFieldCases),
                          [](const ::testing::TestParamInfo<FieldCase>& info) {
-                           return std::string(info.param.field) + "_" +
-                                  std::to_string(info.index);
+                           return std::string(info.param.field) + "_" + std::to_string(info.index);
                          });
 
 TEST(TypedFieldMark, GoesWhenTheFieldHoldsANumberAgain) {
