@@ -2,6 +2,7 @@
 
 #include "app/experiment_controller.h"
 #include "gui/gui_state.h"
+#include "gui/main_window_refresh.h"
 #include "gui/typed_number.h"
 #include "gui/widget_builder.h"
 #include "numerics/number_format.h"
@@ -33,11 +34,17 @@ void TrvSetEntry(const TrvGuiState& state, const std::string& name, const std::s
   gtk_entry_set_text(GTK_ENTRY(w), text.c_str());
 }
 
-bool TrvReadEntryNumber(const TrvGuiState& state, GtkWidget* entry, double kept, double& value) {
+bool TrvReadEntryNumber(TrvGuiState& state, GtkWidget* entry, double kept, double& value) {
   const std::string text = gtk_entry_get_text(GTK_ENTRY(entry));
   const bool number = TrvReadTypedNumber(text, value);
+  const bool wasRefused = TrvIsRefused(entry);
   TrvMarkRefused(entry, !number);
-  if (!number) TrvSetStatus(state, TrvNotANumberText(entry, text, TrvFormatDouble(kept)));
+  if (!number) {
+    TrvSetStatus(state, TrvNotANumberText(entry, text, TrvFormatDouble(kept)));
+  } else if (wasRefused) {
+    // The reason no longer holds.
+    TrvRefreshStatusBar(state);
+  }
   return number;
 }
 
