@@ -77,17 +77,11 @@ bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runS
     output->SetTimeOnTarget(onTargetBefore_);
     if (!keepEarlyRun_(runSeconds)) return Refuse("the run ended early and was not stored");
     if (!KeepBeside(*frame)) return Refuse("the run could not be kept beside the stored runs");
-    analysisEngine_->Analyse(experiment_);
-    HandOverResults();
-    outcome_.result = TrvRunResult::kAnalysed;
-    outcome_.text.clear();
-    outcome_.loggedSamples = frame->Rows();
-    outcome_.expectedSamples = experiment_->GetGeneralSettings()->GetSampleCount();
-    return true;
+  } else {
+    if (!FoldFrame(*frame)) return Refuse("the frame could not be copied into the experiment");
+    onTargetBefore_ = output->GetTimeOnTarget();
+    if (TrvIsStepTask(*experiment_)) AddStepResult(runSeconds);
   }
-  if (!FoldFrame(*frame)) return Refuse("the frame could not be copied into the experiment");
-  onTargetBefore_ = output->GetTimeOnTarget();
-  if (TrvIsStepTask(*experiment_)) AddStepResult(runSeconds);
   analysisEngine_->Analyse(experiment_);
   HandOverResults();
   outcome_.result = TrvRunResult::kAnalysed;

@@ -157,6 +157,12 @@ std::string StatisticsBlock(const TrvMatrix& error, const TrvMatrix& input,
   return text;
 }
 
+// The closing lines of an estimated-data block.
+std::string BlockEnd(const std::string& task, const std::string& nr) {
+  return "\n" + std::string(kSeparator) + "% End of " + task + " tracking task. (Experiment nr " +
+         nr + ")\n" + kSeparator + "\n\n";
+}
+
 // One row per finished step: horizontal and vertical difficulty (bits) and time (s).
 std::string StepResultsBlock(const TrvExperimentSettings& experiment, const std::string& nr) {
   std::string text = "% Step results: [difficulty X [bit]\tdifficulty Y [bit]\ttime [s]]\n";
@@ -322,12 +328,7 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
     // The step results take the place of the describing function, which a constant forcing
     // does not have.
     text += StepResultsBlock(*experiment_, nr);
-    text += "\n";
-    text += kSeparator;
-    text += "% End of " + task + " tracking task. (Experiment nr " + nr + ")\n";
-    text += kSeparator;
-    text += "\n\n";
-    return text;
+    return text + BlockEnd(task, nr);
   }
 
   text += "\n";
@@ -346,12 +347,7 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
         PilotModelBlock(analysisEngine_->getVerticalResults(), "% Vertical pilot model", "Y", nr);
   }
   text += FittedModelsBlock(*experiment_, *analysisEngine_, nr, horizontal, vertical);
-  text += "\n";
-  text += kSeparator;
-  text += "% End of " + task + " tracking task. (Experiment nr " + nr + ")\n";
-  text += kSeparator;
-  text += "\n\n";
-  return text;
+  return text + BlockEnd(task, nr);
 }
 
 bool TrvExperimentController::WriteMatlab(const std::string& path, bool append, bool estimated,

@@ -12,16 +12,6 @@ TrvInputSettings& Input(TrvGuiState& state) {
   return *TrvCurrentExperiment(state)->GetInputSettings();
 }
 
-// A typed number stored through set; text that is no number (or "nan", "inf") is refused
-// and leaves the setting as it is. A new value asks first while runs are stored.
-void TypedNumber(TrvGuiState& state, GtkWidget* entry, double kept,
-                 void (TrvInputSettings::*set)(double)) {
-  double value = 0.0;
-  if (!TrvReadEntryNumber(state, entry, kept, value)) return;
-  if (!TrvAllowRunsChange(state, value != kept)) return;
-  (Input(state).*set)(value);
-}
-
 // A default button: asks while runs are stored, when it changes something.
 bool AllowDefault(TrvGuiState& state, bool changes) {
   return TrvAllowRunsChange(state, changes);
@@ -36,16 +26,20 @@ void Changed(TrvGuiState& state) {
 
 void TrvConnectInputHandlers(TrvGuiState& state) {
   TrvConnectSetting(state, "tbMouseGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TypedNumber(s, w, Input(s).GetMouseGain(), &TrvInputSettings::SetMouseGain);
+    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetMouseGain,
+                    &TrvInputSettings::SetMouseGain);
   });
   TrvConnectSetting(state, "tbJoyGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TypedNumber(s, w, Input(s).GetJoystickGain(), &TrvInputSettings::SetJoystickGain);
+    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetJoystickGain,
+                    &TrvInputSettings::SetJoystickGain);
   });
   TrvConnectSetting(state, "tbKeyGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TypedNumber(s, w, Input(s).GetKeyboardGain(), &TrvInputSettings::SetKeyboardGain);
+    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetKeyboardGain,
+                    &TrvInputSettings::SetKeyboardGain);
   });
   TrvConnectSetting(state, "tbInputDelay", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TypedNumber(s, w, Input(s).GetInputDelay(), &TrvInputSettings::SetInputDelay);
+    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetInputDelay,
+                    &TrvInputSettings::SetInputDelay);
   });
 
   struct Device {

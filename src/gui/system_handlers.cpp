@@ -18,16 +18,6 @@ double SpinValue(GtkWidget* widget) {
   return gtk_spin_button_get_value(GTK_SPIN_BUTTON(widget));
 }
 
-// A typed predictor gain stored through set; text that is no number is refused. A new value
-// asks first while runs are stored.
-void TypedGain(TrvGuiState& state, GtkWidget* entry, double kept,
-               void (TrvSystemSettings::*set)(double)) {
-  double value = 0.0;
-  if (!TrvReadEntryNumber(state, entry, kept, value)) return;
-  if (!TrvAllowRunsChange(state, value != kept)) return;
-  (System(state).*set)(value);
-}
-
 void OpenEditor(TrvGuiState& state, const char* target) {
   if (state.openTransferFunctionEditor) state.openTransferFunctionEditor(state, target);
 }
@@ -69,16 +59,16 @@ void TrvConnectSystemHandlers(TrvGuiState& state) {
     TrvRefreshStatusBar(s);
   });
   TrvConnectSetting(state, "tbPredPosGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TypedGain(s, w, System(s).GetPredictorPositionGain(),
-              &TrvSystemSettings::SetPredictorPositionGain);
+    TrvTypedSetting(s, w, System(s), &TrvSystemSettings::GetPredictorPositionGain,
+                    &TrvSystemSettings::SetPredictorPositionGain);
   });
   TrvConnectSetting(state, "bPredVelGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TypedGain(s, w, System(s).GetPredictorVelocityGain(),
-              &TrvSystemSettings::SetPredictorVelocityGain);
+    TrvTypedSetting(s, w, System(s), &TrvSystemSettings::GetPredictorVelocityGain,
+                    &TrvSystemSettings::SetPredictorVelocityGain);
   });
   TrvConnectSetting(state, "tbPredAccGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TypedGain(s, w, System(s).GetPredictorAccelerationGain(),
-              &TrvSystemSettings::SetPredictorAccelerationGain);
+    TrvTypedSetting(s, w, System(s), &TrvSystemSettings::GetPredictorAccelerationGain,
+                    &TrvSystemSettings::SetPredictorAccelerationGain);
   });
   TrvConnectSetting(state, "sbTargetSize", "value-changed",
                     [](TrvGuiState& s, GtkWidget* w) { System(s).SetTargetSize(SpinValue(w)); });

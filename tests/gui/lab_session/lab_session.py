@@ -144,13 +144,7 @@ class Session:
         page = desktop.select_tab(window, "System")
         if find_all(page, "label", "s^2"):
             raise SessionError("the System page shows s^2 before the editor applied it")
-        edits = find_all(page, "push button", "Edit")
-        # The horizontal system's Edit sits above the vertical one's.
-        edits.sort(key=lambda b: b.queryComponent().getPosition(0)[1])
-        press(edits[0])
-        editor = self.program.window(TF_EDITOR)
-        editor_id = desktop.x_window(TF_EDITOR)
-        desktop.move_window(editor_id, 820, 0)
+        editor, editor_id = self.edit_horizontal_system(page)
         self.type_into(editor_id, find(editor, "text", "Transfer Function Numerator"), "1")
         self.type_into(editor_id, find(editor, "text", "Transfer Function Denominator"),
                        "0 0 1")
@@ -163,6 +157,18 @@ class Session:
         wait_for("the System page to show the denominator s^2",
                  lambda: find_all(page, "label", "s^2"), 5.0)
         self.element_applied = True
+
+    def edit_horizontal_system(self, page):
+        """Opens the transfer-function editor on the horizontal system from the System page,
+        beside the main window; returns it and its X window."""
+        edits = find_all(page, "push button", "Edit")
+        # The horizontal system's Edit sits above the vertical one's.
+        edits.sort(key=lambda b: b.queryComponent().getPosition(0)[1])
+        press(edits[0])
+        editor = self.program.window(TF_EDITOR)
+        editor_id = desktop.x_window(TF_EDITOR)
+        desktop.move_window(editor_id, 820, 0)
+        return editor, editor_id
 
     def step_comma_value(self):
         """The mouse gain typed with a decimal comma: taken where the locale writes one,
@@ -375,12 +381,7 @@ class Session:
         runs and the element, OK discards the runs and applies it; the saved file agrees."""
         window = self.main_window()
         page = desktop.select_tab(window, "System")
-        edits = find_all(page, "push button", "Edit")
-        edits.sort(key=lambda b: b.queryComponent().getPosition(0)[1])
-        press(edits[0])
-        editor = self.program.window(TF_EDITOR)
-        editor_id = desktop.x_window(TF_EDITOR)
-        desktop.move_window(editor_id, 820, 0)
+        editor, editor_id = self.edit_horizontal_system(page)
         self.type_into(editor_id, find(editor, "text", "Transfer Function Numerator"), "2")
         press(find(editor, "push button", "Apply"))
         self.answer(DISCARD, "Cancel")
