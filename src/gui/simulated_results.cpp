@@ -100,7 +100,14 @@ void TrvShowSimulatedPlotWindow(TrvGuiState& state, TrvExperimentController& sim
   gtk_box_pack_start(GTK_BOX(box), summary, FALSE, FALSE, 0);
   gtk_box_reorder_child(GTK_BOX(box), summary, 1);
   gtk_widget_show(summary);
-  // The window owns its state from here: it is released after the window's own handlers ran.
-  g_object_set_data_full(G_OBJECT(window), kViewKey, view.release(),
-                         [](gpointer data) { delete static_cast<SimulatedView*>(data); });
+  // The window owns its state from here. The handler that destroys the window still writes
+  // into the state once the window is gone, so the state goes when the main loop is idle.
+  g_object_set_data_full(G_OBJECT(window), kViewKey, view.release(), [](gpointer data) {
+    g_idle_add(
+        [](gpointer state) {
+          delete static_cast<SimulatedView*>(state);
+          return G_SOURCE_REMOVE;
+        },
+        data);
+  });
 }

@@ -11,6 +11,7 @@
 #include "analysis/analysis_engine.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/support/gui_program.h"
 #include "gui/support/window_driver.h"
 #include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
@@ -107,6 +108,7 @@ TEST_F(Simulation, OpensItsOwnPlotWindowOverTheAveragedCopy) {
   EXPECT_EQ(window.State().resultsAxis, 1);
   EXPECT_EQ(window.Experiment().ToString(), before);
   g_signal_emit_by_name(lookup_widget(plots, "bPlotToolClose"), "clicked");
+  ProcessPendingEvents();  // the window's own state goes once the loop is idle
 }
 
 TEST_F(Simulation, ACancelledOrImpossibleSubjectRunsNothing) {
