@@ -94,6 +94,9 @@ void TrvShowSimulatedPlotWindow(TrvGuiState& state, TrvExperimentController& sim
   gtk_misc_set_alignment(GTK_MISC(summary), 0.0f, 0.5f);
   gtk_misc_set_padding(GTK_MISC(summary), 6, 4);
   gtk_label_set_selectable(GTK_LABEL(summary), TRUE);
+  // The summary line is longer than the window is wide: it wraps at the plots' width.
+  gtk_label_set_line_wrap(GTK_LABEL(summary), TRUE);
+  gtk_widget_set_size_request(summary, 780, -1);
   atk_object_set_name(gtk_widget_get_accessible(summary), _("Simulated run"));
   TrvRegisterWidget(window, summary, "lblSimulatedSummary");
   GtkWidget* box = lookup_widget(window, "vbox8");
