@@ -80,6 +80,7 @@ void ChangeTiming(TrvGuiState& state, const std::function<void(TrvGeneralSetting
   if (sinesChange && !TrvConfirmDiscardRuns(state)) {
     general.SetSampleTime(oldPeriod);
     general.SetExperimentTime(oldTime);
+    state.changeCancelled = true;
   } else if (sinesChange) {
     // Sines stay periodic in the analysed window only when generated for it.
     experiment.GetForcingFunctionSettings()->RegenerateAll(general.GetMeasurementTime());
@@ -115,8 +116,12 @@ void TrvConnectGeneralHandlers(TrvGuiState& state) {
   // value-changed: the spin button's value, not each keystroke of its text.
   TrvConnectSetting(state, "sbExperimentTime", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
     const double seconds = gtk_spin_button_get_value(GTK_SPIN_BUTTON(w));
-    // A refused text shows the value again, which is no change.
-    if (!(seconds > 0.0) || seconds == General(s).GetExperimentTime()) return;
+    // A refused text, or the refill after a cancelled change, shows the value again: no
+    // change.
+    if (!(seconds > 0.0) || seconds == General(s).GetExperimentTime()) {
+      s.changeCancelled = true;
+      return;
+    }
     ChangeTiming(s, [seconds](TrvGeneralSettings& g) { g.SetExperimentTime(seconds); });
     TrvRefreshStatusBar(s);
   });

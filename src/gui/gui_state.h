@@ -88,6 +88,9 @@ struct TrvGuiState {
   // Main-window state.
   bool running = false;  // a run is in progress: Run does nothing
   bool unsavedChanges = false;
+  // Set by a setting's handler that left the setting as it was (the user cancelled the
+  // change, or the control showed the stored value again): nothing to mark as changed.
+  bool changeCancelled = false;
   bool quitConfirmed = false;  // the unsaved-changes question let the program end
   // The subject model fitted to the current results of each axis (horizontal, vertical), as
   // the results page shows it; empty while the axis has no results.

@@ -31,8 +31,14 @@ void Run(GtkWidget* widget, gpointer data) {
     TrvGuiState& state = *handler->state;
     if (TrvCurrentExperiment(state) == nullptr) return;
     if (handler->setting && state.refreshGuard) return;
+    // Handlers run inside others (a refill emits signals): each sees its own flag.
+    const bool outer = state.changeCancelled;
+    state.changeCancelled = false;
     handler->body(state, widget);
-    if (handler->setting) TrvMarkChanged(state);
+    const bool cancelled = state.changeCancelled;
+    state.changeCancelled = outer;
+    // Refused text and a change the user cancelled leave the setting as it was.
+    if (handler->setting && !cancelled && !TrvIsRefused(widget)) TrvMarkChanged(state);
   });
 }
 
@@ -104,6 +110,7 @@ bool TrvAllowRunsChange(TrvGuiState& state, bool changes) {
   if (!changes || TrvConfirmDiscardRuns(state)) return true;
   // The control shows the setting it keeps.
   TrvRefreshMainWindow(state);
+  state.changeCancelled = true;
   return false;
 }
 

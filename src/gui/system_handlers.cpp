@@ -90,7 +90,10 @@ void TrvConnectSystemHandlers(TrvGuiState& state) {
   });
   TrvConnectSetting(state, "sbStepRepeats", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
     const int repeats = static_cast<int>(SpinValue(w));
-    if (repeats == System(s).GetStepRepeats()) return;
+    if (repeats == System(s).GetStepRepeats()) {
+      s.changeCancelled = true;
+      return;
+    }
     System(s).SetStepRepeats(repeats);
     TrvRefreshStatusBar(s);
   });

@@ -130,6 +130,9 @@ TEST_P(StoredRunsChange, AsksAndDiscardsOnlyWhenTheUserAgrees) {
   } else if (c.shown) {
     EXPECT_TRUE(c.shown(window)) << "the control does not show the setting it kept";
   }
+  if (!discard && c.shown) {
+    EXPECT_FALSE(window.State().unsavedChanges) << "nothing changed";
+  }
   for (GtkWidget* editor :
        {window.State().transferFunctionEditor, window.State().forcingFunctionEditor}) {
     if (editor != nullptr) gtk_widget_destroy(editor);

@@ -78,6 +78,7 @@ TEST_P(TypedField, StoresTheNumberOrRefusesItVisibly) {
   ASSERT_TRUE(window.Started());
   GtkWidget* field = window.Find(c.field);
   const double before = c.setting(window.Experiment());
+  window.State().unsavedChanges = false;
   window.Type(c.field, c.typed);
   if (GTK_IS_SPIN_BUTTON(field)) {
     // What Enter or leaving the field does with the typed text.
@@ -85,6 +86,7 @@ TEST_P(TypedField, StoresTheNumberOrRefusesItVisibly) {
   }
   EXPECT_DOUBLE_EQ(c.setting(window.Experiment()), c.accepted ? c.stored : before);
   EXPECT_EQ(TrvIsRefused(field), !c.accepted);
+  EXPECT_EQ(window.State().unsavedChanges, c.accepted) << "\"*\" tells of a change";
   const std::string status = window.Status();
   if (!c.accepted) {
     EXPECT_EQ(status.rfind(TrvCaptionOf(field) + ": ", 0), 0u) << status;
