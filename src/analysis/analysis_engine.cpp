@@ -137,8 +137,15 @@ void TrvAnalysisEngine::CalcScore(TrvExperimentSettings* experiment, int axis,
   }
   const int errorColumn = axis == 1 ? TrvFrameColumn::kErrorX : TrvFrameColumn::kErrorY;
   const int forcingColumn = axis == 1 ? TrvFrameColumn::kForcingX : TrvFrameColumn::kForcingY;
-  const double errorStd = raw->ColumnStd(errorColumn);
-  score = 100.0 * errorStd * errorStd / raw->ColumnVariance(forcingColumn);
+  // With runs kept beside the first (ended early), only the analysed run's rows count.
+  const TrvMatrix* ends = output->GetRunEndTable();
+  const TrvMatrix* rows = raw;
+  if (ends != nullptr && ends->IsValid() && ends->Rows() > 1 && runData_ != nullptr &&
+      runData_->IsValid() && runData_->Cols() == raw->Cols() && runData_->Rows() > 1) {
+    rows = runData_.get();
+  }
+  const double errorStd = rows->ColumnStd(errorColumn);
+  score = 100.0 * errorStd * errorStd / rows->ColumnVariance(forcingColumn);
 }
 
 TrvMatrix* TrvAnalysisEngine::Statistics(int xColumn, int yColumn) const {

@@ -49,6 +49,7 @@ bool TrvExperimentController::RunAndAnalyse(TrvFrameSource& source) {
   // Decided from the experiment, so a loaded half-done series continues and a finished one
   // (or none) starts anew.
   if (stepTask && !TrvStepSeriesOpen(*experiment_)) StartStepSeries();
+  onTargetBefore_ = experiment_->GetOutputSettings()->GetTimeOnTarget();
   const TrvMatrix* frame = source.RunExperiment(experiment_);
   // Only a real run has a priority to tell of; a simulated one has none.
   lastRunPriority_ = &source == realTimeEngine_ ? realTimeEngine_->GetPriorityReport() : "";
@@ -137,8 +138,20 @@ bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runS
     return Refuse("the frame has " + std::to_string(frame->Cols()) + " columns instead of " +
                   std::to_string(TrvOutputSettings::kRawDataColumns));
   }
-  if (!FoldFrame(*frame)) return Refuse("the frame could not be copied into the experiment");
-  if (TrvIsStepTask(*experiment_)) AddStepResult(runSeconds);
+  TrvOutputSettings* output = experiment_->GetOutputSettings();
+  const TrvMatrix* stored = output->GetRawData();
+  const bool meetsStoredRuns = stored != nullptr && stored->IsValid() && stored->Rows() > 0;
+  if (keepEarlyRun_ && meetsStoredRuns && !TrvIsStepTask(*experiment_) &&
+      frame->Rows() < experiment_->GetGeneralSettings()->GetSampleCount()) {
+    // An early end (Escape) must not cut the stored runs or their average to its length.
+    output->SetTimeOnTarget(onTargetBefore_);
+    if (!keepEarlyRun_(runSeconds)) return Refuse("the run ended early and was not stored");
+    if (!KeepBeside(*frame)) return Refuse("the run could not be kept beside the stored runs");
+  } else {
+    if (!FoldFrame(*frame)) return Refuse("the frame could not be copied into the experiment");
+    onTargetBefore_ = output->GetTimeOnTarget();
+    if (TrvIsStepTask(*experiment_)) AddStepResult(runSeconds);
+  }
   analysisEngine_->Analyse(experiment_);
   HandOverResults();
   outcome_.result = TrvRunResult::kAnalysed;
@@ -162,8 +175,13 @@ bool TrvExperimentController::FoldFrame(const TrvMatrix& frame) {
     return true;
   }
 
-  // Mean over the common length: the longer of the two tables is cut.
-  const int rows = std::min(stored->Rows(), frame.Rows());
+  // Mean over the common length: the longer of the two tables is cut. Runs kept beside the
+  // average (ended early) are not part of it.
+  const TrvMatrix* ends = output->GetRunEndTable();
+  const bool beside = ends != nullptr && ends->IsValid() && ends->Cols() >= 1 && ends->Rows() > 1 &&
+                      ends->At(0, 0) >= 1 && ends->At(0, 0) < stored->Rows();
+  const int averaged = beside ? static_cast<int>(ends->At(0, 0)) : stored->Rows();
+  const int rows = std::min(averaged, frame.Rows());
   TrvOwnedMatrix sum(stored->SubMatrix(0, 0, rows, -1));
   const TrvOwnedMatrix run(frame.SubMatrix(0, 0, rows, -1));
   if (!sum->IsValid() || !run->IsValid()) return false;
@@ -172,12 +190,52 @@ bool TrvExperimentController::FoldFrame(const TrvMatrix& frame) {
   *sum *= static_cast<double>(n);
   *sum += *run;
   *sum *= 1.0 / static_cast<double>(n + 1);
-  if (!output->AdoptRawData(sum.release())) return false;
+  TrvMatrix* runEnd = nullptr;
+  if (beside) {
+    // The runs kept beside follow the new average unchanged.
+    const int kept = stored->Rows() - averaged;
+    TrvOwnedMatrix joined(new TrvMatrix(rows + kept, stored->Cols()));
+    const TrvOwnedMatrix after(stored->SubMatrix(averaged, 0, kept, -1));
+    if (!joined->IsValid() || !after->IsValid() || !joined->SetSubMatrix(*sum, 0, 0) ||
+        !joined->SetSubMatrix(*after, rows, 0)) {
+      return false;
+    }
+    sum.reset(joined.release());
+    runEnd = new TrvMatrix(ends->Rows(), 1);
+    for (int r = 0; r < ends->Rows(); ++r) runEnd->At(r, 0) = ends->At(r, 0) - (averaged - rows);
+  } else {
+    runEnd = new TrvMatrix(1, 1);
+    runEnd->At(0, 0) = rows;
+  }
+  if (!output->AdoptRawData(sum.release())) {
+    delete runEnd;
+    return false;
+  }
   general->SetRunCount(static_cast<int>(std::min<long long>(n + 1, INT_MAX)));
-  TrvMatrix* runEnd = new TrvMatrix(1, 1);
-  runEnd->At(0, 0) = rows;
   output->SetRunEndTable(runEnd);
   return true;
+}
+
+bool TrvExperimentController::KeepBeside(const TrvMatrix& frame) {
+  TrvOutputSettings* output = experiment_->GetOutputSettings();
+  const TrvMatrix& stored = *output->GetRawData();
+  if (stored.Cols() != frame.Cols()) return false;
+  TrvOwnedMatrix joined(new TrvMatrix(stored.Rows() + frame.Rows(), stored.Cols()));
+  if (!joined->IsValid() || !joined->SetSubMatrix(stored, 0, 0) ||
+      !joined->SetSubMatrix(frame, stored.Rows(), 0)) {
+    return false;
+  }
+  // The run-end table gains the end of the new run; a missing one counts the stored rows as
+  // one run.
+  const TrvMatrix* ends = output->GetRunEndTable();
+  const int endRows = ends != nullptr && ends->IsValid() && ends->Cols() >= 1 ? ends->Rows() : 0;
+  TrvOwnedMatrix runEnds(new TrvMatrix(endRows + (endRows == 0 ? 2 : 1), 1));
+  if (!runEnds->IsValid()) return false;
+  for (int r = 0; r < endRows; ++r) runEnds->At(r, 0) = ends->At(r, 0);
+  if (endRows == 0) runEnds->At(0, 0) = stored.Rows();
+  runEnds->At(runEnds->Rows() - 1, 0) = joined->Rows();
+  if (!output->AdoptRawData(joined.release())) return false;
+  return output->SetRunEndTable(runEnds.release());
 }
 
 void TrvExperimentController::AddStepResult(double runSeconds) {

@@ -3,6 +3,7 @@
 // it and hands the results to the plotter; also writes the experiment out as Matlab scripts.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/run_outcome.h"
@@ -58,6 +59,14 @@ class TrvExperimentController : public TrvObject {
   // invalid frame, one of other than 13 columns, or one that could not be copied.
   bool FoldAndAnalyse(const TrvMatrix* frame, double runSeconds);
 
+  // Asked, with the run's duration in s, when a run that ended early (fewer rows than the
+  // measurement window, outside the step task) would meet stored runs: true keeps it beside
+  // them, as a run of its own after them, false leaves it out; either way the stored runs and
+  // their results stay. Without a question the early run is folded as any other.
+  void SetEarlyRunQuestion(std::function<bool(double runSeconds)> keep) {
+    keepEarlyRun_ = std::move(keep);
+  }
+
   // How the last RunAndAnalyse or FoldAndAnalyse ended, with the reason when it failed.
   const TrvRunOutcome& GetRunOutcome() const { return outcome_; }
 
@@ -94,6 +103,8 @@ class TrvExperimentController : public TrvObject {
  private:
   // False when the frame could not be copied into the output settings (nothing changed).
   bool FoldFrame(const TrvMatrix& frame);
+  // Appends frame after the stored rows as a run of its own; false when it cannot be joined.
+  bool KeepBeside(const TrvMatrix& frame);
   bool Refuse(const std::string& why);
   bool NotStarted(const std::string& why);
   void AddStepResult(double runSeconds);
@@ -109,4 +120,6 @@ class TrvExperimentController : public TrvObject {
   TrvExperimentSettings* experiment_ = nullptr;
   TrvRunOutcome outcome_;
   std::string lastRunPriority_;
+  std::function<bool(double)> keepEarlyRun_;
+  double onTargetBefore_ = 0.0;  // s, of the stored runs, kept when an early run is not folded
 };

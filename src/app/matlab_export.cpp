@@ -9,6 +9,7 @@
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
@@ -123,7 +124,7 @@ std::string SystemAndForcingBlock(const TrvExperimentSettings& experiment, int a
 }
 
 std::string StatisticsBlock(const TrvMatrix& error, const TrvMatrix& input,
-                            const TrvMatrix& velocity, int column, double score,
+                            const TrvMatrix& velocity, int column, const double* score,
                             double timeOnTarget, const std::string& l, const std::string& nr) {
   struct Line {
     const char* name;
@@ -148,8 +149,29 @@ std::string StatisticsBlock(const TrvMatrix& error, const TrvMatrix& input,
     text += line.name + l + nr + line.separator + Num(line.table->At(line.row, column)) +
             line.comment + "\n";
   }
-  text += "Score" + l + nr + "\t\t = " + Num(score) + ";\t\t%error score    [%] \n";
+  // A step task has no score: its forcing is constant, so the score would divide by zero.
+  if (score != nullptr) {
+    text += "Score" + l + nr + "\t\t = " + Num(*score) + ";\t\t%error score    [%] \n";
+  }
   text += "Ttarget" + l + nr + "\t = " + Num(timeOnTarget) + ";\t%time on target [sec]\n";
+  return text;
+}
+
+// The closing lines of an estimated-data block.
+std::string BlockEnd(const std::string& task, const std::string& nr) {
+  return "\n" + std::string(kSeparator) + "% End of " + task + " tracking task. (Experiment nr " +
+         nr + ")\n" + kSeparator + "\n\n";
+}
+
+// One row per finished step: horizontal and vertical difficulty (bits) and time (s).
+std::string StepResultsBlock(const TrvExperimentSettings& experiment, const std::string& nr) {
+  std::string text = "% Step results: [difficulty X [bit]\tdifficulty Y [bit]\ttime [s]]\n";
+  text += "steps" + nr + " = [";
+  for (const TrvStepResult& step : experiment.GetOutputSettings()->GetStepResults()) {
+    text += Num(step.horizontalDifficulty) + " " + Num(step.verticalDifficulty) + " " +
+            Num(step.time) + "; ";
+  }
+  text += "];\n";
   return text;
 }
 
@@ -273,6 +295,7 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
       dimension == TrvDimension::kHorizontal || dimension == TrvDimension::kBoth;
   const bool vertical = dimension == TrvDimension::kVertical || dimension == TrvDimension::kBoth;
   const std::string task = TaskWord(general->GetTaskType());
+  const bool stepTask = TrvIsStepTask(*experiment_);
 
   std::string text = kSeparator;
   text += "%\t" + DimensionWord(dimension) + task + " tracking task '" +
@@ -294,16 +317,24 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
   if (StatisticsUsable(error.get()) && StatisticsUsable(input.get()) &&
       StatisticsUsable(velocity.get())) {
     const double onTarget = experiment_->GetOutputSettings()->GetTimeOnTarget();
+    const double scores[2] = {analysisEngine_->getHorizontalScore(),
+                              analysisEngine_->getVerticalScore()};
     if (horizontal) {
       text += "% Horizontal data for " + task + " tracking task " + nr + "\n";
-      text += StatisticsBlock(*error, *input, *velocity, 0, analysisEngine_->getHorizontalScore(),
+      text += StatisticsBlock(*error, *input, *velocity, 0, stepTask ? nullptr : &scores[0],
                               onTarget, "X", nr);
     }
     if (vertical) {
       text += "% Vertical data for " + task + " tracking task " + nr + "\n";
-      text += StatisticsBlock(*error, *input, *velocity, 1, analysisEngine_->getVerticalScore(),
+      text += StatisticsBlock(*error, *input, *velocity, 1, stepTask ? nullptr : &scores[1],
                               onTarget, "Y", nr);
     }
+  }
+  if (stepTask) {
+    // The step results take the place of the describing function, which a constant forcing
+    // does not have.
+    text += StepResultsBlock(*experiment_, nr);
+    return text + BlockEnd(task, nr);
   }
 
   text += "\n";
@@ -322,12 +353,7 @@ std::string TrvExperimentController::EstimatedDataBlock(int n) const {
         PilotModelBlock(analysisEngine_->getVerticalResults(), "% Vertical pilot model", "Y", nr);
   }
   text += FittedModelsBlock(*analysisEngine_, nr, horizontal, vertical);
-  text += "\n";
-  text += kSeparator;
-  text += "% End of " + task + " tracking task. (Experiment nr " + nr + ")\n";
-  text += kSeparator;
-  text += "\n\n";
-  return text;
+  return text + BlockEnd(task, nr);
 }
 
 bool TrvExperimentController::WriteMatlab(const std::string& path, bool append, bool estimated,

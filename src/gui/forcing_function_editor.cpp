@@ -17,6 +17,7 @@
 #include "gui/status_line.h"
 #include "gui/toolbar_focus.h"
 #include "gui/translation.h"
+#include "gui/typed_number.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
 #include "gui/window_closing.h"
@@ -29,11 +30,26 @@ namespace {
 const char kEditorKey[] = "TrvForcingFunctionEditor";
 constexpr int kPreviewPage = 9;
 
+// The editor works on its own copy of the forcing-function settings: stored runs were made
+// with the stored sines, so nothing reaches the experiment before Apply.
 struct Editor {
   TrvGuiState* state;
   GtkWidget* window;
   int axis;  // 0 horizontal, 1 vertical: the settings' index
+  TrvForcingFunctionSettings working;
 };
+
+// Shaping, seed, sine table and multiples of axis, from one settings object to another.
+void CopyAxis(const TrvForcingFunctionSettings& from, TrvForcingFunctionSettings& to, int axis) {
+  to.SetFilterType(axis, from.GetFilterType(axis));
+  to.SetSineCount(axis, from.GetSineCount(axis));
+  to.SetBreakFrequency(axis, from.GetBreakFrequency(axis));
+  to.SetSeed(axis, from.GetSeed(axis));
+  const TrvMatrix* table = from.GetSineTable(axis);
+  if (table != nullptr && table->IsValid()) to.SetSineTable(axis, TrvMatrix::CopyFrom(*table));
+  const TrvArray* multiples = from.GetMultiples(axis);
+  to.SetMultiples(axis, multiples == nullptr ? nullptr : multiples->Copy());
+}
 
 Editor* OpenEditor(const TrvGuiState& state) {
   if (state.forcingFunctionEditor == nullptr) return nullptr;
@@ -44,9 +60,8 @@ TrvExperimentSettings* Experiment(const Editor& editor) {
   return editor.state->controller == nullptr ? nullptr : editor.state->controller->GetExperiment();
 }
 
-TrvForcingFunctionSettings* Forcing(const Editor& editor) {
-  TrvExperimentSettings* experiment = Experiment(editor);
-  return experiment == nullptr ? nullptr : experiment->GetForcingFunctionSettings();
+TrvForcingFunctionSettings* Forcing(Editor& editor) {
+  return Experiment(editor) == nullptr ? nullptr : &editor.working;
 }
 
 GtkWidget* Widget(const Editor& editor, const char* name) {
@@ -81,7 +96,13 @@ int FittingSineCount(const TrvForcingFunctionSettings& forcing, int axis, double
 void PreviewList(Editor& editor);
 
 void FillList(Editor& editor, const TrvMatrix* table) {
-  TrvFillSineList(List(editor), table, [&editor] { PreviewList(editor); });
+  TrvFillSineList(
+      List(editor), table,
+      [&editor] {
+        TrvShowStatus(Widget(editor, "statusbar3"), "");
+        PreviewList(editor);
+      },
+      [&editor](const std::string& why) { TrvShowStatus(Widget(editor, "statusbar3"), why); });
 }
 
 // The preview page draws the list being edited, not the stored table. The preview table is
@@ -152,22 +173,16 @@ void OnDefaultFilter(GtkButton*, gpointer data) {
   });
 }
 
-// Stored runs were made with the sines as they are: they go only when the user agrees.
-bool ConfirmSineChange(Editor& editor) {
-  return TrvConfirmDiscardRuns(*editor.state, editor.state->messagesOver(editor.window));
-}
-
 void OnGenerate(GtkButton*, gpointer data) {
   TrvGuard("on_bFoFuEditGenerate_clicked", [&] {
     Editor& editor = EditorOf(data);
     TrvExperimentSettings* experiment = Experiment(editor);
     if (experiment == nullptr) return;
-    TrvForcingFunctionSettings& forcing = *experiment->GetForcingFunctionSettings();
+    TrvForcingFunctionSettings& forcing = editor.working;
     const double T = experiment->GetGeneralSettings()->GetMeasurementTime();
     const int samples = experiment->GetGeneralSettings()->GetSampleCount();
     const int wanted = forcing.GetSineCount(editor.axis);
     const int fitting = FittingSineCount(forcing, editor.axis, T, samples, wanted);
-    if (fitting >= wanted && !ConfirmSineChange(editor)) return;
     if (fitting < wanted) {
       gchar* text = g_strdup_printf(
           _("Too many sines: with %d samples at most %d stay below the Nyquist frequency. "
@@ -188,7 +203,7 @@ void OnRandomisePhases(GtkButton*, gpointer data) {
   TrvGuard("on_bFoFuEditRandomPhase_clicked", [&] {
     Editor& editor = EditorOf(data);
     TrvForcingFunctionSettings* forcing = Forcing(editor);
-    if (forcing == nullptr || !ConfirmSineChange(editor)) return;
+    if (forcing == nullptr) return;
     forcing->RandomisePhases(editor.axis);
     const TrvMatrix* stored = forcing->GetSineTable(editor.axis);
     std::unique_ptr<TrvMatrix> edited(TrvReadSineList(List(editor)));
@@ -226,10 +241,17 @@ void OnApply(GtkButton*, gpointer data) {
   TrvGuard("on_bFoFuEditApply_clicked", [&] {
     Editor& editor = EditorOf(data);
     TrvGuiState& state = *editor.state;
-    TrvForcingFunctionSettings* forcing = Forcing(editor);
-    if (forcing == nullptr || !ConfirmSineChange(editor)) return;
-    TrvMatrix* table = TrvReadSineList(List(editor));
-    if (table != nullptr) forcing->SetSineTable(editor.axis, table);
+    TrvExperimentSettings* experiment = Experiment(editor);
+    if (experiment == nullptr) return;
+    TrvForcingFunctionSettings& stored = *experiment->GetForcingFunctionSettings();
+    std::unique_ptr<TrvMatrix> table(TrvReadSineList(List(editor)));
+    // Stored runs were made with the stored sines: they go only when the user agrees, and
+    // only now that the new sines are applied.
+    const bool sinesChange =
+        table != nullptr && !TrvSameTable(table.get(), stored.GetSineTable(editor.axis));
+    if (sinesChange && !TrvConfirmDiscardRuns(state, state.messagesOver(editor.window))) return;
+    CopyAxis(editor.working, stored, editor.axis);
+    if (table != nullptr) stored.SetSineTable(editor.axis, table.release());
     TrvMarkChanged(state);
     Close(editor);
     if (state.refreshMainWindow) state.refreshMainWindow(state);
@@ -267,6 +289,11 @@ void Connect(Editor& editor) {
   g_signal_connect(Widget(editor, "bFoFuEditApply"), "clicked", G_CALLBACK(OnApply), data);
   g_signal_connect(Widget(editor, "bFoFuEditCancel"), "clicked", G_CALLBACK(OnCancel), data);
   TrvEscapeClicks(editor.window, Widget(editor, "bFoFuEditCancel"));
+  GtkWidget* status = Widget(editor, "statusbar3");
+  for (const char* name : {"sbFoFuEditNumSin", "sbFoFuEditBreakFreq"}) {
+    TrvReadTypedSpin(Widget(editor, name),
+                     [status](const std::string& why) { TrvShowStatus(status, why); });
+  }
 }
 
 }  // namespace
@@ -336,13 +363,14 @@ bool TrvOpenForcingFunctionEditor(TrvGuiState& state, int axis) {
   if (state.forcingFunctionEditor != nullptr) gtk_widget_destroy(state.forcingFunctionEditor);
 
   GtkWidget* window = create_FoFuEditWindow();
-  Editor* editor = new Editor{&state, window, axis - 1};
+  Editor* editor = new Editor{&state, window, axis - 1, TrvForcingFunctionSettings()};
+  CopyAxis(*experiment->GetForcingFunctionSettings(), editor->working, editor->axis);
   g_object_set_data_full(G_OBJECT(window), kEditorKey, editor,
                          [](gpointer data) { delete static_cast<Editor*>(data); });
   state.forcingFunctionEditor = window;
   // The controls show the settings before their handlers are connected, so that a stored
   // value outside a control's range is not clamped into the settings just by opening.
-  const TrvForcingFunctionSettings& forcing = *experiment->GetForcingFunctionSettings();
+  const TrvForcingFunctionSettings& forcing = editor->working;
   const int filterType = forcing.GetFilterType(editor->axis);
   if (filterType >= TrvFilter::kFirstOrderLowPass && filterType <= TrvFilter::kSquareSpectrum) {
     gtk_combo_box_set_active(GTK_COMBO_BOX(Widget(*editor, "cbFoFuEditFilterType")),

@@ -28,9 +28,11 @@ void TaskChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   // A typed entry gives no index: nothing is chosen.
   if (index < 0 || index > 3) return;
-  Follow(state, other, index);
   const int tasks[] = {TrvTask::kPursuit, TrvTask::kCompensatory, TrvTask::kDisturbance,
                        TrvTask::kStep};
+  // Runs of another task must not be averaged with, or analysed as, runs of this one.
+  if (!TrvAllowRunsChange(state, General(state).GetTaskType() != tasks[index])) return;
+  Follow(state, other, index);
   General(state).SetTaskType(tasks[index]);
   state.stepMode = tasks[index] == TrvTask::kStep;
   TrvApplyEnabling(state);
@@ -41,8 +43,9 @@ void TaskChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
 void DimensionChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   if (index < 0 || index > 2) return;
-  Follow(state, other, index);
   const int axes[] = {TrvDimension::kHorizontal, TrvDimension::kVertical, TrvDimension::kBoth};
+  if (!TrvAllowRunsChange(state, General(state).GetDimension() != axes[index])) return;
+  Follow(state, other, index);
   General(state).SetDimension(axes[index]);
   state.resultsAxis = axes[index] == TrvDimension::kVertical ? 2 : 1;
   TrvApplyEnabling(state);
@@ -53,9 +56,10 @@ void DimensionChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
 void DeviceChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   if (index < 0 || index > 2) return;
-  Follow(state, other, index);
   const int devices[] = {TrvInputDevice::kMouse, TrvInputDevice::kJoystick,
                          TrvInputDevice::kKeyboard};
+  if (!TrvAllowRunsChange(state, General(state).GetInputDevice() != devices[index])) return;
+  Follow(state, other, index);
   General(state).SetInputDevice(devices[index]);
   TrvApplyEnabling(state);
   TrvRefreshStatusBar(state);
@@ -76,6 +80,7 @@ void ChangeTiming(TrvGuiState& state, const std::function<void(TrvGeneralSetting
   if (sinesChange && !TrvConfirmDiscardRuns(state)) {
     general.SetSampleTime(oldPeriod);
     general.SetExperimentTime(oldTime);
+    state.changeCancelled = true;
   } else if (sinesChange) {
     // Sines stay periodic in the analysed window only when generated for it.
     experiment.GetForcingFunctionSettings()->RegenerateAll(general.GetMeasurementTime());
@@ -111,7 +116,12 @@ void TrvConnectGeneralHandlers(TrvGuiState& state) {
   // value-changed: the spin button's value, not each keystroke of its text.
   TrvConnectSetting(state, "sbExperimentTime", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
     const double seconds = gtk_spin_button_get_value(GTK_SPIN_BUTTON(w));
-    if (!(seconds > 0.0)) return;
+    // A refused text, or the refill after a cancelled change, shows the value again: no
+    // change.
+    if (!(seconds > 0.0) || seconds == General(s).GetExperimentTime()) {
+      s.changeCancelled = true;
+      return;
+    }
     ChangeTiming(s, [seconds](TrvGeneralSettings& g) { g.SetExperimentTime(seconds); });
     TrvRefreshStatusBar(s);
   });

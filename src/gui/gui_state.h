@@ -81,8 +81,9 @@ struct TrvGuiState {
                      const std::function<void(const std::string&)>& chosen)>
       chooseFile;
 
-  // The model subject for Simulate; false when the user cancelled. Empty: a modal dialog.
-  std::function<bool(TrvGuiState&, TrvSubjectParameters& subject)> askSimulatedSubject;
+  // The model subject for Simulate and the runs to average; false when the user cancelled.
+  // Empty: a modal dialog.
+  std::function<bool(TrvGuiState&, TrvSubjectParameters& subject, int& runs)> askSimulatedSubject;
   // Shows the results of a simulated copy of the experiment in a plot window titled title.
   std::function<void(TrvGuiState&, TrvExperimentController& simulated, const std::string& title)>
       openSimulatedPlotWindow;
@@ -95,6 +96,9 @@ struct TrvGuiState {
   // Main-window state.
   bool running = false;  // a run is in progress: Run does nothing
   bool unsavedChanges = false;
+  // Set by a setting's handler that left the setting as it was (the user cancelled the
+  // change, or the control showed the stored value again): nothing to mark as changed.
+  bool changeCancelled = false;
   bool quitConfirmed = false;  // the unsaved-changes question let the program end
   // The subject model fitted to the current results of each axis (horizontal, vertical), as
   // the results page shows it; empty while the axis has no results.

@@ -1,6 +1,4 @@
 // Handlers of the Input page: device gains, input delay and input filters.
-#include <cmath>
-
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
@@ -14,11 +12,9 @@ TrvInputSettings& Input(TrvGuiState& state) {
   return *TrvCurrentExperiment(state)->GetInputSettings();
 }
 
-// "nan", "inf" or an overflowing "1e400" read as numbers, but a gain or delay of them makes
-// every result NaN or the loop unable to start: they store 0, as text that is no number does.
-double EntryNumber(GtkWidget* widget) {
-  const double value = TrvParseDouble(gtk_entry_get_text(GTK_ENTRY(widget)));
-  return std::isfinite(value) ? value : 0.0;
+// A default button: asks while runs are stored, when it changes something.
+bool AllowDefault(TrvGuiState& state, bool changes) {
+  return TrvAllowRunsChange(state, changes);
 }
 
 void Changed(TrvGuiState& state) {
@@ -29,14 +25,22 @@ void Changed(TrvGuiState& state) {
 }  // namespace
 
 void TrvConnectInputHandlers(TrvGuiState& state) {
-  TrvConnectSetting(state, "tbMouseGain", "changed",
-                    [](TrvGuiState& s, GtkWidget* w) { Input(s).SetMouseGain(EntryNumber(w)); });
-  TrvConnectSetting(state, "tbJoyGain", "changed",
-                    [](TrvGuiState& s, GtkWidget* w) { Input(s).SetJoystickGain(EntryNumber(w)); });
-  TrvConnectSetting(state, "tbKeyGain", "changed",
-                    [](TrvGuiState& s, GtkWidget* w) { Input(s).SetKeyboardGain(EntryNumber(w)); });
-  TrvConnectSetting(state, "tbInputDelay", "changed",
-                    [](TrvGuiState& s, GtkWidget* w) { Input(s).SetInputDelay(EntryNumber(w)); });
+  TrvConnectSetting(state, "tbMouseGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
+    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetMouseGain,
+                    &TrvInputSettings::SetMouseGain);
+  });
+  TrvConnectSetting(state, "tbJoyGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
+    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetJoystickGain,
+                    &TrvInputSettings::SetJoystickGain);
+  });
+  TrvConnectSetting(state, "tbKeyGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
+    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetKeyboardGain,
+                    &TrvInputSettings::SetKeyboardGain);
+  });
+  TrvConnectSetting(state, "tbInputDelay", "changed", [](TrvGuiState& s, GtkWidget* w) {
+    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetInputDelay,
+                    &TrvInputSettings::SetInputDelay);
+  });
 
   struct Device {
     const char* edit;
@@ -49,30 +53,44 @@ void TrvConnectInputHandlers(TrvGuiState& state) {
       if (s.openTransferFunctionEditor) s.openTransferFunctionEditor(s, target);
     });
   }
-  TrvConnectHandler(state, "bDefaultMouseHs", "clicked", [](TrvGuiState& s, GtkWidget*) {
-    Input(s).ResetMouseFilter();
-    Changed(s);
-  });
-  TrvConnectHandler(state, "bDefaultJoyHs", "clicked", [](TrvGuiState& s, GtkWidget*) {
-    Input(s).ResetJoystickFilter();
-    Changed(s);
-  });
-  TrvConnectHandler(state, "bDefaultKeyHs", "clicked", [](TrvGuiState& s, GtkWidget*) {
-    Input(s).ResetKeyboardFilter();
-    Changed(s);
-  });
-  TrvConnectHandler(state, "bDefaultMouseGain", "clicked", [](TrvGuiState& s, GtkWidget*) {
-    Input(s).SetMouseGain(TrvInputSettings::kDefaultGain);
-    Changed(s);
-  });
-  TrvConnectHandler(state, "bDefaultJoyGain", "clicked", [](TrvGuiState& s, GtkWidget*) {
-    Input(s).SetJoystickGain(TrvInputSettings::kDefaultGain);
-    Changed(s);
-  });
-  TrvConnectHandler(state, "bDefaultKeyGain", "clicked", [](TrvGuiState& s, GtkWidget*) {
-    Input(s).SetKeyboardGain(TrvInputSettings::kDefaultGain);
-    Changed(s);
-  });
+  // Default buttons of the filters and gains; they ask only when they change something.
+  struct Filter {
+    const char* button;
+    TrvMatrix* (TrvInputSettings::*get)() const;
+    void (TrvInputSettings::*reset)();
+  };
+  for (const Filter& f : {Filter{"bDefaultMouseHs", &TrvInputSettings::GetMouseFilter,
+                                 &TrvInputSettings::ResetMouseFilter},
+                          Filter{"bDefaultJoyHs", &TrvInputSettings::GetJoystickFilter,
+                                 &TrvInputSettings::ResetJoystickFilter},
+                          Filter{"bDefaultKeyHs", &TrvInputSettings::GetKeyboardFilter,
+                                 &TrvInputSettings::ResetKeyboardFilter}}) {
+    TrvConnectHandler(state, f.button, "clicked", [f](TrvGuiState& s, GtkWidget*) {
+      const TrvMatrix* base = Input(s).GetBaseFilter();
+      const bool changes = !TrvSameTable((Input(s).*f.get)(), base);
+      if (!AllowDefault(s, changes)) return;
+      (Input(s).*f.reset)();
+      Changed(s);
+    });
+  }
+  struct Gain {
+    const char* button;
+    double (TrvInputSettings::*get)() const;
+    void (TrvInputSettings::*set)(double);
+  };
+  for (const Gain& g :
+       {Gain{"bDefaultMouseGain", &TrvInputSettings::GetMouseGain, &TrvInputSettings::SetMouseGain},
+        Gain{"bDefaultJoyGain", &TrvInputSettings::GetJoystickGain,
+             &TrvInputSettings::SetJoystickGain},
+        Gain{"bDefaultKeyGain", &TrvInputSettings::GetKeyboardGain,
+             &TrvInputSettings::SetKeyboardGain}}) {
+    TrvConnectHandler(state, g.button, "clicked", [g](TrvGuiState& s, GtkWidget*) {
+      const bool changes = (Input(s).*g.get)() != TrvInputSettings::kDefaultGain;
+      if (!AllowDefault(s, changes)) return;
+      (Input(s).*g.set)(TrvInputSettings::kDefaultGain);
+      Changed(s);
+    });
+  }
   // Calibration has nothing to do: the engine reads the joystick's full range.
   TrvConnectHandler(state, "bCalibrateJoy", "clicked", [](TrvGuiState&, GtkWidget*) {});
 }

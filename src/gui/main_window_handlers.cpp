@@ -12,7 +12,9 @@
 #include "gui/run_flow.h"
 #include "gui/simulation_flow.h"
 #include "gui/translation.h"
+#include "gui/typed_number.h"
 #include "gui/window_controls.h"
+#include "numerics/matrix.h"
 
 namespace {
 
@@ -29,8 +31,14 @@ void Run(GtkWidget* widget, gpointer data) {
     TrvGuiState& state = *handler->state;
     if (TrvCurrentExperiment(state) == nullptr) return;
     if (handler->setting && state.refreshGuard) return;
+    // Handlers run inside others (a refill emits signals): each sees its own flag.
+    const bool outer = state.changeCancelled;
+    state.changeCancelled = false;
     handler->body(state, widget);
-    if (handler->setting) TrvMarkChanged(state);
+    const bool cancelled = state.changeCancelled;
+    state.changeCancelled = outer;
+    // Refused text and a change the user cancelled leave the setting as it was.
+    if (handler->setting && !cancelled && !TrvIsRefused(widget)) TrvMarkChanged(state);
   });
 }
 
@@ -70,6 +78,14 @@ void TrvConnectMainWindowHandlers(TrvGuiState& state) {
   TrvConnectFileHandlers(state);
   TrvConnectRunHandlers(state);
   TrvConnectSimulationHandlers(state);
+  for (const char* name :
+       {"sbExperimentTime", "sbTargetSize", "sbStepTargMaxSize", "sbStepTargMinSize",
+        "sbStepMaxDist", "sbStepMinDist", "sbStepRepeats", "sbStepToT"}) {
+    GtkWidget* spin = TrvControl(state, name);
+    TrvGuiState* s = &state;
+    if (spin != nullptr)
+      TrvReadTypedSpin(spin, [s](const std::string& why) { TrvSetStatus(*s, why); });
+  }
 }
 
 bool TrvConfirmDiscardRuns(TrvGuiState& state) {
@@ -82,12 +98,30 @@ bool TrvConfirmDiscardRuns(TrvGuiState& state, const TrvMessageDialogs& messages
   const TrvOutputSettings& output = *experiment->GetOutputSettings();
   if (output.GetRawData() == nullptr && output.GetStepResultCount() == 0) return true;
   if (!messages.ask(
-          _("The stored runs were made with the current forcing functions and sample "
-            "frequency. Changing them discards the stored runs and their results. Discard "
-            "the stored runs?"))) {
+          _("The stored runs were made with the current settings. Changing them discards the "
+            "stored runs and their results. Discard the stored runs?"))) {
     return false;
   }
   TrvDiscardRuns(state);
+  return true;
+}
+
+bool TrvAllowRunsChange(TrvGuiState& state, bool changes) {
+  if (!changes || TrvConfirmDiscardRuns(state)) return true;
+  // The control shows the setting it keeps.
+  TrvRefreshMainWindow(state);
+  state.changeCancelled = true;
+  return false;
+}
+
+bool TrvSameTable(const TrvMatrix* a, const TrvMatrix* b) {
+  if (a == nullptr || b == nullptr || !a->IsValid() || !b->IsValid()) return false;
+  if (a->Rows() != b->Rows() || a->Cols() != b->Cols()) return false;
+  for (int r = 0; r < a->Rows(); ++r) {
+    for (int c = 0; c < a->Cols(); ++c) {
+      if (a->At(r, c) != b->At(r, c)) return false;
+    }
+  }
   return true;
 }
 

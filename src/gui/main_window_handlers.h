@@ -7,8 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "gui/window_controls.h"
+
 struct TrvGuiState;
 struct TrvMessageDialogs;
+class TrvMatrix;
 
 using TrvHandlerBody = std::function<void(TrvGuiState& state, GtkWidget* widget)>;
 
@@ -30,10 +33,28 @@ void TrvConnectInputHandlers(TrvGuiState& state);
 void TrvConnectOutputHandlers(TrvGuiState& state);
 void TrvConnectFileHandlers(TrvGuiState& state);
 
-// Asked before a change that would pair the stored runs with other forcing functions: true
+// Asked before a change that would pair the stored runs with other settings: true
 // when there are none, or when the user discards them (they are then cleared).
 bool TrvConfirmDiscardRuns(TrvGuiState& state);
 // The same, asked through messages (a box over another window than the main one).
 bool TrvConfirmDiscardRuns(TrvGuiState& state, const TrvMessageDialogs& messages);
+// Before a change that makes stored runs disagree with the experiment: true when changes is
+// false, there are no runs, or the user discards them; otherwise the window is refilled, so
+// the control shows the setting it keeps, and false.
+bool TrvAllowRunsChange(TrvGuiState& state, bool changes);
+// The number typed in entry for the setting get/set of settings: text that is no number is
+// refused (the setting stays); a new value asks first while runs are stored.
+template <typename Settings>
+void TrvTypedSetting(TrvGuiState& state, GtkWidget* entry, Settings& settings,
+                     double (Settings::*get)() const, void (Settings::*set)(double)) {
+  const double kept = (settings.*get)();
+  double value = 0.0;
+  if (!TrvReadEntryNumber(state, entry, kept, value)) return;
+  if (!TrvAllowRunsChange(state, value != kept)) return;
+  (settings.*set)(value);
+}
+
+// Both present, valid and of equal elements (a setting that would not change).
+bool TrvSameTable(const TrvMatrix* a, const TrvMatrix* b);
 // Clears the stored runs, step results and the results shown for them.
 void TrvDiscardRuns(TrvGuiState& state);

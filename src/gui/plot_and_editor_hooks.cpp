@@ -5,6 +5,7 @@
 #include "gui/forcing_function_editor.h"
 #include "gui/gui_state.h"
 #include "gui/plot_window.h"
+#include "gui/simulated_results.h"
 #include "gui/transfer_function_editor.h"
 
 void TrvInstallPlotAndEditorHooks(TrvGuiState& state) {
@@ -16,6 +17,7 @@ void TrvInstallPlotAndEditorHooks(TrvGuiState& state) {
     TrvShowPlotPreview(s, page, forcingAxis, true);
   };
   state.redrawPlotWindow = TrvRedrawPlotWindow;
+  state.openSimulatedPlotWindow = TrvShowSimulatedPlotWindow;
   state.showResultsAxisInPlotWindow = TrvShowResultsAxisInPlotWindow;
   state.openTransferFunctionEditor = [](TrvGuiState& s, const std::string& target) {
     TrvOpenTransferFunctionEditor(s, target);

@@ -102,11 +102,18 @@ double RecordedSeconds(TrvExperimentSettings& experiment) {
   const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
   const TrvGeneralSettings& general = *experiment.GetGeneralSettings();
   const double period = general.GetSampleTime();
-  if (raw == nullptr || !raw->IsValid() || raw->Rows() == 0 || !(period > 0.0) ||
-      raw->Rows() >= general.GetSampleCount()) {
+  if (raw == nullptr || !raw->IsValid() || raw->Rows() == 0 || !(period > 0.0)) {
     return general.GetExperimentTime();
   }
-  double seconds = raw->Rows() * period;
+  // The first run's rows: runs kept beside it (ended early) follow them.
+  int rows = raw->Rows();
+  const TrvMatrix* ends = experiment.GetOutputSettings()->GetRunEndTable();
+  if (ends != nullptr && ends->IsValid() && ends->Cols() >= 1 && ends->At(0, 0) >= 1 &&
+      ends->At(0, 0) < rows) {
+    rows = static_cast<int>(ends->At(0, 0));
+  }
+  if (rows >= general.GetSampleCount()) return general.GetExperimentTime();
+  double seconds = rows * period;
   if (general.GetMeasurementWindow() == kTrvWindowAtEnd && !TrvIsStepTask(experiment)) {
     seconds += general.GetExperimentTime() - general.GetMeasurementTime();
   }
@@ -127,6 +134,18 @@ std::string FitLine(const TrvAnalysisResults& results) {
          parameter("TL", fit.lead, fit.leadError, " s") + ", " +
          parameter("TI", fit.lag, fit.lagError, " s") + ", " +
          parameter("tau", fit.delay, fit.delayError, " s");
+}
+
+// The step results of a step task, where other tasks show the fitted subject model.
+std::string StepResultsLine(const TrvExperimentSettings& experiment, int axis) {
+  const std::vector<TrvStepResult>& steps = experiment.GetOutputSettings()->GetStepResults();
+  if (steps.empty()) return "";
+  std::string text = _("Steps (difficulty in bits, time in s):");
+  for (const TrvStepResult& step : steps) {
+    const double difficulty = axis == 1 ? step.horizontalDifficulty : step.verticalDifficulty;
+    text += " " + TrvFormatDouble(difficulty) + " / " + TrvFormatDouble(step.time) + ";";
+  }
+  return text;
 }
 
 // The label of the fit sits between the summary and the statistics frames.
@@ -151,7 +170,9 @@ void TrvUpdateSubjectFits(TrvGuiState& state) {
   for (int axis = 1; axis <= 2; ++axis) {
     const TrvAnalysisResults* results = TrvResultsOf(state, axis);
     state.subjectFit[axis - 1] =
-        experiment != nullptr && results != nullptr ? FitLine(*results) : "";
+        experiment != nullptr && results != nullptr && !TrvIsStepTask(*experiment)
+            ? FitLine(*results)
+            : "";
   }
 }
 
@@ -187,18 +208,26 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
   TrvSetLabel(state, "lblOutRecTime", TrvFormatDouble(general.GetExperimentTime()));
   const double period = general.GetSampleTime();
   TrvSetLabel(state, "lblOutSampFreq", period > 0.0 ? TrvFormatDouble(1.0 / period) : "");
-  // Without results there is no score: "0" would read as a perfect run.
+  // A step task's forcing is constant: it has no score, fit or frequency table, only its
+  // step results. Without results there is no score either: "0" would read as a perfect run.
+  const bool stepTask = TrvIsStepTask(*experiment);
   TrvSetLabel(state, "lblOutScore",
-              hasResults ? std::to_string(static_cast<long long>(score)) + "%" : "");
+              !stepTask && hasResults ? std::to_string(static_cast<long long>(score)) + "%" : "");
   TrvSetLabel(state, "lblOutTargSize",
               TrvFormatDouble(experiment->GetSystemSettings()->GetTargetSize()));
   const double onTarget = experiment->GetOutputSettings()->GetTimeOnTarget();
   const bool recordedRun = experiment->GetOutputSettings()->GetRawData() != nullptr;
   TrvSetLabel(state, "lblOutTargTime", recordedRun ? TrvFormatDouble(onTarget) : "");
   const double recorded = RecordedSeconds(*experiment);
-  TrvSetLabel(
-      state, "lblOutTargPerc",
-      recordedRun ? TrvFormatDouble(recorded > 0.0 ? onTarget * 100.0 / recorded : 0.0) + "%" : "");
+  std::string percentage =
+      TrvFormatDouble(recorded > 0.0 ? onTarget * 100.0 / recorded : 0.0) + "%";
+  // A run that ended early is measured over the time it lasted, and says so.
+  if (recorded < general.GetExperimentTime()) {
+    gchar* over = g_strdup_printf(_(" of %s s"), TrvFormatDouble(recorded).c_str());
+    percentage += over;
+    g_free(over);
+  }
+  TrvSetLabel(state, "lblOutTargPerc", recordedRun ? percentage : "");
 
   ShowStatistics(state, engine->getErrorStatistics(), hasResults, axis, "lblOutMeanErr",
                  "lblOutStdErr", "lblOutRMSErr");
@@ -207,9 +236,10 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
   ShowStatistics(state, engine->getInputVelocityStatistics(), hasResults, axis, "lblOutMeanVelInp",
                  "lblOutStdVelInp", "lblOutRMSVelInp");
   if (GtkWidget* fit = FitLabel(state)) {
-    std::string text = hasResults ? state.subjectFit[axis - 1] : "";
+    std::string text = stepTask ? StepResultsLine(*experiment, axis)
+                                : (hasResults ? state.subjectFit[axis - 1] : "");
     const TrvSaturation saturation =
-        hasResults ? TrvCountSaturation(*experiment, axis) : TrvSaturation();
+        hasResults && !stepTask ? TrvCountSaturation(*experiment, axis) : TrvSaturation();
     if (!TrvSaturationWarning(saturation, axis).empty()) {
       text = std::string(_("WARNING: the device stood at its limit in ")) +
              TrvFormatDouble(100.0 * saturation.Share()) +
@@ -223,7 +253,8 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
     TrvSetComboIndex(state, "cbOutAnalyseDim", axis - 1);
   }
   if (GtkWidget* view = TrvControl(state, "tvOutNumerical")) {
-    TrvRebuildFrequencyResultsView(GTK_TREE_VIEW(view), TrvResultsOf(state, axis));
+    TrvRebuildFrequencyResultsView(GTK_TREE_VIEW(view),
+                                   stepTask ? nullptr : TrvResultsOf(state, axis));
   }
 }
 

@@ -179,6 +179,21 @@ void TrvRefreshRunLabel(TrvGuiState& state) {
 }
 
 void TrvConnectRunHandlers(TrvGuiState& state) {
+  if (state.controller != nullptr) {
+    TrvGuiState* s = &state;
+    state.controller->SetEarlyRunQuestion([s](double seconds) {
+      const TrvExperimentSettings* experiment = TrvCurrentExperiment(*s);
+      const double planned =
+          experiment == nullptr ? 0.0 : experiment->GetGeneralSettings()->GetExperimentTime();
+      gchar* text = g_strdup_printf(
+          _("The run ended after %s s of %s s. Keep it beside the stored runs? (Cancel leaves it "
+            "out; the stored runs stay as they are.)"),
+          TrvFormatDouble(seconds).c_str(), TrvFormatDouble(planned).c_str());
+      const bool keep = s->messages.ask(text);
+      g_free(text);
+      return keep;
+    });
+  }
   TrvConnectHandler(state, "bToolRun", "clicked",
                     [](TrvGuiState& s, GtkWidget*) { TrvRunExperiment(s); });
   for (const char* name : {"bToolShowPlot", "bOutShowPlot"}) {

@@ -6,9 +6,12 @@
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
+#include "experiment/step_series.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
+#include "gui/simulated_results.h"
 #include "gui/translation.h"
+#include "gui/typed_number.h"
 #include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
 #include "numerics/number_format.h"
@@ -16,42 +19,32 @@
 
 namespace {
 
+const int kMostRuns = 1000;
+
 GtkWidget* AddSpin(GtkWidget* dialog, GtkWidget* table, int row, const char* name,
-                   const char* caption, double value, double upper, double step, int digits) {
+                   const char* caption, double value, double lower, double upper, double step,
+                   int digits, GtkWidget* status) {
   // The caption marks its access key with "_"; a plain label would show the underscore.
   GtkWidget* label = gtk_label_new_with_mnemonic(caption);
   gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
-  GtkWidget* spin = gtk_spin_button_new_with_range(0.0, upper, step);
+  GtkWidget* spin = gtk_spin_button_new_with_range(lower, upper, step);
   gtk_spin_button_set_digits(GTK_SPIN_BUTTON(spin), digits);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin), value);
   gtk_label_set_mnemonic_widget(GTK_LABEL(label), spin);
+  // Screen readers name the control by its caption, without the access-key mark.
+  atk_object_set_name(gtk_widget_get_accessible(spin), gtk_label_get_text(GTK_LABEL(label)));
+  TrvReadTypedSpin(spin, [status](const std::string& why) {
+    gtk_label_set_text(GTK_LABEL(status), why.c_str());
+  });
   TrvRegisterWidget(dialog, spin, name);
   gtk_table_attach_defaults(GTK_TABLE(table), label, 0, 1, row, row + 1);
   gtk_table_attach_defaults(GTK_TABLE(table), spin, 1, 2, row, row + 1);
   return spin;
 }
 
-std::string ResultsText(const TrvExperimentController& simulated) {
-  const TrvExperimentSettings& experiment = *simulated.GetExperiment();
-  const TrvAnalysisEngine& engine = *simulated.GetAnalysisEngine();
-  std::string text = std::string(_("Simulated run of ")) + experiment.Summary();
-  const int axes = experiment.GetGeneralSettings()->GetDimension();
-  if ((axes & TrvDimension::kHorizontal) != 0) {
-    text += std::string("\n") + _("Horizontal error score: ") +
-            (engine.hasHorizontalResults() ? TrvFormatDouble(engine.getHorizontalScore()) + " %"
-                                           : _("No Results"));
-  }
-  if ((axes & TrvDimension::kVertical) != 0) {
-    text += std::string("\n") + _("Vertical error score: ") +
-            (engine.hasVerticalResults() ? TrvFormatDouble(engine.getVerticalScore()) + " %"
-                                         : _("No Results"));
-  }
-  return text;
-}
-
 }  // namespace
 
-bool TrvAskSimulatedSubject(TrvGuiState& state, TrvSubjectParameters& subject) {
+bool TrvAskSimulatedSubject(TrvGuiState& state, TrvSubjectParameters& subject, int& runs) {
   GtkWidget* dialog = gtk_dialog_new_with_buttons(
       _("Tarvik: Simulated Subject"),
       state.mainWindow == nullptr ? nullptr : GTK_WINDOW(state.mainWindow),
@@ -59,23 +52,47 @@ bool TrvAskSimulatedSubject(TrvGuiState& state, TrvSubjectParameters& subject) {
       GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, _("_Simulate"), GTK_RESPONSE_OK, nullptr);
   TrvRegisterWidget(dialog, dialog, "simulateDialog");
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-  GtkWidget* table = gtk_table_new(3, 2, FALSE);
+  GtkWidget* table = gtk_table_new(8, 2, FALSE);
   gtk_table_set_row_spacings(GTK_TABLE(table), 4);
   gtk_table_set_col_spacings(GTK_TABLE(table), 12);
   gtk_container_set_border_width(GTK_CONTAINER(table), 8);
-  GtkWidget* gain = AddSpin(dialog, table, 0, "sbSimGain", _("_Gain"), subject.gain, 100.0, 0.1, 2);
-  GtkWidget* delay =
-      AddSpin(dialog, table, 1, "sbSimDelay", _("_Delay (s)"), subject.delay, 2.0, 0.01, 3);
-  GtkWidget* remnant =
-      AddSpin(dialog, table, 2, "sbSimRemnant", _("_Remnant"), subject.remnant, 10.0, 0.01, 3);
+  // Refused typing is told here, under the fields.
+  GtkWidget* status = gtk_label_new("");
+  TrvRegisterWidget(dialog, status, "lblSimStatus");
+  gtk_label_set_line_wrap(GTK_LABEL(status), TRUE);
+  const double seedLimit = static_cast<double>(TrvSimulatedSubject::kMaxSeed);
+  GtkWidget* gain =
+      AddSpin(dialog, table, 0, "sbSimGain", _("_Gain"), subject.gain, 0.0, 100.0, 0.1, 2, status);
+  GtkWidget* lead = AddSpin(dialog, table, 1, "sbSimLead", _("_Lead time constant (s)"),
+                            subject.lead, 0.0, 10.0, 0.01, 3, status);
+  GtkWidget* lag = AddSpin(dialog, table, 2, "sbSimLag", _("L_ag time constant (s)"), subject.lag,
+                           0.0, 10.0, 0.01, 3, status);
+  GtkWidget* delay = AddSpin(dialog, table, 3, "sbSimDelay", _("_Delay (s)"), subject.delay, 0.0,
+                             2.0, 0.01, 3, status);
+  GtkWidget* remnant = AddSpin(dialog, table, 4, "sbSimRemnant", _("_Remnant"), subject.remnant,
+                               0.0, 10.0, 0.01, 3, status);
+  GtkWidget* seed = AddSpin(dialog, table, 5, "sbSimSeed", _("S_eed"),
+                            static_cast<double>(subject.seed), 0.0, seedLimit, 1.0, 0, status);
+  GtkWidget* count = AddSpin(dialog, table, 6, "sbSimRuns", _("R_uns (averaged)"), runs, 1.0,
+                             static_cast<double>(kMostRuns), 1.0, 0, status);
+  gtk_table_attach_defaults(GTK_TABLE(table), status, 0, 2, 7, 8);
   gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), table, TRUE, TRUE,
                      0);
   gtk_widget_show_all(dialog);
   const bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
   if (accepted) {
-    subject.gain = gtk_spin_button_get_value(GTK_SPIN_BUTTON(gain));
-    subject.delay = gtk_spin_button_get_value(GTK_SPIN_BUTTON(delay));
-    subject.remnant = gtk_spin_button_get_value(GTK_SPIN_BUTTON(remnant));
+    const auto value = [](GtkWidget* spin) {
+      // Text typed but not yet confirmed with Enter counts as well.
+      gtk_spin_button_update(GTK_SPIN_BUTTON(spin));
+      return gtk_spin_button_get_value(GTK_SPIN_BUTTON(spin));
+    };
+    subject.gain = value(gain);
+    subject.lead = value(lead);
+    subject.lag = value(lag);
+    subject.delay = value(delay);
+    subject.remnant = value(remnant);
+    subject.seed = static_cast<long long>(value(seed));
+    runs = static_cast<int>(value(count));
   }
   gtk_widget_destroy(dialog);
   return accepted;
@@ -85,11 +102,16 @@ void TrvSimulateExperiment(TrvGuiState& state) {
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
   if (experiment == nullptr || state.running) return;
   TrvSubjectParameters subject;
-  const bool chosen = state.askSimulatedSubject ? state.askSimulatedSubject(state, subject)
-                                                : TrvAskSimulatedSubject(state, subject);
+  int runs = 1;
+  const bool chosen = state.askSimulatedSubject ? state.askSimulatedSubject(state, subject, runs)
+                                                : TrvAskSimulatedSubject(state, subject, runs);
   if (!chosen) return;
   using Kind = TrvMessageDialogs::Kind;
-  const std::string problem = TrvSimulatedSubject::Check(subject);
+  std::string problem = TrvSimulatedSubject::Check(subject);
+  if (problem.empty() && (runs < 1 || runs > kMostRuns)) problem = _("Give 1 to 1000 runs.");
+  if (problem.empty() && subject.seed > TrvSimulatedSubject::kMaxSeed - (runs - 1)) {
+    problem = _("The seed is too large for that many runs.");
+  }
   if (!problem.empty()) {
     state.messages.show(Kind::kError, problem);
     return;
@@ -100,15 +122,24 @@ void TrvSimulateExperiment(TrvGuiState& state) {
   if (copy.LoadFromString(experiment->ToString()) != TrvExperimentSettings::kLoaded) return;
   *copy.GetOutputSettings() = TrvOutputSettings();
   copy.GetGeneralSettings()->SetRunCount(1);
-  copy.GetGeneralSettings()->SetAverageRuns(false);
   copy.GetSystemSettings()->SetCurrentStep(0);
-  bool folded = false;
+  const bool stepTask = TrvIsStepTask(copy);
+  if (stepTask) TrvStartStepSeries(copy);
+  bool folded = true;
   std::string error;
   {
     TrvBusyCursor busy(state, _("Simulating..."));
-    TrvSimulatedSubject model(subject);
-    folded = simulated->RunAndAnalyse(model);
-    error = simulated->GetRunOutcome().text;
+    const long long firstSeed = subject.seed;
+    for (int run = 0; run < runs && folded; ++run) {
+      // As the command-line tool does: the runs after the first are averaged with it, and in
+      // the step task they are the steps of one series.
+      copy.GetGeneralSettings()->SetAverageRuns(run > 0 && !stepTask);
+      subject.seed = firstSeed + run;
+      TrvSimulatedSubject model(subject);
+      folded = simulated->RunAndAnalyse(model);
+      error = simulated->GetRunOutcome().text;
+      if (folded && stepTask) TrvFinishStepRun(copy);
+    }
   }
   if (!folded) {
     state.messages.show(Kind::kError, std::string(_("The simulation could not be run.")) +
@@ -122,7 +153,7 @@ void TrvSimulateExperiment(TrvGuiState& state) {
   if (state.openSimulatedPlotWindow) {
     state.openSimulatedPlotWindow(state, *simulated, title);
   } else {
-    state.messages.show(Kind::kInformation, ResultsText(*simulated));
+    state.messages.show(Kind::kInformation, TrvSimulatedResultsText(*simulated));
   }
 }
 

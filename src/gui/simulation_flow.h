@@ -8,7 +8,8 @@ struct TrvSubjectParameters;
 
 // Asks for the subject, runs the copy once and shows its results.
 void TrvSimulateExperiment(TrvGuiState& state);
-// The modal dialog of gain, delay and remnant; false when cancelled.
-bool TrvAskSimulatedSubject(TrvGuiState& state, TrvSubjectParameters& subject);
+// The modal dialog of the subject (gain, lead, lag, delay, remnant, seed) and the number of
+// runs to average; false when cancelled.
+bool TrvAskSimulatedSubject(TrvGuiState& state, TrvSubjectParameters& subject, int& runs);
 // Puts the Simulate button beside Run and connects it.
 void TrvConnectSimulationHandlers(TrvGuiState& state);

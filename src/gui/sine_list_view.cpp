@@ -1,10 +1,10 @@
 #include "gui/sine_list_view.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
 
 #include "gui/translation.h"
+#include "gui/typed_number.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
 
@@ -13,7 +13,10 @@ namespace {
 const char kColumnKey[] = "column";
 const char kEditedKey[] = "TrvSineListEdited";
 
+const char kRefusedKey[] = "TrvSineListRefused";
+
 using EditedCallback = std::function<void()>;
+using RefusedCallback = std::function<void(const std::string&)>;
 
 // Numbers as every text form of the program writes them, whatever the locale.
 void ShowNumber(GtkTreeViewColumn*, GtkCellRenderer* cell, GtkTreeModel* model, GtkTreeIter* iter,
@@ -30,10 +33,21 @@ void OnEdited(GtkCellRendererText* cell, gchar* path, gchar* text, gpointer data
   if (store == nullptr || (column != kTrvSineAmplitude && column != kTrvSinePhase)) return;
   GtkTreeIter iter;
   if (!gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(store), &iter, path)) return;
-  // Text that is not a number reads as 0, as in every number entry of the program; a value
-  // beyond the doubles ("1e999") or "nan" would make the whole forcing function nonsense.
-  const double value = TrvParseDouble(text);
-  if (!std::isfinite(value)) return;
+  // Text that is no number (or "nan", "1e999") is refused: the cell keeps its value, and the
+  // reason is told.
+  double value = 0.0;
+  if (!TrvReadTypedNumber(text, value)) {
+    double kept = 0.0;
+    gtk_tree_model_get(GTK_TREE_MODEL(store), &iter, column, &kept, -1);
+    const RefusedCallback* refused =
+        static_cast<const RefusedCallback*>(g_object_get_data(G_OBJECT(view), kRefusedKey));
+    gchar* why = g_strdup_printf(_("%s: \"%s\" is not a number; it stays %s."),
+                                 column == kTrvSineAmplitude ? _("Amplitude") : _("Phase"), text,
+                                 TrvFormatDouble(kept).c_str());
+    if (refused != nullptr && *refused) (*refused)(why);
+    g_free(why);
+    return;
+  }
   gtk_list_store_set(store, &iter, column, value, -1);
   const EditedCallback* edited =
       static_cast<const EditedCallback*>(g_object_get_data(G_OBJECT(view), kEditedKey));
@@ -61,7 +75,8 @@ void AddColumn(GtkTreeView* view, const char* title, int column, bool editable) 
 
 }  // namespace
 
-void TrvFillSineList(GtkWidget* treeView, const TrvMatrix* table, std::function<void()> edited) {
+void TrvFillSineList(GtkWidget* treeView, const TrvMatrix* table, std::function<void()> edited,
+                     std::function<void(const std::string& why)> refused) {
   GtkTreeView* view = GTK_TREE_VIEW(treeView);
   while (GtkTreeViewColumn* column = gtk_tree_view_get_column(view, 0)) {
     gtk_tree_view_remove_column(view, column);
@@ -81,6 +96,8 @@ void TrvFillSineList(GtkWidget* treeView, const TrvMatrix* table, std::function<
   g_object_unref(store);  // the view holds it
   g_object_set_data_full(G_OBJECT(view), kEditedKey, new EditedCallback(std::move(edited)),
                          [](gpointer data) { delete static_cast<EditedCallback*>(data); });
+  g_object_set_data_full(G_OBJECT(view), kRefusedKey, new RefusedCallback(std::move(refused)),
+                         [](gpointer data) { delete static_cast<RefusedCallback*>(data); });
   gtk_tree_view_set_rules_hint(view, TRUE);
   gtk_tree_selection_set_mode(gtk_tree_view_get_selection(view), GTK_SELECTION_SINGLE);
   AddColumn(view, _("Index"), kTrvSineIndex, false);

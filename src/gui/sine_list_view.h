@@ -7,12 +7,15 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <string>
 
 class TrvMatrix;
 
 // Replaces the view's model and columns by the rows of table (3 columns; anything else
 // gives an empty list). edited runs after every accepted cell edit.
-void TrvFillSineList(GtkWidget* treeView, const TrvMatrix* table, std::function<void()> edited);
+// refused is called with the reason when a typed cell is no number (the cell keeps its value).
+void TrvFillSineList(GtkWidget* treeView, const TrvMatrix* table, std::function<void()> edited,
+                     std::function<void(const std::string& why)> refused = nullptr);
 
 // The list as a new n x 3 table (amplitude, frequency, phase) owned by the caller; null for
 // an empty list.

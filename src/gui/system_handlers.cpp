@@ -1,14 +1,12 @@
 // Handlers of the System page: predictor, target and step-series settings, controlled
 // elements.
-#include <cmath>
-
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_enabling.h"
 #include "gui/main_window_handlers.h"
 #include "gui/main_window_refresh.h"
 #include "gui/window_controls.h"
-#include "numerics/number_format.h"
+#include "numerics/matrix.h"
 
 namespace {
 
@@ -18,13 +16,6 @@ TrvSystemSettings& System(TrvGuiState& state) {
 
 double SpinValue(GtkWidget* widget) {
   return gtk_spin_button_get_value(GTK_SPIN_BUTTON(widget));
-}
-
-// "nan", "inf" or an overflowing "1e400" read as numbers, but a gain or delay of them makes
-// every result NaN or the loop unable to start: they store 0, as text that is no number does.
-double EntryNumber(GtkWidget* widget) {
-  const double value = TrvParseDouble(gtk_entry_get_text(GTK_ENTRY(widget)));
-  return std::isfinite(value) ? value : 0.0;
 }
 
 void OpenEditor(TrvGuiState& state, const char* target) {
@@ -37,6 +28,9 @@ void CopySystem(TrvGuiState& state, bool toHorizontal) {
   const TrvMatrix* source =
       toHorizontal ? system.GetVerticalSystem() : system.GetHorizontalSystem();
   if (source == nullptr || !source->IsValid()) return;
+  const TrvMatrix* target =
+      toHorizontal ? system.GetHorizontalSystem() : system.GetVerticalSystem();
+  if (!TrvAllowRunsChange(state, !TrvSameTable(source, target))) return;
   TrvMatrix* copy = TrvMatrix::CopyFrom(*source);
   if (toHorizontal) {
     system.SetHorizontalSystem(copy);
@@ -52,6 +46,7 @@ void CopySystem(TrvGuiState& state, bool toHorizontal) {
 void TrvConnectSystemHandlers(TrvGuiState& state) {
   TrvConnectSetting(state, "chkNoPredictor", "toggled", [](TrvGuiState& s, GtkWidget* w) {
     const bool none = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
+    if (!TrvAllowRunsChange(s, System(s).GetPredictorOn() == none)) return;
     System(s).SetPredictorOn(!none);
     TrvSetSensitive(s, "cbPredictorOrder", !none);
     TrvRefreshStatusBar(s);
@@ -59,17 +54,21 @@ void TrvConnectSystemHandlers(TrvGuiState& state) {
   TrvConnectSetting(state, "cbPredictorOrder", "changed", [](TrvGuiState& s, GtkWidget* w) {
     const int order = gtk_combo_box_get_active(GTK_COMBO_BOX(w));
     if (order < 0 || order > 2) return;
+    if (!TrvAllowRunsChange(s, System(s).GetPredictorOrder() != order)) return;
     System(s).SetPredictorOrder(order);
     TrvRefreshStatusBar(s);
   });
   TrvConnectSetting(state, "tbPredPosGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetPredictorPositionGain(EntryNumber(w));
+    TrvTypedSetting(s, w, System(s), &TrvSystemSettings::GetPredictorPositionGain,
+                    &TrvSystemSettings::SetPredictorPositionGain);
   });
   TrvConnectSetting(state, "bPredVelGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetPredictorVelocityGain(EntryNumber(w));
+    TrvTypedSetting(s, w, System(s), &TrvSystemSettings::GetPredictorVelocityGain,
+                    &TrvSystemSettings::SetPredictorVelocityGain);
   });
   TrvConnectSetting(state, "tbPredAccGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetPredictorAccelerationGain(EntryNumber(w));
+    TrvTypedSetting(s, w, System(s), &TrvSystemSettings::GetPredictorAccelerationGain,
+                    &TrvSystemSettings::SetPredictorAccelerationGain);
   });
   TrvConnectSetting(state, "sbTargetSize", "value-changed",
                     [](TrvGuiState& s, GtkWidget* w) { System(s).SetTargetSize(SpinValue(w)); });
@@ -90,7 +89,12 @@ void TrvConnectSystemHandlers(TrvGuiState& state) {
     TrvApplyStepLimits(s);
   });
   TrvConnectSetting(state, "sbStepRepeats", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetStepRepeats(static_cast<int>(SpinValue(w)));
+    const int repeats = static_cast<int>(SpinValue(w));
+    if (repeats == System(s).GetStepRepeats()) {
+      s.changeCancelled = true;
+      return;
+    }
+    System(s).SetStepRepeats(repeats);
     TrvRefreshStatusBar(s);
   });
   TrvConnectSetting(state, "sbStepToT", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
@@ -102,11 +106,17 @@ void TrvConnectSystemHandlers(TrvGuiState& state) {
   TrvConnectHandler(state, "bEditVertHs", "clicked",
                     [](TrvGuiState& s, GtkWidget*) { OpenEditor(s, "SysVertHs"); });
   TrvConnectHandler(state, "bDefaultHorHs", "clicked", [](TrvGuiState& s, GtkWidget*) {
+    const TrvSystemSettings& system = System(s);
+    if (!TrvAllowRunsChange(s, !TrvSameTable(system.GetHorizontalSystem(), system.GetBaseSystem())))
+      return;
     System(s).ResetHorizontalSystem();
     TrvMarkChanged(s);
     TrvRefreshMainWindow(s);
   });
   TrvConnectHandler(state, "bDefaultVertHs", "clicked", [](TrvGuiState& s, GtkWidget*) {
+    const TrvSystemSettings& system = System(s);
+    if (!TrvAllowRunsChange(s, !TrvSameTable(system.GetVerticalSystem(), system.GetBaseSystem())))
+      return;
     System(s).ResetVerticalSystem();
     TrvMarkChanged(s);
     TrvRefreshMainWindow(s);

@@ -11,11 +11,13 @@
 #include "gui/escape_key.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
+#include "gui/main_window_handlers.h"
 #include "gui/main_window_refresh.h"
 #include "gui/plot_window.h"
 #include "gui/status_line.h"
 #include "gui/toolbar_focus.h"
 #include "gui/translation.h"
+#include "gui/typed_number.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
 #include "gui/window_closing.h"
@@ -171,9 +173,21 @@ Editor& EditorOf(gpointer data) {
 void TypedRow(Editor& editor, bool numerator) {
   GtkWidget* entry = Widget(editor, numerator ? "tbTFEditInputNum" : "tbTFEditInputDenom");
   GtkWidget* label = Widget(editor, numerator ? "tbTFEditNum" : "tbTFEditDenom");
-  TrvMatrix* table = new TrvMatrix(std::string(gtk_entry_get_text(GTK_ENTRY(entry))));
+  // Every coefficient must be a number ("1 a" is not 1); a decimal comma reads as the
+  // user's locale writes it.
+  std::string row;
+  std::string bad;
+  const bool numbers = TrvReadTypedRow(gtk_entry_get_text(GTK_ENTRY(entry)), row, bad);
+  // A table of no size is the invalid table that tells Apply the row is not numbers.
+  TrvMatrix* table = numbers ? new TrvMatrix(row) : new TrvMatrix(0, 0);
+  TrvMarkRefused(entry, !table->IsValid());
   gtk_label_set_text(GTK_LABEL(label),
                      table->IsValid() ? PolynomialText(*table).c_str() : _(kNotNumbers));
+  if (!numbers) {
+    gchar* why = g_strdup_printf(_("\"%s\" is not a number."), bad.c_str());
+    ShowStatus(editor, why);
+    g_free(why);
+  }
   TrvExperimentSettings* experiment = Experiment(editor);
   if (experiment == nullptr) {
     delete table;
@@ -321,9 +335,15 @@ void OnApply(GtkButton*, gpointer data) {
       Close(editor);
       return;
     }
-    TrvMatrix* table = AppliedTable(editor, *experiment);
+    std::unique_ptr<TrvMatrix> table(AppliedTable(editor, *experiment));
     if (table == nullptr) return;  // the editor stays open with the reason
-    editor.target->set(*experiment, table);
+    // Stored runs were made with the function as it is: a new one asks first, over the
+    // editor; Cancel leaves the editor open and everything as it was.
+    if (!TrvSameTable(table.get(), editor.target->get(*experiment)) &&
+        !TrvConfirmDiscardRuns(state, state.messagesOver(editor.window))) {
+      return;
+    }
+    editor.target->set(*experiment, table.release());
     TrvMarkChanged(state);
     Close(editor);
     if (state.refreshMainWindow) state.refreshMainWindow(state);

@@ -2,7 +2,10 @@
 
 #include "app/experiment_controller.h"
 #include "gui/gui_state.h"
+#include "gui/main_window_refresh.h"
+#include "gui/typed_number.h"
 #include "gui/widget_builder.h"
+#include "numerics/number_format.h"
 
 GtkWidget* TrvControl(const TrvGuiState& state, const std::string& name) {
   if (state.mainWindow == nullptr) return nullptr;
@@ -24,8 +27,25 @@ std::string TrvLabelText(const TrvGuiState& state, const std::string& name) {
 
 void TrvSetEntry(const TrvGuiState& state, const std::string& name, const std::string& text) {
   GtkWidget* w = TrvControl(state, name);
-  if (w == nullptr || text == gtk_entry_get_text(GTK_ENTRY(w))) return;
+  if (w == nullptr) return;
+  // The field shows the setting again, which is a number.
+  TrvMarkRefused(w, false);
+  if (text == gtk_entry_get_text(GTK_ENTRY(w))) return;
   gtk_entry_set_text(GTK_ENTRY(w), text.c_str());
+}
+
+bool TrvReadEntryNumber(TrvGuiState& state, GtkWidget* entry, double kept, double& value) {
+  const std::string text = gtk_entry_get_text(GTK_ENTRY(entry));
+  const bool number = TrvReadTypedNumber(text, value);
+  const bool wasRefused = TrvIsRefused(entry);
+  TrvMarkRefused(entry, !number);
+  if (!number) {
+    TrvSetStatus(state, TrvNotANumberText(entry, text, TrvFormatDouble(kept)));
+  } else if (wasRefused) {
+    // The reason no longer holds.
+    TrvRefreshStatusBar(state);
+  }
+  return number;
 }
 
 std::string TrvEntryText(const TrvGuiState& state, const std::string& name) {
@@ -45,7 +65,10 @@ int TrvComboIndex(const TrvGuiState& state, const std::string& name) {
 }
 
 void TrvSetSpinValue(const TrvGuiState& state, const std::string& name, double value) {
-  if (GtkWidget* w = TrvControl(state, name)) gtk_spin_button_set_value(GTK_SPIN_BUTTON(w), value);
+  GtkWidget* w = TrvControl(state, name);
+  if (w == nullptr || gtk_spin_button_get_value(GTK_SPIN_BUTTON(w)) == value) return;
+  TrvMarkRefused(w, false);
+  gtk_spin_button_set_value(GTK_SPIN_BUTTON(w), value);
 }
 
 double TrvSpinValue(const TrvGuiState& state, const std::string& name) {

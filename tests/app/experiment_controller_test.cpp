@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "analysis/analysis_engine.h"
 #include "analysis/plotter.h"
 #include "app/support/frames.h"
@@ -183,6 +186,88 @@ TEST_F(ControllerTest, NewExperimentIsIntroducedAndResultsStay) {
   EXPECT_EQ(controller.GetPlotter()->GetExperiment(), controller.GetExperiment());
   EXPECT_EQ(controller.GetRealTimeEngine()->GetExperiment(), controller.GetExperiment());
   EXPECT_EQ(controller.GetAnalysisEngine()->getHorizontalResults(), results);
+}
+
+}  // namespace
+
+namespace {
+
+// A run that ended early (Escape) never replaces or cuts the stored runs: asked, it is kept
+// beside them as a run of its own, or left out; later averages leave it where it is.
+class EarlyRunTest : public ControllerTest {
+ protected:
+  void SetUp() override {
+    controller.SetEarlyRunQuestion([this](double seconds) {
+      asked.push_back(seconds);
+      return keep;
+    });
+    full = general().GetSampleCount();
+  }
+  double RunEnd(int run) { return output().GetRunEndTable()->At(run, 0); }
+  std::vector<double> asked;
+  bool keep = true;
+  int full = 0;
+};
+
+TEST_F(EarlyRunTest, IsKeptBesideTheStoredRunOrLeftOut) {
+  for (bool average : {false, true}) {
+    SCOPED_TRACE(average ? "averaging" : "not averaging");
+    general().SetAverageRuns(average);
+    output() = TrvOutputSettings();
+    asked.clear();
+    // Error and forcing vary, so the run has a score that rows of another run would change.
+    TrvMatrix stored = ConstantFrame(full, kDt, 1.0);
+    for (int r = 0; r < full; ++r) {
+      stored.At(r, 5) = std::sin(0.1 * r);
+      stored.At(r, 7) = 2.0 * std::sin(0.1 * r + 1.0);
+    }
+    output().SetTimeOnTarget(12.0);  // as the run's session writes it
+    ASSERT_TRUE(Fold(stored));
+    EXPECT_TRUE(asked.empty()) << "a whole run asks nothing";
+    const double score = controller.GetAnalysisEngine()->getHorizontalScore();
+
+    // Left out: nothing changes.
+    keep = false;
+    output().SetTimeOnTarget(0.5);  // as the early run's session writes it
+    EXPECT_FALSE(Fold(ConstantFrame(60, kDt, 3.0), 1.2));
+    EXPECT_EQ(asked, std::vector<double>{1.2});
+    EXPECT_EQ(output().GetRawData()->Rows(), full);
+    EXPECT_DOUBLE_EQ(output().GetTimeOnTarget(), 12.0);
+
+    // Kept: after the stored rows, as run 1; the analysis still reads run 0.
+    keep = true;
+    ASSERT_TRUE(Fold(ConstantFrame(60, kDt, 3.0), 1.2));
+    EXPECT_TRUE(controller.GetRunOutcome().EndedEarly());
+    ASSERT_EQ(output().GetRawData()->Rows(), full + 60);
+    EXPECT_EQ(output().GetRawData()->At(full, 5), 3.0);
+    EXPECT_DOUBLE_EQ(output().GetRawData()->At(full - 1, 7), stored.At(full - 1, 7));
+    ASSERT_EQ(output().GetRunEndTable()->Rows(), 2);
+    EXPECT_EQ(RunEnd(0), full);
+    EXPECT_EQ(RunEnd(1), full + 60);
+    EXPECT_EQ(general().GetRunCount(), 1);
+    EXPECT_DOUBLE_EQ(output().GetTimeOnTarget(), 12.0);
+    EXPECT_EQ(controller.GetAnalysisEngine()->getRawData(&experiment(), 0)->Rows(), full);
+    EXPECT_TRUE(std::isfinite(score));
+    EXPECT_DOUBLE_EQ(controller.GetAnalysisEngine()->getHorizontalScore(), score);
+  }
+
+  // An averaged whole run averages run 0 only; the early run follows it unchanged.
+  ASSERT_TRUE(Fold(ConstantFrame(full, kDt, 5.0)));
+  EXPECT_EQ(general().GetRunCount(), 2);
+  ASSERT_EQ(output().GetRawData()->Rows(), full + 60);
+  EXPECT_DOUBLE_EQ(output().GetRawData()->At(0, 1), 3.0);  // (1 + 5) / 2
+  EXPECT_DOUBLE_EQ(output().GetRawData()->At(full, 5), 3.0);
+  EXPECT_EQ(RunEnd(0), full);
+  EXPECT_EQ(RunEnd(1), full + 60);
+}
+
+TEST_F(EarlyRunTest, WithoutStoredRunsOrInTheStepTaskNothingIsAsked) {
+  ASSERT_TRUE(Fold(ConstantFrame(60, kDt, 1.0)));
+  EXPECT_EQ(output().GetRawData()->Rows(), 60);
+  general().SetTaskType(TrvTask::kStep);
+  ASSERT_TRUE(Fold(ConstantFrame(40, kDt, 1.0)));
+  EXPECT_EQ(output().GetRawData()->Rows(), 40);
+  EXPECT_TRUE(asked.empty());
 }
 
 }  // namespace

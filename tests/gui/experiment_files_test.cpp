@@ -489,12 +489,19 @@ TEST_F(ExperimentFiles, TheForcingFunctionEditorAsksBeforeStoredRunsMeetNewSines
   window.State().openForcingFunctionEditor(window.State(), 1);
   GtkWidget* editor = window.State().forcingFunctionEditor;
   ASSERT_NE(editor, nullptr);
-  for (const char* button : {"bFoFuEditGenerate", "bFoFuEditRandomPhase", "bFoFuEditApply"}) {
-    window.answers.push_back(false);
+  const std::size_t questions = window.asked.size();
+  // Generate and Randomize work on the editor's list: nothing is asked or changed yet.
+  for (const char* button : {"bFoFuEditGenerate", "bFoFuEditRandomPhase"}) {
     gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, button)));
     ProcessPendingEvents();
     EXPECT_EQ(window.Experiment().ToString(), before) << button;
   }
+  EXPECT_EQ(window.asked.size(), questions);
+  window.answers.push_back(false);
+  gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, "bFoFuEditApply")));
+  ProcessPendingEvents();
+  EXPECT_EQ(window.Experiment().ToString(), before);
+  ASSERT_EQ(window.State().forcingFunctionEditor, editor) << "Cancel keeps the editor open";
   window.answers.push_back(true);
   gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, "bFoFuEditApply")));
   ProcessPendingEvents();

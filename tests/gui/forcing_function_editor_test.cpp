@@ -1,6 +1,7 @@
-// The forcing-function editor: its controls write the settings, Generate and Randomize act
-// on the axis's table, the list is edited in the C locale with the frequency fixed, the
-// sine count stays below the Nyquist frequency, and the preview draws the edited list.
+// The forcing-function editor: its controls, Generate and Randomize work on the editor's copy
+// of the axis's settings, which Apply stores (Cancel leaves the settings), the list is edited in
+// the C locale with the frequency fixed, the sine count stays below the Nyquist frequency, and the
+// preview draws the edited list.
 #include "gui/forcing_function_editor.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "gui/status_line.h"
 #include "gui/support/windows_fixture.h"
 #include "gui/transfer_function_editor.h"
+#include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "render/plot_export.h"
 
@@ -85,32 +87,47 @@ TEST_F(ForcingFunctionEditorTest, ShowsTheAxisSettingsAndItsControlsWriteThem) {
   EXPECT_EQ(gtk_tree_model_iter_n_children(gtk_tree_view_get_model(List()), nullptr),
             Stored().Rows());
 
+  // The controls work on the editor's copy: the settings change only on Apply.
   SetCount(14);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(Widget("sbFoFuEditBreakFreq")), 2.5);
   gtk_combo_box_set_active(GTK_COMBO_BOX(Widget("cbFoFuEditFilterType")), 2);
-  EXPECT_EQ(Forcing().GetSineCount(0), 14);
-  EXPECT_DOUBLE_EQ(Forcing().GetBreakFrequency(0), 2.5);
-  EXPECT_EQ(Forcing().GetFilterType(0), 3);
+  EXPECT_EQ(Forcing().GetSineCount(0), 10);
   Click(Widget("bFoFuEditDefaultNbr"));
   Click(Widget("bFoFuEditDefaultBreakFreq"));
   Click(Widget("bFoFuEditDefaultFilter"));
-  EXPECT_EQ(Forcing().GetSineCount(0), 10);
-  EXPECT_DOUBLE_EQ(Forcing().GetBreakFrequency(0), 1.0);
-  EXPECT_EQ(Forcing().GetFilterType(0), 2);
+  EXPECT_EQ(gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(Widget("sbFoFuEditNumSin"))), 10);
+  EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(Widget("cbFoFuEditFilterType"))), 1);
+  SetCount(14);
+  gtk_spin_button_set_value(GTK_SPIN_BUTTON(Widget("sbFoFuEditBreakFreq")), 2.5);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(Widget("cbFoFuEditFilterType")), 2);
+  Click(Widget("bFoFuEditApply"));
+  EXPECT_EQ(Forcing().GetSineCount(0), 14);
+  EXPECT_DOUBLE_EQ(Forcing().GetBreakFrequency(0), 2.5);
+  EXPECT_EQ(Forcing().GetFilterType(0), 3);
   EXPECT_EQ(Forcing().GetSineCount(1), 10) << "the other axis stays";
 }
 
-TEST_F(ForcingFunctionEditorTest, GenerateIsReproducibleAndStaysAfterCancel) {
+TEST_F(ForcingFunctionEditorTest, GenerateIsReproducibleAndReachesTheSettingsOnlyOnApply) {
+  const std::string before = Stored().ToString();
   SetCount(12);
   Click(Widget("bFoFuEditGenerate"));
-  const TrvMatrix first(Stored());
+  const TrvMatrix first(Listed());
   ASSERT_EQ(first.Rows(), 12);
-  EXPECT_EQ(Listed().ToString(), first.ToString());
   Click(Widget("bFoFuEditGenerate"));
-  EXPECT_EQ(Stored().ToString(), first.ToString());
+  EXPECT_EQ(Listed().ToString(), first.ToString());
+  EXPECT_EQ(Stored().ToString(), before);
   Click(Widget("bFoFuEditCancel"));
   EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(Stored().ToString(), before);
+  EXPECT_EQ(Forcing().GetSineCount(0), 10);
+
+  ASSERT_TRUE(TrvOpenForcingFunctionEditor(State(), 1));
+  SetCount(12);
+  Click(Widget("bFoFuEditGenerate"));
+  Click(Widget("bFoFuEditApply"));
   EXPECT_EQ(Stored().ToString(), first.ToString());
+  ASSERT_NE(Forcing().GetMultiples(0), nullptr);
+  EXPECT_EQ(Forcing().GetMultiples(0)->Count(), 12);
 }
 
 TEST_F(ForcingFunctionEditorTest, GenerateRefusesSinesBeyondTheNyquistFrequency) {
@@ -122,13 +139,14 @@ TEST_F(ForcingFunctionEditorTest, GenerateRefusesSinesBeyondTheNyquistFrequency)
   EXPECT_NE(status.find("Too many sines: with " + std::to_string(samples) + " samples at most"),
             std::string::npos)
       << status;
-  EXPECT_EQ(Stored().ToString(), before);
+  EXPECT_EQ(Listed().ToString(), before);
 
   // The count named in the message is the largest that generates.
   const int fitting = std::stoi(status.substr(status.find("at most ") + 8));
   SetCount(fitting);
   Click(Widget("bFoFuEditGenerate"));
-  ASSERT_EQ(Stored().Rows(), fitting);
+  ASSERT_EQ(Listed().Rows(), fitting);
+  Click(Widget("bFoFuEditApply"));
   const TrvArray* multiples = Forcing().GetMultiples(0);
   EXPECT_LT(multiples->Get(multiples->Count() - 1), samples / 2.0);
 }
@@ -143,7 +161,6 @@ TEST_F(ForcingFunctionEditorTest, RandomizeChangesOnlyThePhasesAndKeepsEditedAmp
   for (int r = 0; r < after.Rows(); ++r) {
     EXPECT_EQ(after.At(r, 0), before.At(r, 0)) << r;
     EXPECT_EQ(after.At(r, 1), before.At(r, 1)) << r;
-    EXPECT_EQ(after.At(r, 2), Stored().At(r, 2)) << r;
     changed += after.At(r, 2) != before.At(r, 2);
   }
   EXPECT_GT(changed, after.Rows() / 2);
@@ -161,6 +178,8 @@ TEST_F(ForcingFunctionEditorTest, CellsReadInTheCLocaleAndTheFrequencyCannotBeEd
   Edit(1, kTrvSineAmplitude, "0.5");
   Edit(1, kTrvSineFrequency, "0.5");
   Edit(1, kTrvSinePhase, "abc");
+  EXPECT_NE(TrvStatusText(Widget("statusbar3")).find("\"abc\" is not a number"), std::string::npos)
+      << TrvStatusText(Widget("statusbar3"));
   Edit(2, kTrvSineAmplitude, "1e999");
   Edit(2, kTrvSinePhase, "nan");
   setlocale(LC_ALL, "");
@@ -168,7 +187,7 @@ TEST_F(ForcingFunctionEditorTest, CellsReadInTheCLocaleAndTheFrequencyCannotBeEd
   const TrvMatrix after = Listed();
   EXPECT_DOUBLE_EQ(after.At(1, 0), 0.5);
   EXPECT_EQ(after.At(1, 1), before.At(1, 1));
-  EXPECT_EQ(after.At(1, 2), 0.0);
+  EXPECT_EQ(after.At(1, 2), before.At(1, 2)) << "text that is no number was taken";
   EXPECT_EQ(after.At(2, 0), before.At(2, 0)) << "a value beyond the doubles was taken";
   EXPECT_EQ(after.At(2, 2), before.At(2, 2)) << "nan was taken";
 

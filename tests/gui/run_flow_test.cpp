@@ -332,7 +332,7 @@ TEST_F(RunFlow, ResultPagesReadTheRecordedRunNotTheCurrentSettings) {
   const double analysed = sines->At(2, 1);
   sines->At(2, 1) = 99.0;
   window.State().refreshMainWindow(window.State());
-  EXPECT_EQ(window.Label("lblOutTargPerc"), "80%");
+  EXPECT_EQ(window.Label("lblOutTargPerc"), "80% of 15 s");
   EXPECT_EQ(window.Label("lblOutTargTime"), "12");
   // A whole run logs only its 20.48 s window, but was on target over all its 30 s.
   output.AdoptRawData(TrvMatrix::CopyFrom(*fullRun));

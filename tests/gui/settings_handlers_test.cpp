@@ -73,8 +73,10 @@ TEST_F(SettingsHandlers, EachControlWritesItsOneSetting) {
        [](E& e) { e.GetSystemSettings()->SetPredictorOrder(2); }},
       {"position gain", [](WindowDriver& w) { w.Type("tbPredPosGain", "2.5"); },
        [](E& e) { e.GetSystemSettings()->SetPredictorPositionGain(2.5); }},
+      // Text that is no number is refused (typed_numbers_test has the details): nothing is
+      // written.
       {"velocity gain, not a number", [](WindowDriver& w) { w.Type("bPredVelGain", "abc"); },
-       [](E& e) { e.GetSystemSettings()->SetPredictorVelocityGain(0.0); }},
+       [](E&) {}},
       {"acceleration gain", [](WindowDriver& w) { w.Type("tbPredAccGain", "1e-3"); },
        [](E& e) { e.GetSystemSettings()->SetPredictorAccelerationGain(0.001); }},
       {"target size", [](WindowDriver& w) { w.Spin("sbTargetSize", 0.25); },
@@ -96,15 +98,13 @@ TEST_F(SettingsHandlers, EachControlWritesItsOneSetting) {
       {"joystick gain", [](WindowDriver& w) { w.Type("tbJoyGain", "0.5"); },
        [](E& e) { e.GetInputSettings()->SetJoystickGain(0.5); }},
       {"keyboard gain, partly a number", [](WindowDriver& w) { w.Type("tbKeyGain", "3x"); },
-       [](E& e) { e.GetInputSettings()->SetKeyboardGain(3.0); }},
+       [](E&) {}},
       {"input delay", [](WindowDriver& w) { w.Type("tbInputDelay", "0.15"); },
        [](E& e) { e.GetInputSettings()->SetInputDelay(0.15); }},
       {"input delay, overflowing", [](WindowDriver& w) { w.Type("tbInputDelay", "1e400"); },
-       [](E& e) { e.GetInputSettings()->SetInputDelay(0.0); }},
-      {"mouse gain, nan", [](WindowDriver& w) { w.Type("tbMouseGain", "nan"); },
-       [](E& e) { e.GetInputSettings()->SetMouseGain(0.0); }},
-      {"position gain, inf", [](WindowDriver& w) { w.Type("tbPredPosGain", "-inf"); },
-       [](E& e) { e.GetSystemSettings()->SetPredictorPositionGain(0.0); }},
+       [](E&) {}},
+      {"mouse gain, nan", [](WindowDriver& w) { w.Type("tbMouseGain", "nan"); }, [](E&) {}},
+      {"position gain, inf", [](WindowDriver& w) { w.Type("tbPredPosGain", "-inf"); }, [](E&) {}},
       {"experiment time", [](WindowDriver& w) { w.Spin("sbExperimentTime", 60); },
        [regenerate](E& e) {
          e.GetGeneralSettings()->SetExperimentTime(60);

@@ -11,6 +11,7 @@
 #include "analysis/analysis_engine.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/support/gui_program.h"
 #include "gui/support/window_driver.h"
 #include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
@@ -21,14 +22,17 @@ class Simulation : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(window.Started());
-    window.State().askSimulatedSubject = [this](TrvGuiState&, TrvSubjectParameters& subject) {
+    window.State().askSimulatedSubject = [this](TrvGuiState&, TrvSubjectParameters& subject,
+                                                int& runs) {
       ++asked;
       subject = chosen;
+      runs = chosenRuns;
       return accept;
     };
   }
   WindowDriver window;
   TrvSubjectParameters chosen;
+  int chosenRuns = 1;
   bool accept = true;
   int asked = 0;
 };
@@ -60,6 +64,7 @@ TEST_F(Simulation, RunsACopyAndLeavesTheExperimentAsItWas) {
 }
 
 TEST_F(Simulation, WithoutAPlotWindowTheScoresAreShown) {
+  window.State().openSimulatedPlotWindow = nullptr;
   window.Choose("cbSysDim", 2);
   window.Click("bToolSimulate");
   ASSERT_EQ(window.shown.size(), 1u);
@@ -68,6 +73,42 @@ TEST_F(Simulation, WithoutAPlotWindowTheScoresAreShown) {
   EXPECT_NE(window.shown[0].find("\nHorizontal error score: "), std::string::npos);
   EXPECT_NE(window.shown[0].find("\nVertical error score: "), std::string::npos);
   EXPECT_EQ(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+}
+
+// The simulated run's own plot window: every page of the copy's results, paged and switched
+// on their own, the summary above them, and the main window's plot state untouched.
+TEST_F(Simulation, OpensItsOwnPlotWindowOverTheAveragedCopy) {
+  window.Choose("cbSysDim", 2);
+  chosenRuns = 3;
+  const std::string before = window.Experiment().ToString();
+  window.Click("bToolSimulate");
+  ASSERT_NE(window.State().simulation, nullptr);
+  EXPECT_EQ(window.State().simulation->GetExperiment()->GetGeneralSettings()->GetRunCount(), 3);
+  GtkWidget* plots = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    const gchar* title = gtk_window_get_title(GTK_WINDOW(item->data));
+    if (title != nullptr && std::string(title) == "Tarvik: Simulated - New Experiment") {
+      plots = GTK_WIDGET(item->data);
+    }
+  }
+  g_list_free(windows);
+  ASSERT_NE(plots, nullptr) << "no plot window titled as simulated";
+  EXPECT_EQ(window.State().plot.window, nullptr) << "the experiment's plot window was used";
+  const std::string summary =
+      gtk_label_get_text(GTK_LABEL(lookup_widget(plots, "lblSimulatedSummary")));
+  EXPECT_EQ(summary.rfind("Simulated run of Horizontal&Vertical", 0), 0u) << summary;
+  EXPECT_NE(summary.find("Vertical error score: "), std::string::npos) << summary;
+  // Paging and the axis radios act on this window alone.
+  const int page = window.State().plot.page;
+  gtk_button_clicked(GTK_BUTTON(lookup_widget(plots, "bPlotToolNext")));
+  gtk_toggle_tool_button_set_active(GTK_TOGGLE_TOOL_BUTTON(lookup_widget(plots, "rbToolVert")),
+                                    TRUE);
+  EXPECT_EQ(window.State().plot.page, page);
+  EXPECT_EQ(window.State().resultsAxis, 1);
+  EXPECT_EQ(window.Experiment().ToString(), before);
+  g_signal_emit_by_name(lookup_widget(plots, "bPlotToolClose"), "clicked");
+  ProcessPendingEvents();  // the window's own state goes once the loop is idle
 }
 
 TEST_F(Simulation, ACancelledOrImpossibleSubjectRunsNothing) {
@@ -120,8 +161,9 @@ TEST(SubjectDialog, GivesTheTypedSubjectOnlyWhenAccepted) {
   ASSERT_TRUE(window.Started());
   for (int response : {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL}) {
     TrvSubjectParameters subject;
+    int runs = 1;
     const guint answer = g_timeout_add(20, AnswerSubjectDialog, GINT_TO_POINTER(response));
-    const bool accepted = TrvAskSimulatedSubject(window.State(), subject);
+    const bool accepted = TrvAskSimulatedSubject(window.State(), subject, runs);
     g_source_remove(answer);
     EXPECT_EQ(accepted, response == GTK_RESPONSE_OK);
     EXPECT_DOUBLE_EQ(subject.gain, accepted ? 4.5 : TrvSubjectParameters{}.gain);
@@ -134,10 +176,12 @@ TEST(SubjectDialog, CaptionsShowTheirTextWithoutTheAccessKeyMark) {
   ASSERT_TRUE(window.Started());
   captions.clear();
   TrvSubjectParameters subject;
+  int runs = 1;
   const guint answer = g_timeout_add(20, AnswerSubjectDialog, GINT_TO_POINTER(GTK_RESPONSE_CANCEL));
-  TrvAskSimulatedSubject(window.State(), subject);
+  TrvAskSimulatedSubject(window.State(), subject, runs);
   g_source_remove(answer);
-  for (const char* caption : {"Gain", "Delay (s)", "Remnant"}) {
+  for (const char* caption : {"Gain", "Lead time constant (s)", "Lag time constant (s)",
+                              "Delay (s)", "Remnant", "Seed", "Runs (averaged)"}) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), caption), captions.end()) << caption;
   }
   for (const std::string& text : captions) EXPECT_EQ(text.find('_'), std::string::npos) << text;

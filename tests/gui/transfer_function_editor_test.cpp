@@ -82,8 +82,8 @@ struct TypedCase {
 TEST_F(TransferFunctionEditorTest, TypedListsShowAsPolynomialsAndApplyStoresOnlyRunnableOnes) {
   const TypedCase cases[] = {
       {"40", "40 1", "40", "40 + s", "40 0; 40 1;", nullptr},
-      {"2a", "0 1", "2", "s", "2 0; 0 1;", nullptr},
-      {"abc", "0 1", "0", "s", nullptr, "Not applied: the numerator is zero."},
+      {"2a", "0 1", "Only numericals are allowed", "s", nullptr, "Only numericals are allowed"},
+      {"abc", "0 1", "Only numericals are allowed", "s", nullptr, "Only numericals are allowed"},
       {"1;", "0 1", "Only numericals are allowed", "s", nullptr, "Only numericals are allowed"},
       {"1", "", "1", "0", nullptr, "Not applied: the denominator is zero."},
       {"1", "0", "1", "0", nullptr, "Not applied: the denominator is zero."},

@@ -26,6 +26,8 @@ TF_EDITOR = "Tarvik: Transfer Function Editor"
 FOFU_EDITOR = "Tarvik: Forcing Function Editor"
 SUCCESS = "Experiment completed successfully. Do you want to view the graphical results now?"
 PREMATURE = "Experiment Terminated prematurely, "
+EARLY_RUN = "The run ended after "
+DISCARD = "The stored runs were made with the current settings."
 # On a busy machine some samples come late; the program says so before the results.
 LATE_SAMPLES = "WARNING: the samples were not evenly timed"
 # The horizontal plot pages in the order Next (PageDown) shows them.
@@ -47,6 +49,8 @@ class Session:
         self.process = None
         self.saved = None
         self.element_applied = False
+        self.gain_typed = False
+        self.comma_locale = args.comma_locale
         self.log = open(pathlib.Path(args.log), "w")
 
     # Helpers shared by the steps.
@@ -140,13 +144,7 @@ class Session:
         page = desktop.select_tab(window, "System")
         if find_all(page, "label", "s^2"):
             raise SessionError("the System page shows s^2 before the editor applied it")
-        edits = find_all(page, "push button", "Edit")
-        # The horizontal system's Edit sits above the vertical one's.
-        edits.sort(key=lambda b: b.queryComponent().getPosition(0)[1])
-        press(edits[0])
-        editor = self.program.window(TF_EDITOR)
-        editor_id = desktop.x_window(TF_EDITOR)
-        desktop.move_window(editor_id, 820, 0)
+        editor, editor_id = self.edit_horizontal_system(page)
         self.type_into(editor_id, find(editor, "text", "Transfer Function Numerator"), "1")
         self.type_into(editor_id, find(editor, "text", "Transfer Function Denominator"),
                        "0 0 1")
@@ -159,6 +157,45 @@ class Session:
         wait_for("the System page to show the denominator s^2",
                  lambda: find_all(page, "label", "s^2"), 5.0)
         self.element_applied = True
+
+    def edit_horizontal_system(self, page):
+        """Opens the transfer-function editor on the horizontal system from the System page,
+        beside the main window; returns it and its X window."""
+        edits = find_all(page, "push button", "Edit")
+        # The horizontal system's Edit sits above the vertical one's.
+        edits.sort(key=lambda b: b.queryComponent().getPosition(0)[1])
+        press(edits[0])
+        editor = self.program.window(TF_EDITOR)
+        editor_id = desktop.x_window(TF_EDITOR)
+        desktop.move_window(editor_id, 820, 0)
+        return editor, editor_id
+
+    def step_comma_value(self):
+        """The mouse gain typed with a decimal comma: taken where the locale writes one,
+        refused visibly (field kept, status bar says why) where it does not, then typed with
+        a point, which every locale takes."""
+        window = self.main_window()
+        desktop.select_tab(window, "Input")
+        gain = find(window, "text", "Mouse Gain")
+        self.type_into(self.main_x_window(), gain, "0,5")
+        status = self.status_text(window)
+        if self.comma_locale:
+            if "not a number" in status:
+                raise SessionError(f"the comma locale refused 0,5: {status!r}")
+            if desktop.text_of(gain) != "0,5":
+                raise SessionError(f"the field shows {desktop.text_of(gain)!r}")
+        else:
+            if "Mouse Gain: \"0,5\" is not a number" not in status:
+                raise SessionError(f"0,5 was not refused visibly; the status bar says {status!r}")
+            self.type_into(self.main_x_window(), gain, "0.5")
+        print(f"    status bar after 0,5: {status!r}")
+        self.gain_typed = True
+        desktop.select_tab(window, "General")
+
+    def status_text(self, window):
+        bars = [n for n in desktop.walk(window) if n.getRoleName() == "status bar"]
+        texts = [desktop.text_of(n) for bar in bars for n in find_all(bar, "label")]
+        return " ".join(t for t in texts if t)
 
     def type_into(self, window_id, entry, text):
         entry.queryComponent().grabFocus()
@@ -274,6 +311,8 @@ class Session:
             expected.append("horizontal system:    1 0 0; 0 0 1")
         else:
             print("    (the controlled element was not applied: its line is not looked for)")
+        if self.gain_typed:
+            expected.append("input device:".ljust(22) + "mouse, gain 0.5,")
         for line in expected:
             if line not in info:
                 raise SessionError(f"tarvik-cli info lacks {line!r}:\n{info}")
@@ -339,8 +378,36 @@ class Session:
         started = time.monotonic()
         self.tracking_run(during)
         print(f"    tracking window open for {time.monotonic() - started:.1f} s")
-        self.answer(PREMATURE, "OK", timeout=15.0, first=[LATE_SAMPLES])
+        # The stored run stays; asked, the early one is kept beside it.
+        self.answer(PREMATURE, "OK", timeout=15.0, first=[LATE_SAMPLES, EARLY_RUN])
         self.no_message_box(SUCCESS, 2.0)
+
+    def step_element_after_run(self):
+        """The controlled element changed with runs stored: Apply asks first; Cancel keeps the
+        runs and the element, OK discards the runs and applies it; the saved file agrees."""
+        window = self.main_window()
+        page = desktop.select_tab(window, "System")
+        editor, editor_id = self.edit_horizontal_system(page)
+        self.type_into(editor_id, find(editor, "text", "Transfer Function Numerator"), "2")
+        press(find(editor, "push button", "Apply"))
+        self.answer(DISCARD, "Cancel")
+        self.program.window(TF_EDITOR)  # still open
+        press(find(self.main_window(), "menu item", "Save"))
+        time.sleep(1.0)
+        info = self.cli("info", str(self.saved))
+        no_data = "logged data:".ljust(22) + "none"
+        if no_data in info or "1 0 0; 0 0 1" not in info:
+            raise SessionError(f"Cancel did not keep the runs and the element:\n{info}")
+        press(find(editor, "push button", "Apply"))
+        self.answer(DISCARD, "OK")
+        self.program.window_gone(TF_EDITOR)
+        press(find(self.main_window(), "menu item", "Save"))
+        wait_for("the saved file to hold the new element without the runs",
+                 lambda: "2 0 0; 0 0 1" in self.cli("info", str(self.saved)), 10.0)
+        info = self.cli("info", str(self.saved))
+        if no_data not in info:
+            raise SessionError(f"the runs of the old element were saved with the new one:\n{info}")
+        print("    Cancel kept runs and element; OK saved 2/s^2 without the old runs")
 
     def step_quit(self):
         """A subject name typed and not saved: Quit asks, Discard ends the program with status 0
@@ -416,8 +483,8 @@ class Session:
             self.process.wait()
 
 
-STEPS = ["start", "task_and_element", "run", "plots", "export", "save", "save_location", "pages",
-         "escape_run", "quit", "numbers_in_files"]
+STEPS = ["start", "task_and_element", "comma_value", "run", "plots", "export", "save",
+         "save_location", "pages", "escape_run", "element_after_run", "quit", "numbers_in_files"]
 
 
 def main():
@@ -428,6 +495,8 @@ def main():
     parser.add_argument("--log", required=True)
     parser.add_argument("--screenshots", required=True)
     parser.add_argument("--only", nargs="*", default=None)
+    parser.add_argument("--comma-locale", action="store_true",
+                        help="the numeric locale writes a decimal comma")
     args = parser.parse_args()
 
     session = Session(args)
