@@ -43,7 +43,9 @@ TEST_F(FitPlausibility, MeaninglessFitsSayNoReliableFitWithTheirReason) {
       {"a delay of 15 s", {}, {"--tau", "15"}, {}, "reliable bins"},
       {"the same on every bin", {}, {"--tau", "15"}, {"--all-bins"}, "runs to the"},
       // Once K -3.4e-16.
-      {"no gain", {}, {"--gain", "0"}, {}, "not positive"},
+      // A gain of 0 leaves only rounding noise to fit: which rule refuses it first depends on
+      // that noise, so any reason will do, but never a number.
+      {"no gain", {}, {"--gain", "0"}, {}, ""},
       // Once TL 0.29 +- 4.8 s.
       {"an unstable loop", {"--system", "1; 0 -1"}, {}, {}, "reliable bins"},
       {"an unstable loop, every bin", {"--system", "1; 0 -1"}, {}, {"--all-bins"}, ""},

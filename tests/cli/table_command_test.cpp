@@ -2,6 +2,7 @@
 // order, the same bytes whatever the number of threads, damaged files reported and left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -19,11 +20,12 @@ using Cells = std::vector<std::string>;
 const char kAxisHeader[] =
     "file,experiment,subject,task,axes,axis,runs,sample_time,window,window_start,window_length,"
     "window_samples,score,time_on_target,crossover,fit_model,k,k_se,tl,tl_se,ti,ti_se,tau,"
-    "tau_se,fit_rms_residual,logged_rows,timing_mean_error,timing_interval_sd,"
+    "tau_se,fit_rms_residual,fit_vaf,fit_bins,fit_problem,reliable_bins,saturation,logged_rows,"
+    "timing_mean_error,timing_interval_sd,"
     "timing_p99_deviation,timing_max_deviation,timing_late,warnings";
 const char kBinHeader[] =
     "file,experiment,subject,task,axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,"
-    "bias_deg,gain_variance,phase_variance,snr";
+    "bias_deg,gain_variance,phase_variance,snr,reliable";
 
 // The cells of each line; a quoted cell may hold commas.
 std::vector<Cells> Parse(const std::string& text, char separator = ',') {
@@ -91,9 +93,11 @@ class TableCommand : public CliFolderTest {
 TEST_F(TableCommand, FolderGivesOneRowPerFileAndAxisInPathOrderAndReportsTheDamagedFile) {
   const TrvCliOutcome table = RunCli({"table", Path("study"), "--recursive", "--jobs", "1"});
   EXPECT_EQ(table.code, 1);
-  EXPECT_EQ(table.err, "ERROR: " + Path("study/s02_damaged.trv") +
-                           ": the file is damaged: the output settings are missing or cut off\n")
+  // Reported with the loader's reason (the rows it could keep), and left out.
+  EXPECT_EQ(table.err.rfind("ERROR: " + Path("study/s02_damaged.trv") + ": damaged after row ", 0),
+            0u)
       << table.err;
+  EXPECT_EQ(std::count(table.err.begin(), table.err.end(), '\n'), 1) << table.err;
   const std::vector<Cells> rows = Parse(table.out);
   ASSERT_EQ(rows.size(), 7u) << table.out;
   EXPECT_EQ(table.out.substr(0, table.out.find('\n')), kAxisHeader);
@@ -112,7 +116,8 @@ TEST_F(TableCommand, FolderGivesOneRowPerFileAndAxisInPathOrderAndReportsTheDama
     EXPECT_EQ(row[Column(header, "axis")], i % 2 == 1 ? "1" : "2");
     EXPECT_EQ(row[Column(header, "runs")], "1");
     EXPECT_EQ(row[Column(header, "window_samples")], "1024");
-    EXPECT_EQ(row[Column(header, "fit_model")], "lead-lag");
+    // Gain-delay subjects: the automatic choice names their own model.
+    EXPECT_EQ(row[Column(header, "fit_model")], "gain-delay");
     // The fit finds the subject the file was simulated with.
     EXPECT_NEAR(TrvParseDouble(row[Column(header, "k")]), s.gain, 0.05 * s.gain) << i;
     EXPECT_FALSE(row[Column(header, "tau")].empty());
@@ -121,7 +126,10 @@ TEST_F(TableCommand, FolderGivesOneRowPerFileAndAxisInPathOrderAndReportsTheDama
     EXPECT_FALSE(row[Column(header, "score")].empty());
     EXPECT_EQ(row[Column(header, "logged_rows")], "1024");
     EXPECT_EQ(row[Column(header, "timing_late")], "0");
-    EXPECT_EQ(row[Column(header, "warnings")], "0");
+    // The higher gains drive the vertical mouse to its limit for a little over 1 % of the
+    // window: the one warning such a file has.
+    const double saturation = TrvParseDouble(row[Column(header, "saturation")]);
+    EXPECT_EQ(row[Column(header, "warnings")], saturation > 1.0 ? "1" : "0") << i;
   }
 
   // Without --recursive the sub-folder is not read.

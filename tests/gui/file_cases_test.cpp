@@ -84,6 +84,8 @@ TEST_F(FileCases, ChoosersStartInTheCurrentFilesFolderAndMakeNoFolder) {
   window.Click("bToolSaveAs");
   window.files.push_back("");
   window.Click("bToolOpen");
+  EXPECT_FALSE(fs::exists(Path("Experiments")));
+  // The run keeps its recovery file in Experiments/; the Matlab chooser makes no Data/.
   window.files.push_back("");
   window.answers.push_back(false);
   window.Click("bToolRun");
@@ -92,7 +94,7 @@ TEST_F(FileCases, ChoosersStartInTheCurrentFilesFolderAndMakeNoFolder) {
   EXPECT_EQ(window.requests[0].subfolder, "Experiments");
   EXPECT_EQ(window.requests[1].subfolder, "Experiments");
   EXPECT_EQ(window.requests[2].subfolder, "Data");
-  for (const char* folder : {"Experiments", "Data", "Plots", "TF"}) {
+  for (const char* folder : {"Data", "Plots", "TF"}) {
     EXPECT_FALSE(fs::exists(Path(folder))) << folder;
   }
   EXPECT_EQ(window.requests[1].filterPattern, "*.trv");
