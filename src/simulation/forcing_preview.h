@@ -25,11 +25,8 @@ struct TrvPreviewGeometry {
 
 class TrvForcingPreview {
  public:
-  // Steps of the longest path drawn; a longer preview is drawn at a coarser step than the
-  // sample time (2 s at 20 ms). Each segment costs a software rasteriser a primitive; a chord
-  // of step h strays from a sine a sin(w t) by at most a (w h)^2 / 8: at 20 ms and 10 rad/s,
-  // 0.5 % of a.
-  static const int kMaxPoints = 100;
+  // Points of the longest path drawn; a finer sample time is drawn at a coarser step.
+  static const int kMaxPoints = 256;
 
   // previewTime and samplePeriod in s; the sine tables (amplitude, frequency [rad/s], phase
   // [rad] per row) of the horizontal and vertical axes, null for an axis without them. Copies

@@ -141,8 +141,8 @@ TEST(SamplePathAllocation, DrawingThePreviewPathAllocatesNothing) {
     }
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
-    // 2 s, drawn at the longest path's 20 ms step: 100 segments per frame, besides the cursor's.
-    EXPECT_GT(drawing.lines, 100 * 100);
+    // 2 s at 0.01 s: 200 segments per frame, besides the cursor's.
+    EXPECT_GT(drawing.lines, 100 * 200);
   }
 }
 
