@@ -19,7 +19,9 @@ endfunction()
 # One test executable and one CTest per tests/<layer>/*_test.cpp; files in
 # tests/<layer>/support/*.cpp are linked into each of them.
 function(tarvik_add_tests layer)
-  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  # OWN_DISPLAY: tests (by file name) that get an X server of their own, because they move the
+  # real pointer and another test's window on the shared display would take its motion.
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LIBS;LABELS;ENVIRONMENT;OWN_DISPLAY" ${ARGN})
   file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*_test.cpp)
   file(GLOB support_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/support/*.cpp)
   set(support_library)
@@ -40,7 +42,14 @@ function(tarvik_add_tests layer)
     target_link_libraries(${target} PRIVATE ${support_library} ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
       TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TARVIK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    if(test_name IN_LIST ARG_OWN_DISPLAY)
+      add_test(NAME ${target}
+               COMMAND env -u DISPLAY bash ${CMAKE_SOURCE_DIR}/scripts/with-display
+                       $<TARGET_FILE:${target}>
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    else()
+      add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
     if(ARG_RESOURCE_LOCK)
       set_tests_properties(${target} PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()
