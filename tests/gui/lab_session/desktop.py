@@ -143,8 +143,13 @@ def find(root, role, name=None, where=None, timeout=5.0):
     return wait_for(f"the {label} in {root.name!r}", probe, timeout)
 
 
-def find_all(root, role, name=None):
-    return [n for n in walk(root) if n.getRoleName() == role and (name is None or n.name == name)]
+def find_all(root, role, name=None, timeout=5.0):
+    """Every node under root with this role (and name). A node that goes away while the
+    tree is walked (a view rebuilt after a save) makes the walk start again."""
+    def probe():
+        return [[n for n in walk(root)
+                 if n.getRoleName() == role and (name is None or n.name == name)]]
+    return wait_for(f"the {role}s in {root.name!r}", probe, timeout)[0]
 
 
 def press(node):
@@ -161,15 +166,24 @@ def press(node):
 def select_tab(window, title):
     """Shows the page with this tab title, in whichever notebook of the window holds it."""
     titles = []
-    for tabs in find_all(window, "page tab list"):
-        for index, tab in enumerate(tabs):
-            titles.append(tab.name)
-            if tab.name == title:
-                tabs.querySelection().selectChild(index)
-                wait_for(f"the page {title!r} to show",
-                         lambda: is_showing(tab[0]) if tab.childCount else True, 5.0)
-                return tab
-    raise SessionError(f"no page {title!r} among {titles}")
+
+    def probe():
+        titles.clear()
+        for tabs in find_all(window, "page tab list"):
+            for index, tab in enumerate(tabs):
+                titles.append(tab.name)
+                if tab.name == title:
+                    tabs.querySelection().selectChild(index)
+                    return tab
+        return None
+
+    try:
+        tab = wait_for(f"the page tab {title!r}", probe, 5.0)
+    except SessionError:
+        raise SessionError(f"no page {title!r} among {titles}") from None
+    wait_for(f"the page {title!r} to show",
+             lambda: is_showing(tab[0]) if tab.childCount else True, 5.0)
+    return tab
 
 
 def choose(combo, entry):
