@@ -181,9 +181,17 @@ int TrvCliPlotCommand(const TrvCliWords& args, std::ostream& out, std::ostream& 
         << TrvSafeFileName(name) << "_...\"\n";
   }
   std::vector<std::string> written;
+  std::string refused;
+  // The page files obey the rule of every other output: no experiment or other file replaced
+  // without --force.
+  const auto refusal = [&](const std::string& path) {
+    refused = TrvCliOutputProblem(path, TrvCliOutputKind::kPicture, {options.file}, options.force);
+    return refused;
+  };
   const int count = TrvWriteAllPlotPages(plotter, options.folder, options.width, options.height,
-                                         &written, &error);
+                                         &written, &error, refusal);
   for (const std::string& path : written) out << path << "\n";
+  if (!refused.empty()) return TrvCliFail(refused, err);
   if (count < 0) return TrvCliFail("could not write " + error, err);
   if (count == 0) return TrvCliFail("the experiment has no plot data", err);
   return kTrvCliOk;

@@ -135,7 +135,8 @@ std::string TrvPlotFileName(const std::string& experimentName, const std::string
 }
 
 int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, int width,
-                         int height, std::vector<std::string>* written, std::string* error) {
+                         int height, std::vector<std::string>* written, std::string* error,
+                         const std::function<std::string(const std::string& path)>& refusal) {
   const TrvExperimentSettings* experiment = plotter.GetExperiment();
   if (experiment == nullptr) return 0;
   const std::string& name = experiment->GetGeneralSettings()->GetExperimentName();
@@ -158,6 +159,17 @@ int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, i
     }
   }
 
+  // Every file is asked about first, so a refusal leaves the folder as it was.
+  if (refusal) {
+    for (const TrvPlotPage& page : pages) {
+      const std::string why =
+          refusal(JoinPath(folder, TrvPlotFileName(name, TrvPlotPageName(page))));
+      if (!why.empty()) {
+        if (error != nullptr) *error = why;
+        return -1;
+      }
+    }
+  }
   int count = 0;
   for (const TrvPlotPage& page : pages) {
     const std::string path = JoinPath(folder, TrvPlotFileName(name, TrvPlotPageName(page)));

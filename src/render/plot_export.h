@@ -4,6 +4,7 @@
 // complete, so a failure never costs the picture already there.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ std::string TrvPlotFileName(const std::string& experimentName, const std::string
 // step-response task. The paths written are
 // appended to written (when not null). Returns the number of files written, or -1 when a
 // file could not be written (error set to its path, ": " and the reason; files written before
-// stay).
+// stay). When refusal is given it is asked for every page's path before anything is written;
+// a non-empty answer writes nothing and returns -1 with error set to that answer.
 int TrvWriteAllPlotPages(const TrvPlotter& plotter, const std::string& folder, int width,
-                         int height, std::vector<std::string>* written, std::string* error);
+                         int height, std::vector<std::string>* written, std::string* error,
+                         const std::function<std::string(const std::string& path)>& refusal = {});

@@ -230,3 +230,23 @@ TEST_F(PlotCommand, AllPagesGoIntoTheFolderUnderSafeNames) {
 }
 
 }  // namespace
+
+// --all replaces its page files by the rule of every output: an experiment file that stands
+// where a page goes is kept, and nothing of the folder is written, unless --force is given.
+TEST_F(PlotCommand, AllPagesKeepAFileOfAnotherKindWithoutForce) {
+  const fs::path out = folder_ / "pages";
+  fs::create_directories(out);
+  const fs::path page = out / ".._escape_Run_1_Hor_System.png";
+  fs::copy_file(Path("run.trv"), page);
+  const std::string before = ReadFile("pages/.._escape_Run_1_Hor_System.png");
+
+  const TrvCliOutcome refused = RunCli({"plot", Path("run.trv"), "--all", out.string()});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.err.find(page.string() + " is no picture"), std::string::npos) << refused.err;
+  EXPECT_TRUE(ReadFile("pages/.._escape_Run_1_Hor_System.png") == before) << "replaced";
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+
+  const TrvCliOutcome forced = RunCli({"plot", Path("run.trv"), "--all", out.string(), "--force"});
+  ASSERT_EQ(forced.code, 0) << forced.err;
+  EXPECT_EQ(PngSize(page.string()), std::make_pair(800, 600));
+}
