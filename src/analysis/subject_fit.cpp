@@ -376,7 +376,12 @@ Complex TrvSubjectFit::At(double omega) const {
 TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoopChain& chain,
                             TrvSubjectModel model) {
   // GSL's default handler aborts the program on an error; the fit reports through its result.
-  gsl_set_error_handler_off();
+  // Set once: `table` fits on many threads, and each setting it again was a data race.
+  static const bool gslHandlerOff = [] {
+    gsl_set_error_handler_off();
+    return true;
+  }();
+  (void)gslHandlerOff;
   TrvSubjectFit fit;
   fit.model = model;
   fit.points = static_cast<int>(points.size());
