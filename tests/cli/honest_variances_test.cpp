@@ -115,10 +115,10 @@ double Share(int part, int whole) {
 // Over 20 seeds per remnant, the truth lies within two printed standard deviations at 90 to
 // 99 % of the reliable bins, and within two standard errors of the fit in at least 85 % of the
 // fits. The lag subject, fitted by the automatic choice (the lag model), reaches that for its
-// bins and every parameter at low remnant, and for K and TI at every remnant; at remnant 0.1
-// its reliable bins include some of signal-to-noise ratio just above 1, where the variance
-// formula (first order in the noise over the error) says too little, and tau comes out
-// outside two standard errors more often than the goal allows.
+// bins and every parameter at low remnant, and for K and TI at every remnant; from remnant
+// 0.05 on its few reliable bins include some of signal-to-noise ratio just above 1, where the
+// variance formula (first order in the noise over the error) says too little, and tau comes
+// out outside two standard errors more often than the goal allows.
 TEST(HonestVariances, TheTruthLiesWithinTwoPrintedStandardDeviationsAndStandardErrors) {
   struct Case {
     const Subject* subject;
@@ -127,9 +127,9 @@ TEST(HonestVariances, TheTruthLiesWithinTwoPrintedStandardDeviationsAndStandardE
     bool delayCovered;
   };
   const Case cases[] = {
-      {&kSubjects[0], 0.01, 0.90, true}, {&kSubjects[0], 0.05, 0.90, true},
-      {&kSubjects[0], 0.1, 0.90, true},  {&kSubjects[1], 0.01, 0.90, true},
-      {&kSubjects[1], 0.1, 0.85, false},
+      {&kSubjects[0], 0.01, 0.90, true},  {&kSubjects[0], 0.05, 0.90, true},
+      {&kSubjects[0], 0.1, 0.90, true},   {&kSubjects[1], 0.01, 0.90, true},
+      {&kSubjects[1], 0.05, 0.85, false}, {&kSubjects[1], 0.1, 0.85, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.subject->what) + ", remnant " + std::to_string(c.remnant));
