@@ -11,9 +11,20 @@
 
 namespace {
 
-// A raw value this close to the limit counts as at it: the logged rows hold at least six
-// significant digits, and undoing the filter magnifies their rounding a few times.
-const double kLimitTolerance = 1e-4;
+// The count the run kept, for data whose rows cannot show it; why is what the rows lack.
+TrvSaturation KeptCount(const TrvExperimentSettings& experiment, int axis, const std::string& why) {
+  TrvSaturation result;
+  const TrvRunLimitCount& kept = experiment.GetOutputSettings()->GetLimitCount();
+  if (!kept.Known()) {
+    result.why = why + ", and the run kept no count of its own";
+    return result;
+  }
+  result.known = true;
+  result.duringRun = true;
+  result.samples = kept.samples;
+  result.atLimit = kept.AtLimit(axis);
+  return result;
+}
 
 }  // namespace
 
@@ -35,8 +46,7 @@ TrvSaturation TrvCountSaturation(const TrvExperimentSettings& experiment, int ax
   std::string problem;
   if (!TrvMakeDiscreteResponse(*table, general.GetSampleTime(), 2, filter, problem) ||
       !(std::fabs(gain) > 0.0) || !std::isfinite(gain)) {
-    result.why = "the device's filter or gain cannot be undone";
-    return result;
+    return KeptCount(experiment, axis, "the device's filter or gain cannot be undone");
   }
   // A static gain is realised with a state that C ignores.
   bool ignoresState = true;
@@ -45,9 +55,9 @@ TrvSaturation TrvCountSaturation(const TrvExperimentSettings& experiment, int ax
   const bool firstOrder = filter.order == 1 && filter.d == 0.0 && filter.c[0] != 0.0 &&
                           filter.hasSecond && filter.d2 != 0.0;
   if (!staticGain && !firstOrder) {
-    result.why = "an input filter of order " + std::to_string(filter.order) +
-                 " cannot be undone from the logged rows";
-    return result;
+    return KeptCount(experiment, axis,
+                     "an input filter of order " + std::to_string(filter.order) +
+                         " cannot be undone from the logged rows");
   }
   const int position = axis == 1 ? TrvFrameColumn::kInputX : TrvFrameColumn::kInputY;
   const int velocity =
@@ -64,7 +74,7 @@ TrvSaturation TrvCountSaturation(const TrvExperimentSettings& experiment, int ax
       const double x = p / filter.c[0];
       u = (raw->At(r, velocity) - filter.c2[0] * x) / filter.d2;
     }
-    if (std::fabs(u) >= kTrvDeviceLimit - kLimitTolerance) ++result.atLimit;
+    if (std::fabs(u) >= kTrvDeviceLimit - kTrvLimitTolerance) ++result.atLimit;
   }
   return result;
 }
@@ -76,7 +86,8 @@ std::string TrvSaturationLine(const TrvSaturation& saturation,
   const char* device = TrvDeviceName(experiment.GetGeneralSettings()->GetInputDevice());
   return "saturation: " + std::to_string(saturation.atLimit) + " of " +
          std::to_string(saturation.samples) + " samples (" +
-         TrvFormatDouble(100.0 * saturation.Share()) + " %) at the " + device + "'s limit" + where;
+         TrvFormatDouble(100.0 * saturation.Share()) + " %) at the " + device + "'s limit" + where +
+         (saturation.duringRun ? ", counted during the run" : "");
 }
 
 std::string TrvSaturationWarning(const TrvSaturation& saturation, int axis) {

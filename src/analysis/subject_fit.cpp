@@ -43,13 +43,15 @@ enum Slot { kGain, kLead, kLag, kDelay, kSlots };
 // K, TL, TI, tau.
 using Parameters = std::array<double, kSlots>;
 
-// The slots the model fits: K and tau always, TL from the lead model on, TI in lead-lag.
+// The slots the model fits: K and tau always, TL in lead and lead-lag, TI in lag and lead-lag.
 std::vector<int> ModelSlots(TrvSubjectModel model) {
   switch (model) {
     case TrvSubjectModel::kGainDelay:
       return {kGain, kDelay};
     case TrvSubjectModel::kLead:
       return {kGain, kLead, kDelay};
+    case TrvSubjectModel::kLag:
+      return {kGain, kLag, kDelay};
     case TrvSubjectModel::kLeadLag:
       break;
   }
@@ -354,13 +356,15 @@ const char* TrvSubjectModelName(TrvSubjectModel model) {
       return "lead";
     case TrvSubjectModel::kLeadLag:
       return "lead-lag";
+    case TrvSubjectModel::kLag:
+      return "lag";
   }
   return "lead-lag";
 }
 
 bool TrvSubjectModelFromName(const std::string& name, TrvSubjectModel& model) {
-  for (TrvSubjectModel candidate :
-       {TrvSubjectModel::kGainDelay, TrvSubjectModel::kLead, TrvSubjectModel::kLeadLag}) {
+  for (int m = 0; m < kTrvSubjectModelCount; ++m) {
+    const TrvSubjectModel candidate = static_cast<TrvSubjectModel>(m);
     if (name == TrvSubjectModelName(candidate)) {
       model = candidate;
       return true;
@@ -492,7 +496,7 @@ void TrvChooseSubjectModel(TrvSubjectFits& fits) {
   for (const TrvSubjectFit& fit : fits.models) {
     if (fit.ok) lowest = std::min(lowest, fit.criterion);
   }
-  for (int m = 0; m < 3; ++m) {
+  for (int m = 0; m < kTrvSubjectModelCount; ++m) {
     const TrvSubjectFit& fit = fits.models[m];
     if (!fit.ok || !(fit.criterion <= lowest + kTrvCriterionTie)) continue;
     if (fits.chosen < 0) {
@@ -500,9 +504,13 @@ void TrvChooseSubjectModel(TrvSubjectFits& fits) {
       continue;
     }
     const TrvSubjectFit& best = fits.models[fits.chosen];
-    // Models run from the simplest up, so on an exact tie the simpler one stays.
+    // On an exact tie the model of fewer parameters of its own wins: a lead-lag fit holding
+    // TL at 0 is the lag model, and is named so.
+    const std::size_t own = ModelSlots(fit.model).size();
+    const std::size_t bestOwn = ModelSlots(best.model).size();
     if (fit.freeParameters < best.freeParameters ||
-        (fit.freeParameters == best.freeParameters && fit.criterion < best.criterion)) {
+        (fit.freeParameters == best.freeParameters &&
+         (fit.criterion < best.criterion || (fit.criterion == best.criterion && own < bestOwn)))) {
       fits.chosen = m;
     }
   }
@@ -511,9 +519,8 @@ void TrvChooseSubjectModel(TrvSubjectFits& fits) {
 TrvSubjectFits TrvFitSubjectModels(const std::vector<TrvFitPoint>& points,
                                    const TrvLoopChain& chain) {
   TrvSubjectFits fits;
-  for (TrvSubjectModel model :
-       {TrvSubjectModel::kGainDelay, TrvSubjectModel::kLead, TrvSubjectModel::kLeadLag}) {
-    fits.models[static_cast<int>(model)] = TrvFitSubject(points, chain, model);
+  for (int m = 0; m < kTrvSubjectModelCount; ++m) {
+    fits.models[m] = TrvFitSubject(points, chain, static_cast<TrvSubjectModel>(m));
   }
   TrvChooseSubjectModel(fits);
   return fits;
@@ -559,7 +566,7 @@ TrvSubjectFits TrvFitSubjectModelsToResults(const TrvExperimentSettings& experim
     }
   }
   if (!problem.empty()) {
-    for (int m = 0; m < 3; ++m) {
+    for (int m = 0; m < kTrvSubjectModelCount; ++m) {
       fits.models[m].model = static_cast<TrvSubjectModel>(m);
       fits.models[m].problem = problem;
     }

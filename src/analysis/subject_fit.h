@@ -18,9 +18,13 @@
 class TrvAnalysisResults;
 class TrvExperimentSettings;
 
-enum class TrvSubjectModel { kGainDelay, kLead, kLeadLag };
+// kLag is the lead-lag model with TL held at 0: a subject who only smooths. The lead-lag fit
+// trades a lead such a subject does not have against the delay (below 1 / TL a lead acts as
+// a negative delay), and with TL bounded at 0 that pushes tau late.
+enum class TrvSubjectModel { kGainDelay, kLead, kLeadLag, kLag };
+constexpr int kTrvSubjectModelCount = 4;
 
-// "gain-delay", "lead", "lead-lag".
+// "gain-delay", "lead", "lead-lag", "lag".
 const char* TrvSubjectModelName(TrvSubjectModel model);
 // The model a name stands for; false for another name.
 bool TrvSubjectModelFromName(const std::string& name, TrvSubjectModel& model);
@@ -75,9 +79,9 @@ constexpr double kTrvLongestSubjectTimeConstant = 10.0;  // s
 TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoopChain& chain,
                             TrvSubjectModel model);
 
-// The three models fitted to the same bins, and the one `auto` chooses.
+// Every model fitted to the same bins, and the one `auto` chooses.
 struct TrvSubjectFits {
-  TrvSubjectFit models[3];  // indexed by TrvSubjectModel
+  TrvSubjectFit models[kTrvSubjectModelCount];  // indexed by TrvSubjectModel
   // The automatic choice among the reliable fits: the lowest corrected Akaike information
   // criterion; among the fits within kTrvCriterionTie of it, the one with the fewest free
   // parameters (then the lower criterion, then the simpler model). -1 when no fit is reliable.
@@ -92,7 +96,7 @@ struct TrvSubjectFits {
 // for the richer model.
 constexpr double kTrvCriterionTie = 2.0;
 
-// All three models fitted to the points, and the choice among them.
+// Every model fitted to the points, and the choice among them.
 TrvSubjectFits TrvFitSubjectModels(const std::vector<TrvFitPoint>& points,
                                    const TrvLoopChain& chain);
 // Picks fits.chosen by the rule above.

@@ -59,7 +59,7 @@ bool TrvExperimentController::RunAndAnalyse(TrvFrameSource& source) {
   }
   // A frame the fold refuses is a run without valid data, not a success; a failed step run
   // does not count in the series.
-  if (!FoldAndAnalyse(frame, source.GetRunSeconds())) return false;
+  if (!FoldAndAnalyse(frame, source.GetRunSeconds(), source.GetLimitCount())) return false;
   if (stepTask) TrvFinishStepRun(*experiment_);
   return true;
 }
@@ -128,7 +128,8 @@ bool TrvExperimentController::Refuse(const std::string& why) {
   return false;
 }
 
-bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runSeconds) {
+bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runSeconds,
+                                             const TrvRunLimitCount& limits) {
   if (analysisEngine_ == nullptr || plotter_ == nullptr || experiment_ == nullptr) return false;
   // Only a frame of the logged columns can be stored; anything else would reset the run
   // count while the stored table stays.
@@ -148,7 +149,8 @@ bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runS
     if (!keepEarlyRun_(runSeconds)) return Refuse("the run ended early and was not stored");
     if (!KeepBeside(*frame)) return Refuse("the run could not be kept beside the stored runs");
   } else {
-    if (!FoldFrame(*frame)) return Refuse("the frame could not be copied into the experiment");
+    if (!FoldFrame(*frame, limits))
+      return Refuse("the frame could not be copied into the experiment");
     onTargetBefore_ = output->GetTimeOnTarget();
     if (TrvIsStepTask(*experiment_)) AddStepResult(runSeconds);
   }
@@ -161,7 +163,7 @@ bool TrvExperimentController::FoldAndAnalyse(const TrvMatrix* frame, double runS
   return true;
 }
 
-bool TrvExperimentController::FoldFrame(const TrvMatrix& frame) {
+bool TrvExperimentController::FoldFrame(const TrvMatrix& frame, const TrvRunLimitCount& limits) {
   TrvGeneralSettings* general = experiment_->GetGeneralSettings();
   TrvOutputSettings* output = experiment_->GetOutputSettings();
   const TrvMatrix* stored = output->GetRawData();
@@ -171,6 +173,7 @@ bool TrvExperimentController::FoldFrame(const TrvMatrix& frame) {
                        stored->Cols() == frame.Cols();
   if (!average) {
     if (!output->SetRawData(&frame)) return false;
+    output->SetLimitCount(limits);
     general->SetRunCount(1);
     return true;
   }
@@ -213,6 +216,7 @@ bool TrvExperimentController::FoldFrame(const TrvMatrix& frame) {
   }
   general->SetRunCount(static_cast<int>(std::min<long long>(n + 1, INT_MAX)));
   output->SetRunEndTable(runEnd);
+  output->SetLimitCount(TrvJoinLimitCounts(output->GetLimitCount(), limits));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/run_outcome.h"
+#include "experiment/limit_count.h"
 #include "numerics/object.h"
 
 class TrvAnalysisEngine;
@@ -55,9 +56,12 @@ class TrvExperimentController : public TrvObject {
   // The path every frame source takes once its run has finished: folds frame (rows of 13
   // logged columns, kept by the caller) into the stored data, adds a step result for
   // step-response tasks, analyses and hands the results to the plotter. runSeconds: duration
-  // of the run, stored with the step result. False, with nothing changed, for a null or
-  // invalid frame, one of other than 13 columns, or one that could not be copied.
-  bool FoldAndAnalyse(const TrvMatrix* frame, double runSeconds);
+  // of the run, stored with the step result. limits: the frame's samples at the device's
+  // limit as the source counted them, kept with the stored runs (joined over an average).
+  // False, with nothing changed, for a null or invalid frame, one of other than 13 columns,
+  // or one that could not be copied.
+  bool FoldAndAnalyse(const TrvMatrix* frame, double runSeconds,
+                      const TrvRunLimitCount& limits = TrvRunLimitCount());
 
   // Asked, with the run's duration in s, when a run that ended early (fewer rows than the
   // measurement window, outside the step task) would meet stored runs: true keeps it beside
@@ -102,7 +106,7 @@ class TrvExperimentController : public TrvObject {
 
  private:
   // False when the frame could not be copied into the output settings (nothing changed).
-  bool FoldFrame(const TrvMatrix& frame);
+  bool FoldFrame(const TrvMatrix& frame, const TrvRunLimitCount& limits);
   // Appends frame after the stored rows as a run of its own; false when it cannot be joined.
   bool KeepBeside(const TrvMatrix& frame);
   bool Refuse(const std::string& why);

@@ -131,7 +131,8 @@ std::string TrvCliUsageOf(const std::string& command) {
        "      --mat writes every variable of both scripts into one .mat file (MAT 5, or\n"
        "      the HDF5-based 7.3 form with --mat73)\n"},
       {"fit",
-       "  tarvik-cli fit FILE.trv [--model gain-delay|lead|lead-lag|auto] [--all-bins] [--csv]\n"},
+       "  tarvik-cli fit FILE.trv [--model gain-delay|lead|lag|lead-lag|auto] [--all-bins] "
+       "[--csv]\n"},
       {"table",
        "  tarvik-cli table FILE.trv... | DIR [--per axis|bin] [--csv|--tsv] [-o OUT]\n"
        "      [--jobs N] [--recursive]\n"

@@ -49,7 +49,7 @@ int TrvCliFitCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
   const bool automatic = a.values.count("--model") && a.values["--model"] == "auto";
   if (a.values.count("--model") && !automatic &&
       !TrvSubjectModelFromName(a.values["--model"], model)) {
-    return TrvCliUsage(kName, "the model must be gain-delay, lead, lead-lag or auto", err);
+    return TrvCliUsage(kName, "the model must be gain-delay, lead, lag, lead-lag or auto", err);
   }
   const std::string& path = a.positional[0];
   TrvExperimentController controller;
@@ -111,10 +111,10 @@ int TrvCliFitCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
         << (automatic ? " (auto: the lowest information criterion of the reliable fits)" : "")
         << ", Hp = K (1 + TL s) / (1 + TI s) e^(-tau s)\n";
     Parameter(out, "K:         ", fit.gain, fit.gainError, "");
-    if (shown != TrvSubjectModel::kGainDelay) {
+    if (shown == TrvSubjectModel::kLead || shown == TrvSubjectModel::kLeadLag) {
       Parameter(out, "TL:        ", fit.lead, fit.leadError, " s", fit.leadAtBound);
     }
-    if (shown == TrvSubjectModel::kLeadLag) {
+    if (shown == TrvSubjectModel::kLag || shown == TrvSubjectModel::kLeadLag) {
       Parameter(out, "TI:        ", fit.lag, fit.lagError, " s", fit.lagAtBound);
     }
     Parameter(out, "tau:       ", fit.delay, fit.delayError, " s", fit.delayAtBound);

@@ -119,7 +119,7 @@ const TrvTableColumn kAxisColumns[] = {
     {"crossover", "rad/s", "crossover frequency of the open loop (empty: none found)", Crossover},
     {"fit_model", "",
      "model chosen by the fit's automatic choice (lowest information criterion among the "
-     "reliable fits of gain-delay, lead and lead-lag, Hp = K (1 + TL s) / (1 + TI s) "
+     "reliable fits of gain-delay, lead, lag and lead-lag, Hp = K (1 + TL s) / (1 + TI s) "
      "e^(-tau s)); empty: no reliable fit",
      [](const TrvTableAxis& r) {
        return r.fit.ok ? std::string(TrvSubjectModelName(r.fit.model)) : std::string();

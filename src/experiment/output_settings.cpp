@@ -11,6 +11,7 @@ bool TrvOutputSettings::SetRawData(const TrvMatrix* table) {
   runEnd->At(0, 0) = copy->Rows();
   rawData = std::move(copy);
   runEndTable = std::move(runEnd);
+  limitCount = TrvRunLimitCount();
   return true;
 }
 
@@ -45,6 +46,11 @@ std::string TrvOutputSettings::ToString() const {
     w.Double(result.time);
   }
   w.Line("<NSTRVECT>");
+  if (limitCount.Known()) {
+    w.Int(limitCount.samples);
+    w.Int(limitCount.atLimit[0]);
+    w.Int(limitCount.atLimit[1]);
+  }
   return w.Result();
 }
 
@@ -60,6 +66,11 @@ void TrvOutputSettings::FromString(std::string sectionText) {
   int count = 0;
   r.Double(timeOnTarget);
   r.Int(count);
+  TrvRunLimitCount limits;
+  if (r.Int(limits.samples) && r.Int(limits.atLimit[0]) && r.Int(limits.atLimit[1]) &&
+      limits.Plausible()) {
+    limitCount = limits;
+  }
 
   // The count comes from the file: read at most that many results, and only those the
   // block really holds, so a huge count costs nothing.

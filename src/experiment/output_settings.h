@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "experiment/frame_columns.h"
+#include "experiment/limit_count.h"
 #include "experiment/owned_table.h"
 #include "experiment/step_result.h"
 #include "numerics/matrix.h"
@@ -27,8 +28,8 @@ class TrvOutputSettings : public TrvObject {
   // The logged table, or none before the first run.
   TrvMatrix* GetRawData() const { return rawData.get(); }
   // Stores a copy of a 13-column table (anything else is ignored, the caller keeps it) and
-  // a new 1 x 1 run-end table holding its row count. Returns whether it was stored (false
-  // also when the copy could not be made).
+  // a new 1 x 1 run-end table holding its row count; the limit count of the old table goes.
+  // Returns whether it was stored (false also when the copy could not be made).
   bool SetRawData(const TrvMatrix* table);
   // Takes ownership of a table of any column count; runEndTable stays. A missing or
   // invalid table is disposed of and the old one stays.
@@ -38,6 +39,12 @@ class TrvOutputSettings : public TrvObject {
   TrvMatrix* GetRunEndTable() const { return runEndTable.get(); }
   // Takes ownership; a missing or invalid table is disposed of and the old one stays.
   bool SetRunEndTable(TrvMatrix* table);
+
+  // Samples of the stored runs at the device's limit, as counted during them; not known for
+  // data from before the count was kept. Written after the step results, where a reader that
+  // knows only the older items stops before it; an implausible count is read as none.
+  const TrvRunLimitCount& GetLimitCount() const { return limitCount; }
+  void SetLimitCount(const TrvRunLimitCount& count) { limitCount = count; }
 
   double GetTimeOnTarget() const { return timeOnTarget; }  // s
   void SetTimeOnTarget(double seconds) { timeOnTarget = seconds; }
@@ -54,4 +61,5 @@ class TrvOutputSettings : public TrvObject {
   TrvOwnedMatrix runEndTable;
   int stepResultCount = 0;
   std::vector<TrvStepResult> stepResults;
+  TrvRunLimitCount limitCount;
 };

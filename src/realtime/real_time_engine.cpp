@@ -10,6 +10,7 @@
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "realtime/graphics_engine.h"
+#include "simulation/data_engine.h"
 #include "simulation/run_session.h"
 #include "simulation/runtime_state.h"
 #include "simulation/system_dynamics_engine.h"
@@ -59,6 +60,10 @@ TrvSystemDynamicsEngine* TrvRealTimeEngine::GetDynamicsEngine() const {
 
 TrvDataEngine* TrvRealTimeEngine::GetDataEngine() const {
   return session_->GetDataEngine();
+}
+
+TrvRunLimitCount TrvRealTimeEngine::GetLimitCount() const {
+  return session_->GetDataEngine()->GetLimitCount();
 }
 
 double TrvRealTimeEngine::GetRunSeconds() const {

@@ -56,6 +56,7 @@ class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
   const TrvMatrix* RunExperiment(TrvExperimentSettings* experiment) override;
   double GetRunSeconds() const override;
   std::string GetRunError() const override { return runError_; }
+  TrvRunLimitCount GetLimitCount() const override;
   // Loads the state, builds the task system, opens the window and its display items and
   // sizes the frame; 1, or -1 when the window or its display cannot be made.
   int Init();

@@ -8,6 +8,27 @@
 #include "numerics/message_channel.h"
 #include "simulation/runtime_state.h"
 
+namespace {
+
+// Bit 0 set when a device in use stood at its limit on the horizontal axis, bit 1 on the
+// vertical one; depth has no travel to stop at.
+unsigned char LimitFlags(const TrvRuntimeState& state) {
+  unsigned char flags = 0;
+  for (int device = 0; device < 3; ++device) {
+    if ((state.GetDeviceMask() & (1 << device)) == 0) continue;
+    const TrvMatrix& raw = state.RawInput(device);
+    const TrvMatrix& limits = state.DeviceLimits(device);
+    for (int axis = 0; axis < 2; ++axis) {
+      if (TrvAtDeviceLimit(raw.At(0, axis), limits.At(0, axis), limits.At(1, axis))) {
+        flags |= static_cast<unsigned char>(1 << axis);
+      }
+    }
+  }
+  return flags;
+}
+
+}  // namespace
+
 TrvDataEngine::TrvDataEngine() = default;
 
 TrvDataEngine::~TrvDataEngine() = default;
@@ -20,6 +41,7 @@ int TrvDataEngine::Init(TrvRuntimeState* state, int rows) {
   ring_ = state != nullptr && state->LogsLastSamples();
   nextRow_ = 0;
   samplesSeen_ = 0;
+  atLimit_.clear();
   try {
     // A damaged experiment can ask for any row count; refuse what the matrix would refuse.
     if (rows <= 0 ||
@@ -30,6 +52,7 @@ int TrvDataEngine::Init(TrvRuntimeState* state, int rows) {
     }
     std::unique_ptr<TrvMatrix> frame(new TrvMatrix(rows, TrvFrameColumn::kCount));
     if (!frame->IsValid()) return -1;
+    atLimit_.assign(static_cast<std::size_t>(rows), 0);
     frame_ = std::move(frame);
     capacity_ = rows;
     initialised_ = true;
@@ -71,7 +94,8 @@ int TrvDataEngine::Add(TrvRuntimeState* state) {
   // the one the task scores, is 0 - output, not forcing value - output.
   const bool centreTarget = state->GetTaskType() == TrvTask::kDisturbance;
 
-  double* row = frame_->RowData(ring_ ? nextRow_ : rowCount_);
+  const int written = ring_ ? nextRow_ : rowCount_;
+  double* row = frame_->RowData(written);
   row[TrvFrameColumn::kTime] = state->ElapsedRunTime();
   row[TrvFrameColumn::kInputX] = input.At(0, 0);
   row[TrvFrameColumn::kInputY] = input.At(0, 1);
@@ -85,9 +109,20 @@ int TrvDataEngine::Add(TrvRuntimeState* state) {
   row[TrvFrameColumn::kInputVelocityY] = inputVelocity.At(0, 1);
   row[TrvFrameColumn::kOutputVelocityX] = outX.Rows() >= 2 ? outX.At(1, 0) : 0.0;
   row[TrvFrameColumn::kOutputVelocityY] = outY.Rows() >= 2 ? outY.At(1, 0) : 0.0;
+  if (written < static_cast<int>(atLimit_.size())) atLimit_[written] = LimitFlags(*state);
   if (!full) ++rowCount_;
   if (ring_) nextRow_ = (nextRow_ + 1) % capacity_;
   return 1;
+}
+
+TrvRunLimitCount TrvDataEngine::GetLimitCount() const {
+  TrvRunLimitCount count;
+  const int rows = std::min(rowCount_, static_cast<int>(atLimit_.size()));
+  count.samples = rows;
+  for (int r = 0; r < rows; ++r) {
+    for (int axis = 0; axis < 2; ++axis) count.atLimit[axis] += (atLimit_[r] >> axis) & 1;
+  }
+  return count;
 }
 
 int TrvDataEngine::TrimFrame() {
@@ -101,6 +136,7 @@ int TrvDataEngine::TrimFrame() {
         const double* from = frame_->RowData((nextRow_ + r) % capacity_);
         std::copy(from, from + TrvFrameColumn::kCount, ordered->RowData(r));
       }
+      std::rotate(atLimit_.begin(), atLimit_.begin() + nextRow_, atLimit_.end());
       frame_ = std::move(ordered);
       nextRow_ = 0;
       ring_ = false;
@@ -136,5 +172,11 @@ void TrvDataEngine::SetFrame(TrvMatrix* frame) {
   ring_ = false;
   nextRow_ = 0;
   samplesSeen_ = 0;
+  try {
+    atLimit_.assign(static_cast<std::size_t>(capacity_), 0);
+  } catch (...) {
+    // Without room for the marks the rows are still logged; the limit count then stays empty.
+    atLimit_.clear();
+  }
   initialised_ = frame != nullptr && frame->IsValid();
 }

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "experiment/limit_count.h"
 #include "numerics/object.h"
 
 class TrvMatrix;
@@ -41,6 +43,9 @@ class TrvDataEngine : public TrvObject {
   // Samples offered to Add since Init, including those a full frame dropped or overwrote.
   long long GetSamplesSeen() const { return samplesSeen_; }
   bool IsInitialised() const { return initialised_; }
+  // Of the rows held, those written while a device in use stood at its limit, per axis: the
+  // count the logged rows cannot show for an input filter of higher order.
+  TrvRunLimitCount GetLimitCount() const;
 
  private:
   std::unique_ptr<TrvMatrix> frame_;
@@ -50,4 +55,6 @@ class TrvDataEngine : public TrvObject {
   bool ring_ = false;  // keeps the latest samples instead of the first
   int nextRow_ = 0;    // where the ring writes next (its oldest row once full)
   long long samplesSeen_ = 0;
+  // Per row: bit 0 the horizontal, bit 1 the vertical raw value at its limit.
+  std::vector<unsigned char> atLimit_;
 };

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "experiment/limit_count.h"
+
 class TrvExperimentSettings;
 class TrvMatrix;
 
@@ -20,4 +22,7 @@ class TrvFrameSource {
   virtual double GetRunSeconds() const = 0;
   // Why the last run did not take place; empty after a run that did.
   virtual std::string GetRunError() const = 0;
+  // The samples of the returned frame that found the input device at its limit, counted as
+  // the run went; not known (the default) for a source that does not count them.
+  virtual TrvRunLimitCount GetLimitCount() const { return TrvRunLimitCount(); }
 };

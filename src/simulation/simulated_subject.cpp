@@ -10,6 +10,7 @@
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "signals/random_generator.h"
+#include "simulation/data_engine.h"
 #include "simulation/forcing_preview.h"
 #include "simulation/run_session.h"
 #include "simulation/system_dynamics_engine.h"
@@ -42,6 +43,10 @@ TrvSimulatedSubject::TrvSimulatedSubject(const TrvSubjectParameters& parameters)
     : parameters_(parameters), uniforms_(new TrvArray(2)) {}
 
 TrvSimulatedSubject::~TrvSimulatedSubject() = default;
+
+TrvRunLimitCount TrvSimulatedSubject::GetLimitCount() const {
+  return session_ ? session_->GetDataEngine()->GetLimitCount() : TrvRunLimitCount();
+}
 
 const TrvRuntimeState& TrvSimulatedSubject::GetRuntimeState() const {
   return session_ ? *session_->GetState() : idle_;

@@ -84,6 +84,7 @@ class TrvSimulatedSubject : public TrvObject, public TrvFrameSource {
   // Elapsed run time at the end of the last run, s.
   double GetRunSeconds() const override { return runSeconds_; }
   std::string GetRunError() const override { return error_; }
+  TrvRunLimitCount GetLimitCount() const override;
   // The state of the last run (clock, time on target, last signals).
   const TrvRuntimeState& GetRuntimeState() const;
 

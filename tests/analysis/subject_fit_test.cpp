@@ -133,6 +133,7 @@ const Truth kSubjects[] = {
     {TrvSubjectModel::kLead, 2.0, 0.35, 0.0, 0.15},
     {TrvSubjectModel::kLeadLag, 4.0, 0.8, 0.12, 0.23},
     {TrvSubjectModel::kLeadLag, 1.0, 0.05, 1.5, 0.6},  // a long lag and a long delay
+    {TrvSubjectModel::kLag, 2.5, 0.0, 1.5, 0.2},
 };
 
 TEST(SubjectFit, ExactDataGiveTheParametersBack) {
@@ -147,8 +148,12 @@ TEST(SubjectFit, ExactDataGiveTheParametersBack) {
     EXPECT_NEAR(fit.delay, t.delay, 1e-8);
     EXPECT_LT(fit.rmsResidual, 1e-8);
     EXPECT_FALSE(fit.weighted);
-    if (t.model != TrvSubjectModel::kLeadLag) {
+    // A parameter the model leaves out has no error.
+    if (t.model == TrvSubjectModel::kGainDelay || t.model == TrvSubjectModel::kLead) {
       EXPECT_EQ(fit.lagError, 0.0);
+    }
+    if (t.model == TrvSubjectModel::kGainDelay || t.model == TrvSubjectModel::kLag) {
+      EXPECT_EQ(fit.leadError, 0.0);
     }
   }
 }
@@ -230,7 +235,7 @@ TEST(SubjectFit, FitsThatDescribeNoSubjectAreNotReliableAndSayWhy) {
 // fits as well as the subject's own model, and the automatic choice takes the simpler one.
 TEST(SubjectFit, RicherModelsHoldTheirExtraParametersAtTheBoundAndAutoTakesTheSubjectsModel) {
   const TrvLoopChain chain = DefaultChain();
-  const Truth subjects[] = {kSubjects[0], kSubjects[2], kSubjects[3]};
+  const Truth subjects[] = {kSubjects[0], kSubjects[2], kSubjects[3], kSubjects[5]};
   for (const Truth& t : subjects) {
     SCOPED_TRACE(TrvSubjectModelName(t.model));
     const TrvSubjectFits fits = TrvFitSubjectModels(Points(t, chain, 0.0, 1), chain);
@@ -286,14 +291,14 @@ TEST(SubjectFit, ModelChoiceTakesTheLowestCriterionAndOnATieTheFewerFreeParamete
 }
 
 TEST(SubjectFit, ModelNamesReadBack) {
-  for (TrvSubjectModel m :
-       {TrvSubjectModel::kGainDelay, TrvSubjectModel::kLead, TrvSubjectModel::kLeadLag}) {
+  for (int m = 0; m < kTrvSubjectModelCount; ++m) {
     TrvSubjectModel read = TrvSubjectModel::kGainDelay;
-    ASSERT_TRUE(TrvSubjectModelFromName(TrvSubjectModelName(m), read));
-    EXPECT_EQ(read, m);
+    ASSERT_TRUE(
+        TrvSubjectModelFromName(TrvSubjectModelName(static_cast<TrvSubjectModel>(m)), read));
+    EXPECT_EQ(static_cast<int>(read), m);
   }
   TrvSubjectModel read;
-  EXPECT_FALSE(TrvSubjectModelFromName("lag", read));
+  EXPECT_FALSE(TrvSubjectModelFromName("precision", read));
 }
 
 }  // namespace

@@ -780,7 +780,7 @@ INSTANTIATE_TEST_SUITE_P(
             "analyse unknown option", {"analyse", "@data.trv", "--json"}, 2, "unknown option"},
         FailureCase{"export missing", {"export", "@none.trv"}, 1, "no such file"},
         FailureCase{"fit without data", {"fit", "@plain.trv"}, 1, "no logged data"},
-        FailureCase{"fit unknown model", {"fit", "@data.trv", "--model", "lag"}, 2, "model"},
+        FailureCase{"fit unknown model", {"fit", "@data.trv", "--model", "precision"}, 2, "model"},
         FailureCase{"fit damaged", {"fit", "@cut.trv"}, 1, "damaged"},
         FailureCase{
             "export option twice", {"export", "@data.trv", "--append", "--append"}, 2, "twice"},

@@ -30,18 +30,19 @@ struct Subject {
   const char* what;
   std::vector<double> numerator, denominator;  // the controlled element, ascending powers
   double gain, lead, lag, delay;
-  TrvSubjectModel model;
+  bool automatic;  // the fit the automatic choice takes, else the lead-lag one
 };
 
 const Subject kSubjects[] = {
-    {"lead-lag subject on K/s", {1, 0}, {0, 1}, 2.0, 0.3, 0.1, 0.2, TrvSubjectModel::kLeadLag},
-    {"lag subject on 2", {2}, {1}, 2.5, 0.0, 1.5, 0.2, TrvSubjectModel::kLeadLag},
+    {"lead-lag subject on K/s", {1, 0}, {0, 1}, 2.0, 0.3, 0.1, 0.2, false},
+    {"lag subject on 2", {2}, {1}, 2.5, 0.0, 1.5, 0.2, true},
 };
 
 struct Tally {
   int bins = 0, gainInside = 0, phaseInside = 0;
   int fits = 0, notReliable = 0;
-  int inside[4] = {0, 0, 0, 0};  // K, TL, TI, tau within 2 standard errors
+  int inside[4] = {0, 0, 0, 0};            // K, TL, TI, tau within 2 standard errors
+  int models[kTrvSubjectModelCount] = {};  // how often each model was fitted
   std::vector<double> values[4], errors[4];
 };
 
@@ -89,7 +90,9 @@ void RunOnce(const Subject& s, double remnant, int seed, Tally& tally) {
       ++tally.phaseInside;
     }
   }
-  const TrvSubjectFit& fit = r.GetSubjectFits()->Of(s.model);
+  const TrvSubjectFits& fits = *r.GetSubjectFits();
+  const TrvSubjectFit& fit = s.automatic ? fits.Chosen() : fits.Of(TrvSubjectModel::kLeadLag);
+  if (fit.ok) ++tally.models[static_cast<int>(fit.model)];
   ++tally.fits;
   if (!fit.ok) {
     ++tally.notReliable;
@@ -111,10 +114,11 @@ double Share(int part, int whole) {
 
 // Over 20 seeds per remnant, the truth lies within two printed standard deviations at 90 to
 // 99 % of the reliable bins, and within two standard errors of the fit in at least 85 % of the
-// fits. The lag subject reaches that for its bins at low remnant, for K and TI at every
-// remnant, but not for TL and tau: its lead-lag fit trades a lead it does not have against the
-// delay (below 1/TL a lead is a negative delay), and with TL at its bound 0 the spread of tau
-// is cut off on one side, so tau comes out late by more than its standard error says.
+// fits. The lag subject, fitted by the automatic choice (the lag model), reaches that for its
+// bins and every parameter at low remnant, and for K and TI at every remnant; from remnant
+// 0.05 on its few reliable bins include some of signal-to-noise ratio just above 1, where the
+// variance formula (first order in the noise over the error) says too little, and tau comes
+// out outside two standard errors more often than the goal allows.
 TEST(HonestVariances, TheTruthLiesWithinTwoPrintedStandardDeviationsAndStandardErrors) {
   struct Case {
     const Subject* subject;
@@ -123,9 +127,9 @@ TEST(HonestVariances, TheTruthLiesWithinTwoPrintedStandardDeviationsAndStandardE
     bool delayCovered;
   };
   const Case cases[] = {
-      {&kSubjects[0], 0.01, 0.90, true}, {&kSubjects[0], 0.05, 0.90, true},
-      {&kSubjects[0], 0.1, 0.90, true},  {&kSubjects[1], 0.01, 0.90, false},
-      {&kSubjects[1], 0.1, 0.85, false},
+      {&kSubjects[0], 0.01, 0.90, true},  {&kSubjects[0], 0.05, 0.90, true},
+      {&kSubjects[0], 0.1, 0.90, true},   {&kSubjects[1], 0.01, 0.90, true},
+      {&kSubjects[1], 0.05, 0.85, false}, {&kSubjects[1], 0.1, 0.85, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.subject->what) + ", remnant " + std::to_string(c.remnant));
@@ -137,6 +141,8 @@ TEST(HonestVariances, TheTruthLiesWithinTwoPrintedStandardDeviationsAndStandardE
         c.subject->what, c.remnant, 100.0 * Share(t.gainInside, t.bins), t.bins,
         100.0 * Share(t.phaseInside, t.bins), t.fits, t.notReliable, t.inside[0], t.inside[1],
         t.inside[2], t.inside[3]);
+    std::printf("  fitted models: gain-delay %d, lead %d, lead-lag %d, lag %d\n", t.models[0],
+                t.models[1], t.models[2], t.models[3]);
     for (double share : {Share(t.gainInside, t.bins), Share(t.phaseInside, t.bins)}) {
       EXPECT_GE(share, c.lowestBinShare);
       EXPECT_LE(share, 0.99) << "standard deviations this large say nothing";

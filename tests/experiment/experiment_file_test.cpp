@@ -17,6 +17,7 @@
 
 #include "common/file_size_limit.h"
 #include "common/required_tool.h"
+#include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
 #include "experiment/support/experiment_samples.h"
@@ -150,6 +151,59 @@ TEST(ExperimentFile, PreviewTimeIsATrailingItemThatOlderReadersStopBefore) {
     ASSERT_EQ(old.LoadFromString(plainText), 1);
     EXPECT_EQ(old.GetGeneralSettings()->GetPreviewTime(), 0.0);
   }
+}
+
+TEST(ExperimentFile, TheRunsLimitCountTrailsTheOutputSectionWhereOlderReadersStopBeforeIt) {
+  TrvExperimentSettings plain;
+  TrvMatrix raw(12, 13);
+  ASSERT_TRUE(plain.GetOutputSettings()->SetRawData(&raw));
+  plain.GetOutputSettings()->AddStepResult(TrvStepResult(4, 3.5, 1.25));
+  const std::string plainText = plain.ToString();
+  TrvExperimentSettings counted;
+  ASSERT_EQ(counted.LoadFromString(plainText), 1);
+  TrvRunLimitCount count;
+  count.samples = 12;
+  count.atLimit[0] = 5;
+  count.atLimit[1] = 0;
+  counted.GetOutputSettings()->SetLimitCount(count);
+  const std::string countedText = counted.ToString();
+
+  // Three items after the step results: a reader that knows only the time on target and the
+  // step count reads the same values from both files.
+  std::string expected = plainText;
+  Replace(expected, "<NSTRVECT>\n<NOS>", "<NSTRVECT>\n12\n5\n0\n<NOS>");
+  EXPECT_EQ(countedText, expected);
+  TrvExperimentSettings loaded;
+  ASSERT_EQ(loaded.LoadFromString(countedText), 1);
+  EXPECT_EQ(loaded.GetOutputSettings()->GetLimitCount().samples, 12);
+  EXPECT_EQ(loaded.GetOutputSettings()->GetLimitCount().AtLimit(1), 5);
+  EXPECT_EQ(loaded.GetOutputSettings()->GetStepResultCount(), 1);
+  EXPECT_EQ(loaded.ToString(), countedText);
+  EXPECT_EQ(TrvFindExperimentDamage(countedText, loaded), "");
+
+  // A file without the count, or with one no run can have, has none; a new run's table drops
+  // the count of the old one.
+  struct Case {
+    const char* what;
+    const char* items;
+  };
+  const Case cases[] = {
+      {"older file", ""},          {"more at the limit than counted", "12\n13\n0\n"},
+      {"negative", "12\n-1\n0\n"}, {"no samples", "0\n0\n0\n"},
+      {"cut short", "12\n5\n"},    {"not a number", "12\nfive\n0\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = plainText;
+    Replace(text, "<NSTRVECT>\n<NOS>", std::string("<NSTRVECT>\n") + c.items + "<NOS>");
+    TrvExperimentSettings e;
+    e.GetOutputSettings()->SetLimitCount(count);
+    ASSERT_EQ(e.LoadFromString(text), 1);
+    EXPECT_FALSE(e.GetOutputSettings()->GetLimitCount().Known());
+    EXPECT_EQ(e.GetOutputSettings()->GetRawData()->Rows(), 12);
+    EXPECT_EQ(e.ToString(), plainText);
+  }
+  ASSERT_TRUE(loaded.GetOutputSettings()->SetRawData(&raw));
+  EXPECT_FALSE(loaded.GetOutputSettings()->GetLimitCount().Known());
 }
 
 TEST(ExperimentFile, OutputSectionHoldsTablesAndStepResults) {
