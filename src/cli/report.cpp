@@ -9,6 +9,7 @@
 #include "analysis/bin_reliability.h"
 #include "analysis/run_timing.h"
 #include "analysis/saturation.h"
+#include "analysis/sine_column.h"
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
@@ -91,8 +92,9 @@ bool TableRow(const TrvAnalysisResults& r, int i, double row[kTableColumns]) {
       r.GetOpenLoopPhase(),  r.GetClosedLoopMagnitude(), r.GetClosedLoopPhase(),
       r.GetBiasMagnitude(),  r.GetBiasPhase(),           r.GetGainVariance(),
       r.GetPhaseVariance(),  r.GetSignalToNoise()};
-  if (sines == nullptr || i >= sines->Rows() || sines->Cols() < 2) return false;
-  row[0] = sines->At(i, 1);
+  if (sines == nullptr || i >= sines->Rows() || sines->Cols() <= TrvSineColumn::kFrequency)
+    return false;
+  row[0] = sines->At(i, TrvSineColumn::kFrequency);
   for (int c = 0; c < kTableColumns - 1; ++c) {
     if (arrays[c] == nullptr || i >= arrays[c]->Count()) return false;
     row[c + 1] = arrays[c]->Get(i);
@@ -179,9 +181,10 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out,
     if ((dimension & (1 << axis)) == 0) continue;
     const TrvMatrix* sines = f->GetSineTable(axis);
     std::string text = "none";
-    if (sines != nullptr && sines->Rows() > 0 && sines->Cols() >= 2) {
-      text = std::to_string(sines->Rows()) + " sines, " + Number(sines->At(0, 1)) + " .. " +
-             Number(sines->At(sines->Rows() - 1, 1)) + " rad/s";
+    if (sines != nullptr && sines->Rows() > 0 && sines->Cols() > TrvSineColumn::kFrequency) {
+      text = std::to_string(sines->Rows()) + " sines, " +
+             Number(sines->At(0, TrvSineColumn::kFrequency)) + " .. " +
+             Number(sines->At(sines->Rows() - 1, TrvSineColumn::kFrequency)) + " rad/s";
     }
     Setting(out, std::string(axis == 0 ? "horizontal" : "vertical") + " forcing", text);
   }
