@@ -61,6 +61,26 @@ TrvArray* Array(const std::vector<double>& values) {
   return a;
 }
 
+// Results holding what the pilot-response plot reads: Hp(omega_i, i) at the frequencies w,
+// gain variance 0.01 and phase variance 4 at every bin.
+std::unique_ptr<TrvAnalysisResults> PilotResults(
+    const std::vector<double>& w, const std::function<std::complex<double>(double, int)>& hp) {
+  const int n = static_cast<int>(w.size());
+  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
+  TrvMatrix* sines = new TrvMatrix(n, 3);
+  TrvList* values = new TrvList();
+  for (int i = 0; i < n; ++i) {
+    sines->At(i, 1) = w[i];
+    const std::complex<double> h = hp(w[i], i);
+    values->Add(new TrvComplex(h.real(), h.imag()));
+  }
+  results->SetForcingSines(sines);
+  results->SetPilotResponse(values);
+  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
+  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  return results;
+}
+
 // Results of a two-sine analysis at frequencies w with open-loop magnitudes ho.
 std::unique_ptr<TrvAnalysisResults> Responses(const std::vector<double>& w,
                                               const std::vector<double>& ho) {
@@ -317,18 +337,8 @@ TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranc
   subject.delay = 0.5;
   const std::vector<double> w = {0.6, 1.2, 2.5, 4, 6, 8, 10, 12, 14};
   const int n = static_cast<int>(w.size());
-  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
-  TrvMatrix* sines = new TrvMatrix(n, 3);
-  TrvList* hp = new TrvList();
-  for (int i = 0; i < n; ++i) {
-    sines->At(i, 1) = w[i];
-    const std::complex<double> h = subject.At(w[i]) * chain.At(w[i]);
-    hp->Add(new TrvComplex(h.real(), h.imag()));
-  }
-  results->SetForcingSines(sines);
-  results->SetPilotResponse(hp);
-  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
-  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  std::unique_ptr<TrvAnalysisResults> results =
+      PilotResults(w, [&](double omega, int) { return subject.At(omega) * chain.At(omega); });
   ASSERT_LT(results->GetPilotPhase()->Get(n - 1), -360.0);
   // The analysis keeps the fit with the results; the plot only draws it.
   results->SetSubjectFits(TrvFitSubjectModelsToResults(experiment, *results, 2));
@@ -361,17 +371,8 @@ TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranc
 
 TEST_F(PlotterTest, PilotResponseDrawsUnreliableBinsHollowAndNoCurveWithoutAReliableFit) {
   const std::vector<double> w = {0.6, 1.2, 2.5, 4, 6, 8};
-  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
-  TrvMatrix* sines = new TrvMatrix(6, 3);
-  TrvList* hp = new TrvList();
-  for (int i = 0; i < 6; ++i) {
-    sines->At(i, 1) = w[i];
-    hp->Add(new TrvComplex(2.0, -0.1 * i));
-  }
-  results->SetForcingSines(sines);
-  results->SetPilotResponse(hp);
-  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
-  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  std::unique_ptr<TrvAnalysisResults> results =
+      PilotResults(w, [](double, int i) { return std::complex<double>(2.0, -0.1 * i); });
   using S = TrvBinStatus;
   results->SetBinStatus(
       {S::kReliable, S::kUnreliable, S::kReliable, S::kReliable, S::kUnmeasurable, S::kReliable});
@@ -405,19 +406,8 @@ TEST_F(PlotterTest, ARunawayPhaseDoesNotStretchThePhaseAxis) {
   subject.delay = 0.9;
   std::vector<double> w;
   for (double f = 0.5; f <= 45.0; f *= 1.25) w.push_back(f);
-  const int n = static_cast<int>(w.size());
-  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
-  TrvMatrix* sines = new TrvMatrix(n, 3);
-  TrvList* hp = new TrvList();
-  for (int i = 0; i < n; ++i) {
-    sines->At(i, 1) = w[i];
-    const std::complex<double> h = subject.At(w[i]) * chain.At(w[i]);
-    hp->Add(new TrvComplex(h.real(), h.imag()));
-  }
-  results->SetForcingSines(sines);
-  results->SetPilotResponse(hp);
-  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
-  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  std::unique_ptr<TrvAnalysisResults> results =
+      PilotResults(w, [&](double omega, int) { return subject.At(omega) * chain.At(omega); });
   subject.ok = true;
   TrvSubjectFits fits;
   fits.models[static_cast<int>(TrvSubjectModel::kLeadLag)] = subject;
