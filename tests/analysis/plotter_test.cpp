@@ -104,6 +104,24 @@ class PlotterTest : public ::testing::Test {
     plotter.SetHorizontalResults(&horizontal);
     plotter.SetVerticalResults(&vertical);
   }
+  // A lead-lag subject (K 2, TL 0.3 s, TI 0.1 s) of the given delay (s).
+  static TrvSubjectFit LeadLag(double delay) {
+    TrvSubjectFit subject;
+    subject.gain = 2.0;
+    subject.lead = 0.3;
+    subject.lag = 0.1;
+    subject.delay = delay;
+    return subject;
+  }
+  // Exact Hp of the subject through the experiment's loop chain at the frequencies w.
+  std::unique_ptr<TrvAnalysisResults> ExactResults(const TrvSubjectFit& subject,
+                                                   const std::vector<double>& w) {
+    TrvLoopChain chain;
+    std::string problem;
+    EXPECT_TRUE(TrvMakeLoopChain(experiment, chain, problem)) << problem;
+    return PilotResults(w, [&](double omega, int) { return subject.At(omega) * chain.At(omega); });
+  }
+
   TrvExperimentSettings experiment;
   TrvAnalysisResults horizontal;
   TrvAnalysisResults vertical;
@@ -327,18 +345,10 @@ double CurveAt(const TrvPlotSeries& curve, double pixelX) {
 TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranch) {
   // Exact data of a lead-lag subject through the experiment's loop chain; with a 0.5 s delay
   // the phase runs past -360 degrees, so the curve must take the measured phase's branch.
-  TrvLoopChain chain;
-  std::string problem;
-  ASSERT_TRUE(TrvMakeLoopChain(experiment, chain, problem)) << problem;
-  TrvSubjectFit subject;
-  subject.gain = 2.0;
-  subject.lead = 0.3;
-  subject.lag = 0.1;
-  subject.delay = 0.5;
+  TrvSubjectFit subject = LeadLag(0.5);
   const std::vector<double> w = {0.6, 1.2, 2.5, 4, 6, 8, 10, 12, 14};
   const int n = static_cast<int>(w.size());
-  std::unique_ptr<TrvAnalysisResults> results =
-      PilotResults(w, [&](double omega, int) { return subject.At(omega) * chain.At(omega); });
+  std::unique_ptr<TrvAnalysisResults> results = ExactResults(subject, w);
   ASSERT_LT(results->GetPilotPhase()->Get(n - 1), -360.0);
   // The analysis keeps the fit with the results; the plot only draws it.
   results->SetSubjectFits(TrvFitSubjectModelsToResults(experiment, *results, 2));
@@ -396,18 +406,10 @@ TEST_F(PlotterTest, PilotResponseDrawsUnreliableBinsHollowAndNoCurveWithoutAReli
 TEST_F(PlotterTest, ARunawayPhaseDoesNotStretchThePhaseAxis) {
   // A subject with a long delay: the fitted curve's phase runs to about -2400 degrees over
   // the measured band.
-  TrvLoopChain chain;
-  std::string problem;
-  ASSERT_TRUE(TrvMakeLoopChain(experiment, chain, problem)) << problem;
-  TrvSubjectFit subject;
-  subject.gain = 2.0;
-  subject.lead = 0.3;
-  subject.lag = 0.1;
-  subject.delay = 0.9;
+  TrvSubjectFit subject = LeadLag(0.9);
   std::vector<double> w;
   for (double f = 0.5; f <= 45.0; f *= 1.25) w.push_back(f);
-  std::unique_ptr<TrvAnalysisResults> results =
-      PilotResults(w, [&](double omega, int) { return subject.At(omega) * chain.At(omega); });
+  std::unique_ptr<TrvAnalysisResults> results = ExactResults(subject, w);
   subject.ok = true;
   TrvSubjectFits fits;
   fits.models[static_cast<int>(TrvSubjectModel::kLeadLag)] = subject;
