@@ -4,6 +4,7 @@
 #include <new>
 #include <sstream>
 
+#include "analysis/sine_column.h"
 #include "numerics/array.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
@@ -165,13 +166,13 @@ void TrvAnalysisResults::ComputeCrossover() {
   crossoverFrequency_ = -1.0;
   if (forcingSines_ == nullptr || openLoopMagnitude_ == nullptr) return;
   const int n = openLoopMagnitude_->Count();
-  if (forcingSines_->Rows() != n || forcingSines_->Cols() < 2) return;
+  if (forcingSines_->Rows() != n || forcingSines_->Cols() <= TrvSineColumn::kFrequency) return;
   for (int i = 0; i + 1 < n; ++i) {
     const double a = std::log10(openLoopMagnitude_->Get(i));
     const double b = std::log10(openLoopMagnitude_->Get(i + 1));
     if ((a > 0 && b < 0) || (a < 0 && b > 0)) {
-      const double wi = std::log10(forcingSines_->At(i, 1));
-      const double wn = std::log10(forcingSines_->At(i + 1, 1));
+      const double wi = std::log10(forcingSines_->At(i, TrvSineColumn::kFrequency));
+      const double wn = std::log10(forcingSines_->At(i + 1, TrvSineColumn::kFrequency));
       crossoverFrequency_ = wi - a * (wn - wi) / (b - a);
       return;
     }
@@ -181,7 +182,7 @@ void TrvAnalysisResults::ComputeCrossover() {
 TrvMatrix* TrvAnalysisResults::getEstPilotModelMatrix() const {
   const TrvArray* columns[6] = {pilotMagnitude_, pilotPhase_,          openLoopMagnitude_,
                                 openLoopPhase_,  closedLoopMagnitude_, closedLoopPhase_};
-  bool complete = forcingSines_ != nullptr && forcingSines_->Cols() >= 2;
+  bool complete = forcingSines_ != nullptr && forcingSines_->Cols() > TrvSineColumn::kFrequency;
   const int rows = complete ? forcingSines_->Rows() : 0;
   for (const TrvArray* column : columns) {
     complete = complete && column != nullptr && column->Count() == rows;
@@ -192,7 +193,7 @@ TrvMatrix* TrvAnalysisResults::getEstPilotModelMatrix() const {
     return TrvMatrix::ErrorMatrix("ERROR: [in TrvAnalysisResults::getEstPilotModelMatrix()]");
   }
   for (int i = 0; i < rows; ++i) {
-    table->At(i, 0) = forcingSines_->At(i, 1);
+    table->At(i, 0) = forcingSines_->At(i, TrvSineColumn::kFrequency);
     for (int c = 0; c < 6; ++c) table->At(i, c + 1) = columns[c]->Get(i);
   }
   return table;

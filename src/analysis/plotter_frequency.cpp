@@ -11,6 +11,7 @@
 #include "analysis/plot_scaling.h"
 #include "analysis/plot_series.h"
 #include "analysis/plotter.h"
+#include "analysis/sine_column.h"
 #include "analysis/subject_fit.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/array.h"
@@ -191,12 +192,12 @@ TrvPlotDataSet* TrvPlotter::ErrorPsd(int axis, int left, int top, int width, int
 // plot matches the analysis even after the experiment's forcing function was regenerated.
 static TrvArray* SineFrequencies(const TrvAnalysisResults& results, int count) {
   const TrvMatrix* table = results.GetForcingSines();
-  if (count <= 0 || table == nullptr || !table->IsValid() || table->Cols() < 2 ||
-      table->Rows() != count) {
+  if (count <= 0 || table == nullptr || !table->IsValid() ||
+      table->Cols() <= TrvSineColumn::kFrequency || table->Rows() != count) {
     return nullptr;
   }
   TrvArray* omega = new TrvArray(count);
-  for (int i = 0; i < count; ++i) omega->At(i) = table->At(i, 1);
+  for (int i = 0; i < count; ++i) omega->At(i) = table->At(i, TrvSineColumn::kFrequency);
   return omega;
 }
 
@@ -277,8 +278,9 @@ TrvPlotDataSet* TrvPlotter::OpenLoopPreview(int left, int top, int width, int he
   if (experiment_ == nullptr) return nullptr;
   const TrvList* response = experiment_->GetPreviewResponse();
   const TrvMatrix* table = experiment_->GetPreviewTable();
-  if (response == nullptr || table == nullptr || !table->IsValid() || table->Cols() != 3 ||
-      table->Rows() != response->Count() || response->Count() < 1) {
+  if (response == nullptr || table == nullptr || !table->IsValid() ||
+      table->Cols() != TrvSineColumn::kCount || table->Rows() != response->Count() ||
+      response->Count() < 1) {
     return nullptr;
   }
   const int count = response->Count();
@@ -286,7 +288,7 @@ TrvPlotDataSet* TrvPlotter::OpenLoopPreview(int left, int top, int width, int he
   TrvArray* magnitude = new TrvArray(count);
   TrvArray* phase = new TrvArray(count);
   for (int i = 0; i < count; ++i) {
-    omega.At(i) = table->At(i, 1);
+    omega.At(i) = table->At(i, TrvSineColumn::kFrequency);
     const TrvComplex* h = response->GetAs<TrvComplex>(i);
     magnitude->At(i) = h != nullptr ? std::log10(h->Magnitude()) : 0.0;
     phase->At(i) = h != nullptr ? h->Argument() : 0.0;

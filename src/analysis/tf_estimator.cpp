@@ -1,6 +1,7 @@
 #include "analysis/tf_estimator.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 #include <typeinfo>
@@ -10,6 +11,7 @@
 #include "analysis/analysis_results.h"
 #include "analysis/bin_reliability.h"
 #include "analysis/discrete_response.h"
+#include "analysis/sine_column.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
 #include "experiment/measurement_check.h"
@@ -187,6 +189,113 @@ bool PairedSpectra(const TrvMatrix& run, int columnX, int columnY, const TrvArra
   return true;
 }
 
+// log2 N counted in integers: the quotient of logarithms can round just above an integer.
+int StagesOf(int n) {
+  int stages = 0;
+  while ((1 << stages) < n) ++stages;
+  return stages;
+}
+
+bool PowerOfTwo(int n) {
+  if (n < 1) return false;
+  const double log2n = std::log2(static_cast<double>(n));
+  return std::fabs(log2n - std::trunc(log2n)) <= 1e-16;
+}
+
+// Whether a run of n samples can be estimated for the axis: long enough, every multiple
+// naming a bin of this spectrum and a row of the sine table, and a controlled element.
+bool Estimable(const AxisInputs& inputs, int n) {
+  if (n < kTrvMinimumAnalysedSamples) return false;
+  const TrvMatrix& sineTable = *inputs.sineTable;
+  const TrvArray& multiples = *inputs.multiples;
+  const int count = multiples.Count();
+  if (count > sineTable.Rows() || (count > 0 && sineTable.Cols() <= TrvSineColumn::kFrequency)) {
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (BinOf(multiples.Get(i), n) < 1) {
+      TrvMessage() << "ERROR: Frequency multiples must lie between 1 and " << n - 1
+                   << " [in TrvTFEstimator::Estimate()]" << std::endl;
+      return false;
+    }
+  }
+  return inputs.system != nullptr;
+}
+
+// The spectrum pairs of the four logged signals of an axis.
+struct AxisSpectra {
+  std::unique_ptr<TrvList> forcing, output, input, error;
+};
+
+// Hands over a spectrum pair of the replaced results for refilling, or null.
+using SpectrumRelease = std::function<TrvList*(TrvAnalysisResults::Spectrum)>;
+
+// Two columns share a transform only when both are finite: a NaN or an infinity would
+// otherwise spoil the spectrum of its partner too.
+bool SpectraOfPair(const TrvTFEstimator& estimator, TrvExperimentSettings* experiment,
+                   const TrvMatrix& run, int columnX, int columnY, const TrvArray& multiples,
+                   int stages, const SpectrumRelease& release, TrvAnalysisResults::Spectrum reuseX,
+                   TrvAnalysisResults::Spectrum reuseY, std::unique_ptr<TrvList>& pairX,
+                   std::unique_ptr<TrvList>& pairY) {
+  if (ColumnsFinite(run, columnX, columnY)) {
+    return PairedSpectra(run, columnX, columnY, multiples, stages,
+                         std::unique_ptr<TrvList>(release(reuseX)),
+                         std::unique_ptr<TrvList>(release(reuseY)), pairX, pairY);
+  }
+  pairX.reset(estimator.ToFrequencyDomain(experiment, run, columnX, multiples, stages));
+  pairY.reset(estimator.ToFrequencyDomain(experiment, run, columnY, multiples, stages));
+  return pairX && pairY;
+}
+
+bool SpectraOf(const TrvTFEstimator& estimator, TrvExperimentSettings* experiment,
+               const TrvMatrix& run, int axis, const TrvArray& multiples,
+               const SpectrumRelease& release, AxisSpectra& spectra) {
+  using Spectrum = TrvAnalysisResults::Spectrum;
+  const Columns columns = ColumnsOf(axis);
+  const int stages = StagesOf(run.Rows());
+  return SpectraOfPair(estimator, experiment, run, columns.forcing, columns.output, multiples,
+                       stages, release, Spectrum::kForcing, Spectrum::kOutput, spectra.forcing,
+                       spectra.output) &&
+         SpectraOfPair(estimator, experiment, run, columns.input, columns.error, multiples, stages,
+                       release, Spectrum::kInput, Spectrum::kError, spectra.input, spectra.error);
+}
+
+// The per-sine lists and arrays the loop responses fill, and the results' copy of the table.
+struct LoopLists {
+  std::unique_ptr<TrvList> systemResponse, openLoop, closedLoop, bias;
+  std::unique_ptr<TrvArray> gainVariance, phaseVariance;
+  std::unique_ptr<TrvMatrix> sines;
+
+  bool Allocate(const TrvMatrix& sineTable, int count) {
+    for (std::unique_ptr<TrvList>* list : {&systemResponse, &openLoop, &closedLoop, &bias}) {
+      list->reset(new (std::nothrow) TrvList(count));
+    }
+    gainVariance.reset(new (std::nothrow) TrvArray(sineTable.Rows()));
+    phaseVariance.reset(new (std::nothrow) TrvArray(sineTable.Rows()));
+    sines.reset(new (std::nothrow) TrvMatrix(sineTable));
+    return systemResponse && openLoop && closedLoop && bias && gainVariance && phaseVariance &&
+           sines;
+  }
+};
+
+// The sine table goes first: storing the open loop computes the crossover from it.
+void Store(TrvAnalysisResults& results, AxisSpectra& spectra, LoopLists& loop,
+           std::unique_ptr<TrvList> pilot, std::unique_ptr<TrvArray> signalToNoise) {
+  results.SetForcingSines(loop.sines.release());
+  results.SetForcingSpectrum(spectra.forcing.release());
+  results.SetErrorSpectrum(spectra.error.release());
+  results.SetInputSpectrum(spectra.input.release());
+  results.SetOutputSpectrum(spectra.output.release());
+  results.SetPilotBias(loop.bias.release());
+  results.SetSystemResponse(loop.systemResponse.release());
+  results.SetOpenLoopResponse(loop.openLoop.release());
+  results.SetClosedLoopResponse(loop.closedLoop.release());
+  results.SetPilotResponse(pilot.release());
+  results.SetGainVariance(loop.gainVariance.release());
+  results.SetPhaseVariance(loop.phaseVariance.release());
+  results.SetSignalToNoise(signalToNoise.release());
+}
+
 }  // namespace
 
 TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
@@ -201,108 +310,46 @@ TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
   std::unique_ptr<TrvAnalysisResults> results(new (std::nothrow) TrvAnalysisResults());
   if (!results) return nullptr;
   const int n = runData->IsValid() ? runData->Rows() : 0;
-  if (n < 1) return results.release();
-  const double log2n = std::log2(static_cast<double>(n));
-  if (std::fabs(log2n - std::trunc(log2n)) > 1e-16) return results.release();
-
+  if (!PowerOfTwo(n)) return results.release();
   if (axis != 1 && axis != 2) return nullptr;
   const AxisInputs inputs = InputsOf(*experiment, axis);
   if (inputs.sineTable == nullptr || inputs.multiples == nullptr) return nullptr;
+  if (!Estimable(inputs, n)) return results.release();
   const TrvMatrix& sineTable = *inputs.sineTable;
   const TrvArray& multiples = *inputs.multiples;
-  const int sines = sineTable.Rows();
-
-  if (n < kTrvMinimumAnalysedSamples) return results.release();
-
-  // Every multiple must name a bin of this spectrum and a row of the sine table.
-  const int count = multiples.Count();
-  if (count > sines || (count > 0 && sineTable.Cols() < 2)) return results.release();
-  for (int i = 0; i < count; ++i) {
-    if (BinOf(multiples.Get(i), n) < 1) {
-      TrvMessage() << "ERROR: Frequency multiples must lie between 1 and " << n - 1
-                   << " [in TrvTFEstimator::Estimate()]" << std::endl;
-      return results.release();
-    }
-  }
-  if (inputs.system == nullptr) return results.release();
-
-  std::unique_ptr<TrvArray> signalToNoise(new (std::nothrow) TrvArray(sines));
+  std::unique_ptr<TrvArray> signalToNoise(new (std::nothrow) TrvArray(sineTable.Rows()));
   if (!signalToNoise) return nullptr;
 
-  // log2 N counted in integers: the quotient of logarithms can round just above an integer.
-  int stages = 0;
-  while ((1 << stages) < n) ++stages;
-  const Columns columns = ColumnsOf(axis);
-  // Two columns share a transform only when both are finite: a NaN or an infinity would
-  // otherwise spoil the spectrum of its partner too.
   // From here on a results object is returned, so the replaced one may give up its spectra.
-  auto spectra = [&](int columnX, int columnY, std::unique_ptr<TrvList>& pairX,
-                     std::unique_ptr<TrvList>& pairY, TrvAnalysisResults::Spectrum reuseX,
-                     TrvAnalysisResults::Spectrum reuseY) {
-    if (ColumnsFinite(*runData, columnX, columnY)) {
-      return PairedSpectra(
-          *runData, columnX, columnY, multiples, stages,
-          std::unique_ptr<TrvList>(replaced ? replaced->ReleaseSpectrum(reuseX) : nullptr),
-          std::unique_ptr<TrvList>(replaced ? replaced->ReleaseSpectrum(reuseY) : nullptr), pairX,
-          pairY);
-    }
-    pairX.reset(ToFrequencyDomain(experiment, *runData, columnX, multiples, stages));
-    pairY.reset(ToFrequencyDomain(experiment, *runData, columnY, multiples, stages));
-    return pairX && pairY;
+  const SpectrumRelease release = [replaced](TrvAnalysisResults::Spectrum which) {
+    return replaced ? replaced->ReleaseSpectrum(which) : nullptr;
   };
-  std::unique_ptr<TrvList> forcing, output, input, error;
-  using Spectrum = TrvAnalysisResults::Spectrum;
-  if (!spectra(columns.forcing, columns.output, forcing, output, Spectrum::kForcing,
-               Spectrum::kOutput) ||
-      !spectra(columns.input, columns.error, input, error, Spectrum::kInput, Spectrum::kError)) {
+  AxisSpectra spectra;
+  if (!SpectraOf(*this, experiment, *runData, axis, multiples, release, spectra)) {
     return results.release();
   }
-
-  std::unique_ptr<TrvList> pilot(CalcPilotResponse(*input, *error, multiples));
+  std::unique_ptr<TrvList> pilot(CalcPilotResponse(*spectra.input, *spectra.error, multiples));
   if (!pilot) return results.release();
-
   // Neighbours beyond the spectrum are skipped, so a multiple near N - 1 reads nothing past it.
-  std::unique_ptr<TrvArray> remnant(RemnantPower(*PairItem(*error, 0), multiples));
+  std::unique_ptr<TrvArray> remnant(RemnantPower(*PairItem(*spectra.error, 0), multiples));
   if (!remnant) return results.release();
-  CalcSignalToNoise(*remnant, *PairItem(*error, 1), *signalToNoise);
+  CalcSignalToNoise(*remnant, *PairItem(*spectra.error, 1), *signalToNoise);
 
-  std::unique_ptr<TrvList> systemResponse(new (std::nothrow) TrvList(count));
-  std::unique_ptr<TrvList> openLoop(new (std::nothrow) TrvList(count));
-  std::unique_ptr<TrvList> closedLoop(new (std::nothrow) TrvList(count));
-  std::unique_ptr<TrvList> bias(new (std::nothrow) TrvList(count));
-  std::unique_ptr<TrvArray> gainVariance(new (std::nothrow) TrvArray(sines));
-  std::unique_ptr<TrvArray> phaseVariance(new (std::nothrow) TrvArray(sines));
-  std::unique_ptr<TrvMatrix> sinesCopy(new (std::nothrow) TrvMatrix(sineTable));
-  if (!systemResponse || !openLoop || !closedLoop || !bias || !gainVariance || !phaseVariance ||
-      !sinesCopy) {
-    return results.release();
-  }
-
+  LoopLists loop;
+  if (!loop.Allocate(sineTable, multiples.Count())) return results.release();
   // The element as the loop steps it (three outputs, as the dynamics engine realises it), not
   // the continuous H(jw): at 50 Hz the two differ by 0.4 to 12 degrees over the forcing bins.
   TrvDiscreteResponse system;
   std::string problem;
   const double dt = experiment->GetGeneralSettings()->GetSampleTime();
   if (!TrvMakeDiscreteResponse(*inputs.system, dt, 3, system, problem)) return results.release();
+  CalcLoopResponses(system, sineTable, *pilot, *loop.systemResponse, *loop.openLoop,
+                    *loop.closedLoop, *loop.bias, *loop.gainVariance, *loop.phaseVariance,
+                    *signalToNoise, kVarianceProbability);
 
-  CalcLoopResponses(system, sineTable, *pilot, *systemResponse, *openLoop, *closedLoop, *bias,
-                    *gainVariance, *phaseVariance, *signalToNoise, kVarianceProbability);
-
-  // The sine table goes first: storing the open loop computes the crossover from it.
-  results->SetForcingSines(sinesCopy.release());
-  results->SetForcingSpectrum(forcing.release());
-  results->SetErrorSpectrum(error.release());
-  results->SetInputSpectrum(input.release());
-  results->SetOutputSpectrum(output.release());
-  results->SetPilotBias(bias.release());
-  results->SetSystemResponse(systemResponse.release());
-  results->SetOpenLoopResponse(openLoop.release());
-  results->SetClosedLoopResponse(closedLoop.release());
-  results->SetPilotResponse(pilot.release());
-  results->SetGainVariance(gainVariance.release());
-  results->SetPhaseVariance(phaseVariance.release());
-  results->SetSignalToNoise(signalToNoise.release());
-  results->SetBinStatus(TrvClassifyBins(*results->GetSignalToNoise(), sineTable, count, dt));
+  Store(*results, spectra, loop, std::move(pilot), std::move(signalToNoise));
+  results->SetBinStatus(
+      TrvClassifyBins(*results->GetSignalToNoise(), sineTable, multiples.Count(), dt));
   return results.release();
 }
 

@@ -1,5 +1,9 @@
 // tarvik-cli new: a new experiment file with the defaults changed as given.
 #include <cmath>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
@@ -13,9 +17,12 @@
 
 namespace {
 
-int Choice(const std::string& value, const char* const* names, const int* codes, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (value == names[i]) return codes[i];
+using Choices = std::initializer_list<std::pair<const char*, int>>;
+
+// The code of a named choice; 0 for a name not among them.
+int Choice(const std::string& value, Choices choices) {
+  for (const std::pair<const char*, int>& choice : choices) {
+    if (value == choice.first) return choice.second;
   }
   return 0;
 }
@@ -30,127 +37,174 @@ bool OneLine(const std::string& text) {
          text.find_first_of("\n\r") == std::string::npos;
 }
 
+// Empty when text is a plain number, else the usage problem of the option.
+std::string ReadNumber(const char* option, const std::string& text, double& value) {
+  return TrvCliReadNumber(text, value) ? std::string() : TrvCliNotANumber(option, text);
+}
+
+// Reads a controlled element typed as "NUM; DEN" at the sample time set so far.
+std::string ReadSystem(const std::string& text, TrvExperimentSettings& experiment,
+                       bool horizontal) {
+  std::string problem;
+  TrvMatrix* table =
+      TrvCliReadTransferFunction(text, problem, experiment.GetGeneralSettings()->GetSampleTime());
+  if (table == nullptr) return problem;
+  TrvSystemSettings* system = experiment.GetSystemSettings();
+  if (horizontal) {
+    system->SetHorizontalSystem(table);
+  } else {
+    system->SetVerticalSystem(table);
+  }
+  return "";
+}
+
+// One option of the command: its parse and check, then its change to the experiment. The
+// result is empty when the value was taken, else the usage problem.
+struct NewOption {
+  const char* name;
+  bool flag;  // takes no value
+  std::string (*apply)(const std::string& value, TrvExperimentSettings& experiment);
+};
+
+// Applied in this order: the time, preview, systems and delay are checked against the rate
+// (and the preview against the task) set before them.
+const NewOption kNewOptions[] = {
+    {"--task", false,
+     [](const std::string& v, TrvExperimentSettings& e) -> std::string {
+       const int task = Choice(v, {{"pursuit", TrvTask::kPursuit},
+                                   {"compensatory", TrvTask::kCompensatory},
+                                   {"disturbance", TrvTask::kDisturbance},
+                                   {"step", TrvTask::kStep}});
+       if (task == 0) return "unknown task " + v;
+       e.GetGeneralSettings()->SetTaskType(task);
+       return "";
+     }},
+    {"--axes", false,
+     [](const std::string& v, TrvExperimentSettings& e) -> std::string {
+       const int axes = Choice(v, {{"h", TrvDimension::kHorizontal},
+                                   {"v", TrvDimension::kVertical},
+                                   {"hv", TrvDimension::kBoth}});
+       if (axes == 0) return "axes must be h, v or hv";
+       e.GetGeneralSettings()->SetDimension(axes);
+       return "";
+     }},
+    {"--device", false,
+     [](const std::string& v, TrvExperimentSettings& e) -> std::string {
+       const int device = Choice(v, {{"mouse", TrvInputDevice::kMouse},
+                                     {"joystick", TrvInputDevice::kJoystick},
+                                     {"keyboard", TrvInputDevice::kKeyboard}});
+       if (device == 0) return "unknown device " + v;
+       e.GetGeneralSettings()->SetInputDevice(device);
+       return "";
+     }},
+    {"--rate", false,
+     [](const std::string& v, TrvExperimentSettings& e) -> std::string {
+       double hertz = 0.0;
+       const std::string problem = ReadNumber("--rate", v, hertz);
+       if (!problem.empty()) return problem;
+       const double period = TrvSamplePeriodOf(hertz);
+       if (period == 0.0) return "the rate must be one of 100 80 75 50 35 25 20 10 5 Hz";
+       e.GetGeneralSettings()->SetSampleTime(period);
+       return "";
+     }},
+    {"--time", false,
+     [](const std::string& v, TrvExperimentSettings& e) -> std::string {
+       double seconds = 0.0;
+       const std::string problem = ReadNumber("--time", v, seconds);
+       if (!problem.empty()) return problem;
+       if (seconds <= 0.0 || seconds > kTrvLongestExperimentTime) {
+         return "the time must be above 0 and at most 1400 seconds";
+       }
+       e.GetGeneralSettings()->SetExperimentTime(seconds);
+       return "";
+     }},
+    {"--name", false,
+     [](const std::string& v, TrvExperimentSettings& e) -> std::string {
+       if (!OneLine(v)) return "the name must be one line of text";
+       if (v.find('$') != std::string::npos) return kDollar;
+       TrvGeneralSettings* general = e.GetGeneralSettings();
+       general->SetExperimentName(v);
+       general->SetFileName(v + general->GetFileExtension());
+       return "";
+     }},
+    {"--subject", false,
+     [](const std::string& v, TrvExperimentSettings& e) -> std::string {
+       if (!OneLine(v)) return "the subject's name must be one line of text";
+       if (v.find('$') != std::string::npos) return kDollar;
+       e.GetGeneralSettings()->SetSubjectName(v);
+       return "";
+     }},
+    {"--average", true,
+     [](const std::string&, TrvExperimentSettings& e) -> std::string {
+       e.GetGeneralSettings()->SetAverageRuns(true);
+       return "";
+     }},
+    {"--window", false,
+     [](const std::string& v, TrvExperimentSettings& e) -> std::string {
+       const int window =
+           Choice(v, {{"start", 1 + kTrvWindowAtStart}, {"end", 1 + kTrvWindowAtEnd}});
+       if (window == 0) return "the window must be start or end";
+       e.GetGeneralSettings()->SetMeasurementWindow(static_cast<TrvMeasurementWindow>(window - 1));
+       return "";
+     }},
+    {"--preview", false,
+     [](const std::string& v, TrvExperimentSettings& e) -> std::string {
+       TrvGeneralSettings* general = e.GetGeneralSettings();
+       double seconds = 0.0;
+       if (!TrvCliReadNumber(v, seconds) || seconds < 0.0 ||
+           seconds > TrvGeneralSettings::kMaxPreviewTime) {
+         return "the preview must be 0 to 2 seconds";
+       }
+       // Other tasks draw no moving target whose path could be shown.
+       if (seconds > 0.0 && general->GetTaskType() != TrvTask::kPursuit) {
+         return "only the pursuit task shows a preview";
+       }
+       // After --rate: the preview is kept in whole samples.
+       general->SetPreviewTime(seconds);
+       return "";
+     }},
+    {"--system", false,
+     [](const std::string& v, TrvExperimentSettings& e) { return ReadSystem(v, e, true); }},
+    {"--vsystem", false,
+     [](const std::string& v, TrvExperimentSettings& e) { return ReadSystem(v, e, false); }},
+    {"--delay", false,
+     [](const std::string& v, TrvExperimentSettings& e) -> std::string {
+       TrvGeneralSettings* general = e.GetGeneralSettings();
+       double seconds = 0.0;
+       std::string problem = ReadNumber("--delay", v, seconds);
+       if (!problem.empty()) return problem;
+       // The run and the load of the file refuse it by the same rule.
+       problem =
+           TrvInputDelayProblem(seconds, general->GetSampleTime(), general->GetExperimentTime());
+       if (!problem.empty()) return problem;
+       e.GetInputSettings()->SetInputDelay(seconds);
+       return "";
+     }},
+};
+
 }  // namespace
 
 int TrvCliNewCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
   const char* kName = "new";
+  std::set<std::string> valueOptions;
+  std::set<std::string> flagOptions = {"--force"};
+  for (const NewOption& option : kNewOptions) {
+    (option.flag ? flagOptions : valueOptions).insert(option.name);
+  }
   TrvCliArguments a;
-  std::string problem =
-      TrvCliSplitArguments(args,
-                           {"--task", "--axes", "--time", "--rate", "--system", "--vsystem",
-                            "--device", "--delay", "--name", "--subject", "--window", "--preview"},
-                           {"--average", "--force"}, a);
+  std::string problem = TrvCliSplitArguments(args, valueOptions, flagOptions, a);
   if (!problem.empty()) return TrvCliUsage(kName, problem, err);
   if (a.positional.size() != 1) return TrvCliUsage(kName, "give one output file", err);
   const std::string path = a.positional[0];
 
   TrvExperimentSettings experiment;
-  TrvGeneralSettings* general = experiment.GetGeneralSettings();
-  if (a.values.count("--task")) {
-    const char* const names[] = {"pursuit", "compensatory", "disturbance", "step"};
-    const int codes[] = {TrvTask::kPursuit, TrvTask::kCompensatory, TrvTask::kDisturbance,
-                         TrvTask::kStep};
-    const int task = Choice(a.values["--task"], names, codes, 4);
-    if (task == 0) return TrvCliUsage(kName, "unknown task " + a.values["--task"], err);
-    general->SetTaskType(task);
-  }
-  if (a.values.count("--axes")) {
-    const char* const names[] = {"h", "v", "hv"};
-    const int codes[] = {TrvDimension::kHorizontal, TrvDimension::kVertical, TrvDimension::kBoth};
-    const int axes = Choice(a.values["--axes"], names, codes, 3);
-    if (axes == 0) return TrvCliUsage(kName, "axes must be h, v or hv", err);
-    general->SetDimension(axes);
-  }
-  if (a.values.count("--device")) {
-    const char* const names[] = {"mouse", "joystick", "keyboard"};
-    const int codes[] = {TrvInputDevice::kMouse, TrvInputDevice::kJoystick,
-                         TrvInputDevice::kKeyboard};
-    const int device = Choice(a.values["--device"], names, codes, 3);
-    if (device == 0) return TrvCliUsage(kName, "unknown device " + a.values["--device"], err);
-    general->SetInputDevice(device);
-  }
-  if (a.values.count("--rate")) {
-    double hertz = 0.0;
-    if (!TrvCliReadNumber(a.values["--rate"], hertz)) {
-      return TrvCliUsage(kName, TrvCliNotANumber("--rate", a.values["--rate"]), err);
-    }
-    const double period = TrvSamplePeriodOf(hertz);
-    if (period == 0.0) {
-      return TrvCliUsage(kName, "the rate must be one of 100 80 75 50 35 25 20 10 5 Hz", err);
-    }
-    general->SetSampleTime(period);
-  }
-  if (a.values.count("--time")) {
-    double seconds = 0.0;
-    if (!TrvCliReadNumber(a.values["--time"], seconds)) {
-      return TrvCliUsage(kName, TrvCliNotANumber("--time", a.values["--time"]), err);
-    }
-    if (seconds <= 0.0 || seconds > kTrvLongestExperimentTime) {
-      return TrvCliUsage(kName, "the time must be above 0 and at most 1400 seconds", err);
-    }
-    general->SetExperimentTime(seconds);
-  }
-  if (a.values.count("--name")) {
-    const std::string& name = a.values["--name"];
-    if (!OneLine(name)) return TrvCliUsage(kName, "the name must be one line of text", err);
-    if (name.find('$') != std::string::npos) return TrvCliUsage(kName, kDollar, err);
-    general->SetExperimentName(name);
-    general->SetFileName(name + general->GetFileExtension());
-  }
-  if (a.values.count("--subject")) {
-    const std::string& subject = a.values["--subject"];
-    if (!OneLine(subject)) {
-      return TrvCliUsage(kName, "the subject's name must be one line of text", err);
-    }
-    if (subject.find('$') != std::string::npos) return TrvCliUsage(kName, kDollar, err);
-    general->SetSubjectName(subject);
-  }
-  if (a.Has("--average")) general->SetAverageRuns(true);
-  if (a.values.count("--window")) {
-    const char* const names[] = {"start", "end"};
-    const int codes[] = {1 + kTrvWindowAtStart, 1 + kTrvWindowAtEnd};
-    const int window = Choice(a.values["--window"], names, codes, 2);
-    if (window == 0) return TrvCliUsage(kName, "the window must be start or end", err);
-    general->SetMeasurementWindow(static_cast<TrvMeasurementWindow>(window - 1));
-  }
-
-  if (a.values.count("--preview")) {
-    double seconds = 0.0;
-    if (!TrvCliReadNumber(a.values["--preview"], seconds) || seconds < 0.0 ||
-        seconds > TrvGeneralSettings::kMaxPreviewTime) {
-      return TrvCliUsage(kName, "the preview must be 0 to 2 seconds", err);
-    }
-    // Other tasks draw no moving target whose path could be shown.
-    if (seconds > 0.0 && general->GetTaskType() != TrvTask::kPursuit) {
-      return TrvCliUsage(kName, "only the pursuit task shows a preview", err);
-    }
-    // After --rate: the preview is kept in whole samples.
-    general->SetPreviewTime(seconds);
-  }
-
-  TrvSystemSettings* system = experiment.GetSystemSettings();
-  for (const char* option : {"--system", "--vsystem"}) {
-    if (!a.values.count(option)) continue;
-    TrvMatrix* table =
-        TrvCliReadTransferFunction(a.values[option], problem, general->GetSampleTime());
-    if (table == nullptr) return TrvCliUsage(kName, problem, err);
-    if (std::string(option) == "--system") {
-      system->SetHorizontalSystem(table);
-    } else {
-      system->SetVerticalSystem(table);
-    }
-  }
-  if (a.values.count("--delay")) {
-    double seconds = 0.0;
-    if (!TrvCliReadNumber(a.values["--delay"], seconds)) {
-      return TrvCliUsage(kName, TrvCliNotANumber("--delay", a.values["--delay"]), err);
-    }
-    // The run and the load of the file refuse it by the same rule.
-    problem = TrvInputDelayProblem(seconds, general->GetSampleTime(), general->GetExperimentTime());
+  for (const NewOption& option : kNewOptions) {
+    if (!a.Has(option.name)) continue;
+    problem = option.apply(option.flag ? std::string() : a.values[option.name], experiment);
     if (!problem.empty()) return TrvCliUsage(kName, problem, err);
-    experiment.GetInputSettings()->SetInputDelay(seconds);
   }
 
+  const TrvGeneralSettings* general = experiment.GetGeneralSettings();
   // As when the rate and then the time are set in the main window.
   experiment.GetForcingFunctionSettings()->RegenerateAll(general->GetMeasurementTime());
   for (int axis = 0; axis < 2; ++axis) {

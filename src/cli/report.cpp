@@ -9,6 +9,7 @@
 #include "analysis/bin_reliability.h"
 #include "analysis/run_timing.h"
 #include "analysis/saturation.h"
+#include "analysis/sine_column.h"
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
@@ -83,6 +84,16 @@ void Setting(std::ostream& out, const std::string& name, const std::string& valu
   out << std::left << std::setw(22) << (name + ":") << value << "\n";
 }
 
+// "12 sines, 0.15 .. 20.1 rad/s": the count and frequency span of a sine table, or "none".
+std::string ForcingLine(const TrvMatrix* sines) {
+  if (sines == nullptr || sines->Rows() == 0 || sines->Cols() <= TrvSineColumn::kFrequency) {
+    return "none";
+  }
+  return std::to_string(sines->Rows()) + " sines, " +
+         Number(sines->At(0, TrvSineColumn::kFrequency)) + " .. " +
+         Number(sines->At(sines->Rows() - 1, TrvSineColumn::kFrequency)) + " rad/s";
+}
+
 // Row i of the frequency table from the results; false when an array is missing or short.
 bool TableRow(const TrvAnalysisResults& r, int i, double row[kTableColumns]) {
   const TrvMatrix* sines = r.GetForcingSines();
@@ -91,8 +102,9 @@ bool TableRow(const TrvAnalysisResults& r, int i, double row[kTableColumns]) {
       r.GetOpenLoopPhase(),  r.GetClosedLoopMagnitude(), r.GetClosedLoopPhase(),
       r.GetBiasMagnitude(),  r.GetBiasPhase(),           r.GetGainVariance(),
       r.GetPhaseVariance(),  r.GetSignalToNoise()};
-  if (sines == nullptr || i >= sines->Rows() || sines->Cols() < 2) return false;
-  row[0] = sines->At(i, 1);
+  if (sines == nullptr || i >= sines->Rows() || sines->Cols() <= TrvSineColumn::kFrequency)
+    return false;
+  row[0] = sines->At(i, TrvSineColumn::kFrequency);
   for (int c = 0; c < kTableColumns - 1; ++c) {
     if (arrays[c] == nullptr || i >= arrays[c]->Count()) return false;
     row[c + 1] = arrays[c]->Get(i);
@@ -177,13 +189,8 @@ void TrvCliPrintInfo(const TrvExperimentSettings& experiment, std::ostream& out,
   Setting(out, "input delay", Number(in->GetInputDelay()) + " s");
   for (int axis = 0; axis < 2; ++axis) {
     if ((dimension & (1 << axis)) == 0) continue;
-    const TrvMatrix* sines = f->GetSineTable(axis);
-    std::string text = "none";
-    if (sines != nullptr && sines->Rows() > 0 && sines->Cols() >= 2) {
-      text = std::to_string(sines->Rows()) + " sines, " + Number(sines->At(0, 1)) + " .. " +
-             Number(sines->At(sines->Rows() - 1, 1)) + " rad/s";
-    }
-    Setting(out, std::string(axis == 0 ? "horizontal" : "vertical") + " forcing", text);
+    Setting(out, std::string(axis == 0 ? "horizontal" : "vertical") + " forcing",
+            ForcingLine(f->GetSineTable(axis)));
   }
   Setting(out, "averaging",
           std::string(g->GetAverageRuns() ? "on" : "off") + ", runs in data " +

@@ -152,8 +152,7 @@ const TrvTableColumn kAxisColumns[] = {
     {"saturation", "%",
      "share of the logged samples at which the device stood at its limit (empty: not known)",
      [](const TrvTableAxis& r) {
-       const TrvSaturation saturation = TrvCountSaturation(r.experiment, r.axis);
-       return saturation.known ? Number(100.0 * saturation.Share()) : std::string();
+       return r.saturation.known ? Number(100.0 * r.saturation.Share()) : std::string();
      }},
     {"logged_rows", "", "rows of logged data",
      [](const TrvTableAxis& r) { return Whole(r.timing.logged); }},
@@ -171,8 +170,7 @@ const TrvTableColumn kAxisColumns[] = {
      "warnings of the file and axis (measurement, timing and saturation), as info and analyse "
      "print them",
      [](const TrvTableAxis& r) {
-       const bool saturated =
-           !TrvSaturationWarning(TrvCountSaturation(r.experiment, r.axis), r.axis).empty();
+       const bool saturated = !TrvSaturationWarning(r.saturation, r.axis).empty();
        return Whole(r.warnings + (saturated ? 1 : 0));
      }},
 };
@@ -240,9 +238,10 @@ TrvTableFile TrvTableRowsOfFile(const std::string& path, bool perBin) {
 
   if (perBin) {
     const TrvSubjectFit noFit;
+    const TrvSaturation unread;  // the lead columns read none
     for (const std::vector<double>& bin : TrvCliCsvRows(experiment, engine)) {
-      const TrvTableAxis row{path,    experiment, engine, static_cast<int>(bin[0]),
-                             nullptr, noFit,      timing, warnings};
+      const TrvTableAxis row{path,   experiment, engine, static_cast<int>(bin[0]), nullptr, noFit,
+                             timing, warnings,   unread};
       std::vector<std::string> cells;
       for (const TrvTableColumn& c : TrvTableBinLeadColumns()) cells.push_back(c.value(row));
       cells.push_back(Whole(row.axis));
@@ -258,7 +257,9 @@ TrvTableFile TrvTableRowsOfFile(const std::string& path, bool perBin) {
       TrvSubjectFit fit;
       if (results != nullptr && results->GetSubjectFits() != nullptr)
         fit = results->GetSubjectFits()->Chosen();
-      const TrvTableAxis row{path, experiment, engine, axis, results, fit, timing, warnings};
+      const TrvSaturation saturation = TrvCountSaturation(experiment, axis);
+      const TrvTableAxis row{path, experiment, engine,   axis,      results,
+                             fit,  timing,     warnings, saturation};
       std::vector<std::string> cells;
       for (const TrvTableColumn& c : TrvTableAxisColumns()) cells.push_back(c.value(row));
       file.rows.push_back(std::move(cells));

@@ -10,6 +10,7 @@ class TrvAnalysisEngine;
 class TrvAnalysisResults;
 class TrvExperimentSettings;
 struct TrvRunTiming;
+struct TrvSaturation;
 struct TrvSubjectFit;
 
 // One analysed axis of one file, as the columns read it.
@@ -22,6 +23,7 @@ struct TrvTableAxis {
   const TrvSubjectFit& fit;           // the lead-lag fit; !ok when there is none
   const TrvRunTiming& timing;         // of the logged rows
   int warnings;                       // measurement and timing warnings of the file
+  const TrvSaturation& saturation;    // of the axis, counted once for its columns
 };
 
 struct TrvTableColumn {

@@ -216,81 +216,48 @@ std::string RepairCutData(const std::string& text, long long& kept, long long& s
   return repaired;
 }
 
-// Reads what is left of a regular file of size bytes.
-// The rest of the file in one read of the size it had (the longest run is tens of megabytes),
-// then in blocks whatever was added since.
-bool ReadRest(std::ifstream& in, std::string& text, std::uintmax_t size) {
-  std::size_t have = 0;
-  text.resize(static_cast<std::size_t>(size));
-  while (in) {
-    if (have == text.size()) text.resize(text.size() + 65536);
-    in.read(&text[have], static_cast<std::streamsize>(text.size() - have));
-    have += static_cast<std::size_t>(in.gcount());
-  }
-  text.resize(have);
-  return !in.bad();
-}
-
-}  // namespace
-
-TrvCheckedLoad TrvLoadCheckedExperiment(const std::string& path, TrvExperimentSettings& experiment,
-                                        std::string& problem) {
+// The text of the experiment file at path, or why it is refused: not a plain file, empty,
+// not beginning like an experiment file, too large or unreadable. The beginning is looked at
+// before the whole file is read, so a large file of another kind costs little.
+std::string ReadExperimentText(const std::string& path, std::string& text) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    problem = path + ": no such file";
-    return TrvCheckedLoad::kRefused;
-  }
+  if (status.type() == std::filesystem::file_type::not_found) return path + ": no such file";
   if (error) {
     // A symbolic link loop, a folder that may not be searched: the system's reason.
-    problem = path + ": " + error.message();
-    return TrvCheckedLoad::kRefused;
+    return path + ": " + error.message();
   }
-  if (std::filesystem::is_directory(status)) {
-    problem = path + ": a folder, not an experiment file";
-    return TrvCheckedLoad::kRefused;
-  }
+  if (std::filesystem::is_directory(status)) return path + ": a folder, not an experiment file";
   // A device or a pipe may never end or never answer; only a plain file is opened.
   if (!std::filesystem::is_regular_file(status)) {
-    problem = path + ": not a regular file (a device, pipe or socket), not an experiment file";
-    return TrvCheckedLoad::kRefused;
+    return path + ": not a regular file (a device, pipe or socket), not an experiment file";
   }
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);
   if (error || !in.is_open()) {
-    problem = path + ": the file cannot be read" + (error ? ": " + error.message() : "");
-    return TrvCheckedLoad::kRefused;
+    return path + ": the file cannot be read" + (error ? ": " + error.message() : "");
   }
-  std::string text(kPrefixBytes, '\0');
-  in.read(&text[0], static_cast<std::streamsize>(kPrefixBytes));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) {
-    problem = path + ": the file cannot be read";
-    return TrvCheckedLoad::kRefused;
-  }
-  if (Trim(text, " \t\r\n").empty() && size <= kPrefixBytes) {
-    problem = path + ": the file is empty";
-    return TrvCheckedLoad::kRefused;
-  }
-  const std::string kind = PrefixProblem(text);
-  if (!kind.empty()) {
-    problem = path + ": " + kind;
-    return TrvCheckedLoad::kRefused;
-  }
+  std::string prefix(kPrefixBytes, '\0');
+  in.read(&prefix[0], static_cast<std::streamsize>(kPrefixBytes));
+  prefix.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return path + ": the file cannot be read";
+  if (Trim(prefix, " \t\r\n").empty() && size <= kPrefixBytes) return path + ": the file is empty";
+  const std::string kind = PrefixProblem(prefix);
+  if (!kind.empty()) return path + ": " + kind;
   if (size > kTrvLargestExperimentFile) {
-    problem = path + ": the file has " + std::to_string(size / 1000000) + " MB, more than the " +
-              std::to_string(kTrvLargestExperimentFile / 1000000) +
-              " MB an experiment file can have (the longest run needs about 50 MB)";
-    return TrvCheckedLoad::kRefused;
+    return path + ": the file has " + std::to_string(size / 1000000) + " MB, more than the " +
+           std::to_string(kTrvLargestExperimentFile / 1000000) +
+           " MB an experiment file can have (the longest run needs about 50 MB)";
   }
-  std::string rest;
-  if (!ReadRest(in, rest, size)) {
-    problem = path + ": the file cannot be read";
-    return TrvCheckedLoad::kRefused;
-  }
-  text += rest;
-  rest.clear();
+  // Read again from the start, now that the beginning looks like an experiment file.
+  in.close();
+  if (!TrvReadWholeFile(path, text)) return path + ": the file cannot be read";
+  return "";
+}
 
+// Loads the text read from path, repairing a logged table cut short by a crash.
+TrvCheckedLoad LoadExperimentText(const std::string& path, const std::string& text,
+                                  TrvExperimentSettings& experiment, std::string& problem) {
   long long kept = 0;
   long long stated = 0;
   std::string repaired = RepairCutData(text, kept, stated);
@@ -326,4 +293,14 @@ TrvCheckedLoad TrvLoadCheckedExperiment(const std::string& path, TrvExperimentSe
     return TrvCheckedLoad::kDamaged;
   }
   return TrvCheckedLoad::kLoaded;
+}
+
+}  // namespace
+
+TrvCheckedLoad TrvLoadCheckedExperiment(const std::string& path, TrvExperimentSettings& experiment,
+                                        std::string& problem) {
+  std::string text;
+  problem = ReadExperimentText(path, text);
+  if (!problem.empty()) return TrvCheckedLoad::kRefused;
+  return LoadExperimentText(path, text, experiment, problem);
 }

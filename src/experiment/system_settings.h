@@ -45,25 +45,33 @@ class TrvSystemSettings : public TrvObject {
   double GetPredictorAccelerationGain() const { return predictorAccelerationGain; }
   void SetPredictorAccelerationGain(double gain) { predictorAccelerationGain = gain; }
 
-  int GetStepRepeats() const { return stepRepeats; }  // step runs in one series
+  // Sizes and distances below are in display units, those of the forcing function and the
+  // system output: one spans 0.4545 of the tracking window's width (or height). A size is a
+  // target's full side. The ranges are those the main window offers; a file may hold others.
+  int GetStepRepeats() const { return stepRepeats; }  // step runs in one series, 3 to 30
   void SetStepRepeats(int repeats) { stepRepeats = repeats; }
-  int GetCurrentStep() const { return currentStep; }  // index of the next step run
+  int GetCurrentStep() const { return currentStep; }  // index of the next step run, 0 based
   void SetCurrentStep(int step) { currentStep = step; }
+  // Target of the tracking tasks, units, 0.005 to 1.
   double GetTargetSize() const { return targetSize; }
   void SetTargetSize(double size) { targetSize = size; }
-  // Drawn per step run by the dynamics engine.
+  // Drawn per step run by the dynamics engine: the target's size, units, and its offsets
+  // from the centre, units, signed (between the step distances below in magnitude).
   double GetStepTargetSize() const { return stepTargetSize; }
   void SetStepTargetSize(double size) { stepTargetSize = size; }
   double GetStepHorizontalDistance() const { return stepHorizontalDistance; }
   void SetStepHorizontalDistance(double distance) { stepHorizontalDistance = distance; }
   double GetStepVerticalDistance() const { return stepVerticalDistance; }
   void SetStepVerticalDistance(double distance) { stepVerticalDistance = distance; }
-  double GetStepTimeOnTarget() const { return stepTimeOnTarget; }  // s
+  // Time on target that ends a step run, s, 1 to 5.
+  double GetStepTimeOnTarget() const { return stepTimeOnTarget; }
   void SetStepTimeOnTarget(double seconds) { stepTimeOnTarget = seconds; }
+  // Bounds of the drawn step target size, units, 0.01 to 1, minimum at most the maximum.
   double GetStepTargetMaxSize() const { return stepTargetMaxSize; }
   void SetStepTargetMaxSize(double size) { stepTargetMaxSize = size; }
   double GetStepTargetMinSize() const { return stepTargetMinSize; }
   void SetStepTargetMinSize(double size) { stepTargetMinSize = size; }
+  // Bounds of the drawn step distance, units, 0.25 to 1, minimum at most the maximum.
   double GetStepMaxDistance() const { return stepMaxDistance; }
   void SetStepMaxDistance(double distance) { stepMaxDistance = distance; }
   double GetStepMinDistance() const { return stepMinDistance; }

@@ -6,6 +6,7 @@
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
 #include "analysis/saturation.h"
+#include "analysis/sine_column.h"
 #include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
@@ -275,7 +276,7 @@ void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults*
                                results->GetClosedLoopMagnitude(), results->GetClosedLoopPhase(),
                                results->GetBiasMagnitude(),       results->GetBiasPhase(),
                                results->GetSignalToNoise()};
-  bool complete = sines != nullptr && sines->IsValid() && sines->Cols() == 3;
+  bool complete = sines != nullptr && sines->IsValid() && sines->Cols() == TrvSineColumn::kCount;
   for (const TrvArray* array : arrays) {
     complete = complete && array != nullptr && array->Count() == sines->Rows();
   }
@@ -283,7 +284,7 @@ void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults*
     for (int i = 0; i < sines->Rows(); ++i) {
       GtkTreeIter iter;
       gtk_list_store_append(store, &iter);
-      gtk_list_store_set(store, &iter, 0, i + 1, 1, sines->At(i, 1), -1);
+      gtk_list_store_set(store, &iter, 0, i + 1, 1, sines->At(i, TrvSineColumn::kFrequency), -1);
       for (int a = 0; a < 9; ++a) gtk_list_store_set(store, &iter, a + 2, arrays[a]->Get(i), -1);
       gtk_list_store_set(store, &iter, 11, results->IsReliable(i) ? 1 : 0, -1);
     }
@@ -328,12 +329,13 @@ void TrvRebuildSineList(TrvGuiState& state, int axis) {
   const TrvMatrix* table = experiment->GetForcingFunctionSettings()->GetSineTable(axis);
   GtkListStore* store = gtk_list_store_new(5, G_TYPE_INT, G_TYPE_DOUBLE, G_TYPE_DOUBLE,
                                            G_TYPE_DOUBLE, G_TYPE_BOOLEAN);
-  if (table != nullptr && table->IsValid() && table->Cols() == 3) {
+  if (table != nullptr && table->IsValid() && table->Cols() == TrvSineColumn::kCount) {
     for (int i = 0; i < table->Rows(); ++i) {
       GtkTreeIter iter;
       gtk_list_store_append(store, &iter);
-      gtk_list_store_set(store, &iter, 0, i + 1, 1, table->At(i, 0), 2, table->At(i, 1), 3,
-                         table->At(i, 2), 4, FALSE, -1);
+      gtk_list_store_set(store, &iter, 0, i + 1, 1, table->At(i, TrvSineColumn::kAmplitude), 2,
+                         table->At(i, TrvSineColumn::kFrequency), 3,
+                         table->At(i, TrvSineColumn::kPhase), 4, FALSE, -1);
     }
   }
   Present(GTK_TREE_VIEW(view), GTK_TREE_MODEL(store),

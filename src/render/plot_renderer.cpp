@@ -112,6 +112,19 @@ void AddStaircase(cairo_t* cr, const TrvArray& x, const TrvArray& y) {
   flush();
 }
 
+// Each series in its colour, traced by add and stroked; one whose x and y counts differ is
+// left out.
+void StrokeSeries(cairo_t* cr, const TrvPlotDataSet& plot,
+                  void (*add)(cairo_t*, const TrvArray&, const TrvArray&)) {
+  for (int s = 0; s < plot.SeriesCount(); ++s) {
+    const TrvPlotSeries& series = *plot.GetSeriesAt(s);
+    if (series.GetXValues()->Count() != series.GetYValues()->Count()) continue;
+    SetColour(cr, series);
+    add(cr, *series.GetXValues(), *series.GetYValues());
+    cairo_stroke(cr);
+  }
+}
+
 // Skips tick labels that would overlap the one drawn before (crowded decades on short
 // axes); ticks are visited in ascending order, so x labels advance right and y labels up.
 class LabelSpacing {
@@ -131,6 +144,125 @@ class LabelSpacing {
   double nextLeft_ = -1e300;
   double nextBottom_ = 1e300;
 };
+
+// The tick arrays of a two-pane plot (magnitude above, phase below, one x axis) and the
+// pixel rows and columns of its frame, cairo's y running downwards.
+struct TwoPaneFrame {
+  const TrvArray* xp = nullptr;  // x tick pixels and values (log10 of omega)
+  const TrvArray* xt = nullptr;
+  const TrvArray* up = nullptr;  // upper pane tick pixels and values (log10 of magnitude)
+  const TrvArray* ut = nullptr;
+  const TrvArray* lp = nullptr;  // lower pane tick pixels and values (degrees)
+  const TrvArray* lt = nullptr;
+  double height = 0.0;
+  double left = 0.0, right = 0.0, top = 0.0, upperBottom = 0.0, divider = 0.0, bottom = 0.0;
+
+  // False, and nothing to draw, when an array is missing or its ticks and pixels differ.
+  bool Read(const TrvPlotDataSet& plot, double pixelHeight) {
+    xp = plot.GetXTickPixels();
+    xt = plot.GetXTicks();
+    up = plot.GetYTickPixels();
+    ut = plot.GetYTicks();
+    lp = plot.GetLowerTickPixels();
+    lt = plot.GetLowerTicks();
+    if (!Present(xp) || !Present(up) || !Present(lp) || xt == nullptr || ut == nullptr ||
+        lt == nullptr || xt->Count() != xp->Count() || ut->Count() != up->Count() ||
+        lt->Count() != lp->Count()) {
+      return false;
+    }
+    height = pixelHeight;
+    left = MinOf(*xp);
+    right = MaxOf(*xp);
+    top = height - MaxOf(*up);
+    upperBottom = height - MinOf(*up);
+    divider = height - MaxOf(*lp);
+    bottom = height - MinOf(*lp);
+    return true;
+  }
+  double Row(const TrvArray& pixels, int i) const { return height - pixels.Get(i); }
+};
+
+// Grey lines at the plot's markers, at magnitude 1 and at -180 degrees.
+void DrawReferenceLines(cairo_t* cr, const TrvPlotDataSet& plot, const TwoPaneFrame& f) {
+  cairo_set_source_rgb(cr, kGrey, kGrey, kGrey);
+  if (const TrvArray* markers = plot.GetMarkerPixels()) {
+    for (int i = 0; i < markers->Count(); ++i) {
+      if (std::isfinite(markers->Get(i))) {
+        Line(cr, markers->Get(i), f.top, markers->Get(i), f.bottom);
+      }
+    }
+  }
+  for (int i = 0; i < f.ut->Count(); ++i) {
+    if (f.ut->Get(i) == 0.0) Line(cr, f.left, f.Row(*f.up, i), f.right, f.Row(*f.up, i));
+  }
+  for (int i = 0; i < f.lt->Count(); ++i) {
+    if (f.lt->Get(i) == -180.0) Line(cr, f.left, f.Row(*f.lp, i), f.right, f.Row(*f.lp, i));
+  }
+  cairo_stroke(cr);
+}
+
+// The black frames of both panes and their inward ticks.
+void DrawTwoPaneFrame(cairo_t* cr, const TwoPaneFrame& f) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  Line(cr, f.left, f.top, f.right, f.top);
+  Line(cr, f.left, f.divider, f.right, f.divider);
+  Line(cr, f.left, f.bottom, f.right, f.bottom);
+  Line(cr, f.left, f.top, f.left, f.upperBottom);
+  Line(cr, f.right, f.top, f.right, f.upperBottom);
+  Line(cr, f.left, f.divider, f.left, f.bottom);
+  Line(cr, f.right, f.divider, f.right, f.bottom);
+  for (int i = 0; i < f.xp->Count(); ++i) {
+    const double x = f.xp->Get(i);
+    Line(cr, x, f.top, x, f.top + 5);
+    Line(cr, x, f.divider - 2, x, f.divider + 2);
+    Line(cr, x, f.bottom, x, f.bottom - 5);
+  }
+  for (const TrvArray* pane : {f.up, f.lp}) {
+    for (int i = 0; i < pane->Count(); ++i) {
+      const double row = f.Row(*pane, i);
+      Line(cr, f.left, row, f.left + 5, row);
+      Line(cr, f.right, row, f.right - 5, row);
+    }
+  }
+  cairo_stroke(cr);
+}
+
+// A tick label left of the frame, centred on its row, unless it would overlap the last one.
+void DrawRowLabel(TrvPlotText& text, LabelSpacing& upwards, const std::string& label, double row,
+                  double left) {
+  int w = 0;
+  int h = 0;
+  text.Measure(label, TrvPlotText::Font::kTick, w, h);
+  const double top = row - h / 2.0;
+  if (!upwards.FitsUpwards(top, h)) return;
+  text.Draw(label, TrvPlotText::Font::kTick, left - w - 4, top);
+}
+
+// Decades of omega below the frame and of the magnitude beside the upper pane, every phase
+// tick beside the lower one.
+void DrawTwoPaneTickLabels(TrvPlotText& text, const TwoPaneFrame& f) {
+  int w = 0;
+  int h = 0;
+  LabelSpacing across;
+  for (int i = 0; i < f.xt->Count(); ++i) {
+    if (!IsDecade(f.xt->Get(i))) continue;
+    const std::string label = TrvFormatDouble(std::pow(10.0, f.xt->Get(i)));
+    text.Measure(label, TrvPlotText::Font::kTick, w, h);
+    if (!across.FitsAcross(f.xp->Get(i) - w / 2.0, w)) continue;
+    text.Draw(label, TrvPlotText::Font::kTick, f.xp->Get(i) - w / 2.0, f.bottom + 5);
+  }
+  // Lower pane first: labels are then visited bottom to top across both panes.
+  LabelSpacing upwards;
+  // The top phase tick sits on the divider, where the magnitude pane already has a label.
+  for (int i = 0; i + 1 < f.lt->Count(); ++i) {
+    DrawRowLabel(text, upwards, TrvFormatDouble(f.lt->Get(i)), f.Row(*f.lp, i), f.left);
+  }
+  for (int i = 0; i < f.ut->Count(); ++i) {
+    if (!IsDecade(f.ut->Get(i))) continue;
+    DrawRowLabel(text, upwards, TrvFormatDouble(std::pow(10.0, f.ut->Get(i))), f.Row(*f.up, i),
+                 f.left);
+  }
+}
 
 }  // namespace
 
@@ -179,13 +311,7 @@ void TrvPlotRenderer::Draw(cairo_t* cr, const TrvPlotDataSet& plot, TrvPlotStyle
 void TrvPlotRenderer::DrawLines(cairo_t* cr, const TrvPlotDataSet& plot) const {
   // Smoothed as well as the default at a third of the cost, which a resizing window needs.
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
-  for (int s = 0; s < plot.SeriesCount(); ++s) {
-    const TrvPlotSeries& series = *plot.GetSeriesAt(s);
-    if (series.GetXValues()->Count() != series.GetYValues()->Count()) continue;
-    SetColour(cr, series);
-    AddPolyline(cr, *series.GetXValues(), *series.GetYValues());
-    cairo_stroke(cr);
-  }
+  StrokeSeries(cr, plot, AddPolyline);
 }
 
 void TrvPlotRenderer::DrawMarkers(cairo_t* cr, const TrvPlotDataSet& plot) const {
@@ -208,13 +334,7 @@ void TrvPlotRenderer::DrawMarkers(cairo_t* cr, const TrvPlotDataSet& plot) const
 
 void TrvPlotRenderer::DrawStaircase(cairo_t* cr, const TrvPlotDataSet& plot) const {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  for (int s = 0; s < plot.SeriesCount(); ++s) {
-    const TrvPlotSeries& series = *plot.GetSeriesAt(s);
-    if (series.GetXValues()->Count() != series.GetYValues()->Count()) continue;
-    SetColour(cr, series);
-    AddStaircase(cr, *series.GetXValues(), *series.GetYValues());
-    cairo_stroke(cr);
-  }
+  StrokeSeries(cr, plot, AddStaircase);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
 }
 
@@ -314,11 +434,7 @@ void TrvPlotRenderer::DrawSinglePaneAxes(cairo_t* cr, const TrvPlotDataSet& plot
     }
     for (int i = 0; i < yt->Count(); ++i) {
       const std::string label = TickLabel(yt->Get(i), logarithmic);
-      if (label.empty()) continue;
-      text.Measure(label, TrvPlotText::Font::kTick, w, h);
-      const double row = height_ - yp->Get(i) - h / 2.0;
-      if (!upwards.FitsUpwards(row, h)) continue;
-      text.Draw(label, TrvPlotText::Font::kTick, left - w - 4, row);
+      if (!label.empty()) DrawRowLabel(text, upwards, label, height_ - yp->Get(i), left);
     }
   }
   int w = 0;
@@ -332,93 +448,19 @@ void TrvPlotRenderer::DrawSinglePaneAxes(cairo_t* cr, const TrvPlotDataSet& plot
 }
 
 void TrvPlotRenderer::DrawTwoPaneAxes(cairo_t* cr, const TrvPlotDataSet& plot) const {
-  const TrvArray* xp = plot.GetXTickPixels();
-  const TrvArray* xt = plot.GetXTicks();
-  const TrvArray& up = *plot.GetYTickPixels();
-  const TrvArray& lp = *plot.GetLowerTickPixels();
-  const TrvArray* ut = plot.GetYTicks();
-  const TrvArray* lt = plot.GetLowerTicks();
-  if (!Present(xp) || xt == nullptr || ut == nullptr || lt == nullptr ||
-      xt->Count() != xp->Count() || ut->Count() != up.Count() || lt->Count() != lp.Count()) {
-    return;
-  }
-  const double left = MinOf(*xp);
-  const double right = MaxOf(*xp);
-  const double top = height_ - MaxOf(up);
-  const double divider = height_ - MaxOf(lp);
-  const double bottom = height_ - MinOf(lp);
-  const double upperBottom = height_ - MinOf(up);
-
+  TwoPaneFrame frame;
+  if (!frame.Read(plot, height_)) return;
   cairo_save(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   // Reference lines first, so the black frame and ticks stay on top of them.
-  cairo_set_source_rgb(cr, kGrey, kGrey, kGrey);
-  if (const TrvArray* markers = plot.GetMarkerPixels()) {
-    for (int i = 0; i < markers->Count(); ++i) {
-      if (std::isfinite(markers->Get(i))) Line(cr, markers->Get(i), top, markers->Get(i), bottom);
-    }
-  }
-  for (int i = 0; i < ut->Count(); ++i) {
-    if (ut->Get(i) == 0.0) Line(cr, left, height_ - up.Get(i), right, height_ - up.Get(i));
-  }
-  for (int i = 0; i < lt->Count(); ++i) {
-    if (lt->Get(i) == -180.0) Line(cr, left, height_ - lp.Get(i), right, height_ - lp.Get(i));
-  }
-  cairo_stroke(cr);
-
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  Line(cr, left, top, right, top);
-  Line(cr, left, divider, right, divider);
-  Line(cr, left, bottom, right, bottom);
-  Line(cr, left, top, left, upperBottom);
-  Line(cr, right, top, right, upperBottom);
-  Line(cr, left, divider, left, bottom);
-  Line(cr, right, divider, right, bottom);
-  for (int i = 0; i < xp->Count(); ++i) {
-    const double x = xp->Get(i);
-    Line(cr, x, top, x, top + 5);
-    Line(cr, x, divider - 2, x, divider + 2);
-    Line(cr, x, bottom, x, bottom - 5);
-  }
-  for (const TrvArray* pane : {&up, &lp}) {
-    for (int i = 0; i < pane->Count(); ++i) {
-      const double row = height_ - pane->Get(i);
-      Line(cr, left, row, left + 5, row);
-      Line(cr, right, row, right - 5, row);
-    }
-  }
-  cairo_stroke(cr);
+  DrawReferenceLines(cr, plot, frame);
+  DrawTwoPaneFrame(cr, frame);
   cairo_restore(cr);
 
   TrvPlotText text(cr);
+  DrawTwoPaneTickLabels(text, frame);
   int w = 0;
   int h = 0;
-  LabelSpacing across;
-  for (int i = 0; i < xt->Count(); ++i) {
-    if (!IsDecade(xt->Get(i))) continue;
-    const std::string label = TrvFormatDouble(std::pow(10.0, xt->Get(i)));
-    text.Measure(label, TrvPlotText::Font::kTick, w, h);
-    if (!across.FitsAcross(xp->Get(i) - w / 2.0, w)) continue;
-    text.Draw(label, TrvPlotText::Font::kTick, xp->Get(i) - w / 2.0, bottom + 5);
-  }
-  // Lower pane first: labels are then visited bottom to top across both panes.
-  LabelSpacing upwards;
-  // The top phase tick sits on the divider, where the magnitude pane already has a label.
-  for (int i = 0; i + 1 < lt->Count(); ++i) {
-    const std::string label = TrvFormatDouble(lt->Get(i));
-    text.Measure(label, TrvPlotText::Font::kTick, w, h);
-    const double row = height_ - lp.Get(i) - h / 2.0;
-    if (!upwards.FitsUpwards(row, h)) continue;
-    text.Draw(label, TrvPlotText::Font::kTick, left - w - 4, row);
-  }
-  for (int i = 0; i < ut->Count(); ++i) {
-    if (!IsDecade(ut->Get(i))) continue;
-    const std::string label = TrvFormatDouble(std::pow(10.0, ut->Get(i)));
-    text.Measure(label, TrvPlotText::Font::kTick, w, h);
-    const double row = height_ - up.Get(i) - h / 2.0;
-    if (!upwards.FitsUpwards(row, h)) continue;
-    text.Draw(label, TrvPlotText::Font::kTick, left - w - 4, row);
-  }
   text.Measure(plot.GetXLabel(), TrvPlotText::Font::kLabel, w, h);
   text.Draw(plot.GetXLabel(), TrvPlotText::Font::kLabel, width_ / 2.0 - w / 2.0, height_ - 30);
   text.Measure(plot.GetUpperLabel(), TrvPlotText::Font::kLabel, w, h);

@@ -61,6 +61,26 @@ TrvArray* Array(const std::vector<double>& values) {
   return a;
 }
 
+// Results holding what the pilot-response plot reads: Hp(omega_i, i) at the frequencies w,
+// gain variance 0.01 and phase variance 4 at every bin.
+std::unique_ptr<TrvAnalysisResults> PilotResults(
+    const std::vector<double>& w, const std::function<std::complex<double>(double, int)>& hp) {
+  const int n = static_cast<int>(w.size());
+  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
+  TrvMatrix* sines = new TrvMatrix(n, 3);
+  TrvList* values = new TrvList();
+  for (int i = 0; i < n; ++i) {
+    sines->At(i, 1) = w[i];
+    const std::complex<double> h = hp(w[i], i);
+    values->Add(new TrvComplex(h.real(), h.imag()));
+  }
+  results->SetForcingSines(sines);
+  results->SetPilotResponse(values);
+  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
+  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  return results;
+}
+
 // Results of a two-sine analysis at frequencies w with open-loop magnitudes ho.
 std::unique_ptr<TrvAnalysisResults> Responses(const std::vector<double>& w,
                                               const std::vector<double>& ho) {
@@ -84,6 +104,24 @@ class PlotterTest : public ::testing::Test {
     plotter.SetHorizontalResults(&horizontal);
     plotter.SetVerticalResults(&vertical);
   }
+  // A lead-lag subject (K 2, TL 0.3 s, TI 0.1 s) of the given delay (s).
+  static TrvSubjectFit LeadLag(double delay) {
+    TrvSubjectFit subject;
+    subject.gain = 2.0;
+    subject.lead = 0.3;
+    subject.lag = 0.1;
+    subject.delay = delay;
+    return subject;
+  }
+  // Exact Hp of the subject through the experiment's loop chain at the frequencies w.
+  std::unique_ptr<TrvAnalysisResults> ExactResults(const TrvSubjectFit& subject,
+                                                   const std::vector<double>& w) {
+    TrvLoopChain chain;
+    std::string problem;
+    EXPECT_TRUE(TrvMakeLoopChain(experiment, chain, problem)) << problem;
+    return PilotResults(w, [&](double omega, int) { return subject.At(omega) * chain.At(omega); });
+  }
+
   TrvExperimentSettings experiment;
   TrvAnalysisResults horizontal;
   TrvAnalysisResults vertical;
@@ -307,28 +345,10 @@ double CurveAt(const TrvPlotSeries& curve, double pixelX) {
 TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranch) {
   // Exact data of a lead-lag subject through the experiment's loop chain; with a 0.5 s delay
   // the phase runs past -360 degrees, so the curve must take the measured phase's branch.
-  TrvLoopChain chain;
-  std::string problem;
-  ASSERT_TRUE(TrvMakeLoopChain(experiment, chain, problem)) << problem;
-  TrvSubjectFit subject;
-  subject.gain = 2.0;
-  subject.lead = 0.3;
-  subject.lag = 0.1;
-  subject.delay = 0.5;
+  TrvSubjectFit subject = LeadLag(0.5);
   const std::vector<double> w = {0.6, 1.2, 2.5, 4, 6, 8, 10, 12, 14};
   const int n = static_cast<int>(w.size());
-  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
-  TrvMatrix* sines = new TrvMatrix(n, 3);
-  TrvList* hp = new TrvList();
-  for (int i = 0; i < n; ++i) {
-    sines->At(i, 1) = w[i];
-    const std::complex<double> h = subject.At(w[i]) * chain.At(w[i]);
-    hp->Add(new TrvComplex(h.real(), h.imag()));
-  }
-  results->SetForcingSines(sines);
-  results->SetPilotResponse(hp);
-  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
-  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  std::unique_ptr<TrvAnalysisResults> results = ExactResults(subject, w);
   ASSERT_LT(results->GetPilotPhase()->Get(n - 1), -360.0);
   // The analysis keeps the fit with the results; the plot only draws it.
   results->SetSubjectFits(TrvFitSubjectModelsToResults(experiment, *results, 2));
@@ -361,17 +381,8 @@ TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranc
 
 TEST_F(PlotterTest, PilotResponseDrawsUnreliableBinsHollowAndNoCurveWithoutAReliableFit) {
   const std::vector<double> w = {0.6, 1.2, 2.5, 4, 6, 8};
-  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
-  TrvMatrix* sines = new TrvMatrix(6, 3);
-  TrvList* hp = new TrvList();
-  for (int i = 0; i < 6; ++i) {
-    sines->At(i, 1) = w[i];
-    hp->Add(new TrvComplex(2.0, -0.1 * i));
-  }
-  results->SetForcingSines(sines);
-  results->SetPilotResponse(hp);
-  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
-  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  std::unique_ptr<TrvAnalysisResults> results =
+      PilotResults(w, [](double, int i) { return std::complex<double>(2.0, -0.1 * i); });
   using S = TrvBinStatus;
   results->SetBinStatus(
       {S::kReliable, S::kUnreliable, S::kReliable, S::kReliable, S::kUnmeasurable, S::kReliable});
@@ -395,29 +406,10 @@ TEST_F(PlotterTest, PilotResponseDrawsUnreliableBinsHollowAndNoCurveWithoutAReli
 TEST_F(PlotterTest, ARunawayPhaseDoesNotStretchThePhaseAxis) {
   // A subject with a long delay: the fitted curve's phase runs to about -2400 degrees over
   // the measured band.
-  TrvLoopChain chain;
-  std::string problem;
-  ASSERT_TRUE(TrvMakeLoopChain(experiment, chain, problem)) << problem;
-  TrvSubjectFit subject;
-  subject.gain = 2.0;
-  subject.lead = 0.3;
-  subject.lag = 0.1;
-  subject.delay = 0.9;
+  TrvSubjectFit subject = LeadLag(0.9);
   std::vector<double> w;
   for (double f = 0.5; f <= 45.0; f *= 1.25) w.push_back(f);
-  const int n = static_cast<int>(w.size());
-  std::unique_ptr<TrvAnalysisResults> results(new TrvAnalysisResults());
-  TrvMatrix* sines = new TrvMatrix(n, 3);
-  TrvList* hp = new TrvList();
-  for (int i = 0; i < n; ++i) {
-    sines->At(i, 1) = w[i];
-    const std::complex<double> h = subject.At(w[i]) * chain.At(w[i]);
-    hp->Add(new TrvComplex(h.real(), h.imag()));
-  }
-  results->SetForcingSines(sines);
-  results->SetPilotResponse(hp);
-  results->SetGainVariance(Array(std::vector<double>(w.size(), 0.01)));
-  results->SetPhaseVariance(Array(std::vector<double>(w.size(), 4)));
+  std::unique_ptr<TrvAnalysisResults> results = ExactResults(subject, w);
   subject.ok = true;
   TrvSubjectFits fits;
   fits.models[static_cast<int>(TrvSubjectModel::kLeadLag)] = subject;

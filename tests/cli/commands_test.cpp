@@ -17,6 +17,7 @@
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/support/cli_fixture.h"
+#include "common/csv_cells.h"
 #include "common/file_size_limit.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
@@ -256,9 +257,7 @@ TEST_F(CliCommands, AnalyseCsvIsTheFrequencyTableWithExactNumbersPerAxis) {
   int rows = 0;
   while (std::getline(lines, line)) {
     std::vector<double> v;
-    std::istringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, ',')) v.push_back(TrvParseDouble(cell));
+    for (const std::string& cell : TrvCsvCells(line)) v.push_back(TrvParseDouble(cell));
     ASSERT_EQ(v.size(), 14u) << line;
     const int axis = static_cast<int>(v[0]);
     const int i = rows % 10;
@@ -332,10 +331,7 @@ TEST_F(CliCommands, FitPrintsTheSubjectsParametersOrTheirExactCsv) {
   const TrvAnalysisEngine* engine = controller.GetAnalysisEngine();
   for (int axis = 1; axis <= 2; ++axis) {
     ASSERT_TRUE(std::getline(lines, line));
-    std::vector<std::string> cells;
-    std::istringstream row(line);
-    std::string cell;
-    while (std::getline(row, cell, ',')) cells.push_back(cell);
+    const std::vector<std::string> cells = TrvCsvCells(line);
     ASSERT_EQ(cells.size(), 13u) << line;
     EXPECT_EQ(cells[0], std::to_string(axis));
     EXPECT_EQ(cells[1], "lead-lag");
@@ -374,10 +370,7 @@ TEST_F(CliCommands, FitSaysWhichParameterIsHeldAtItsBound) {
   std::getline(lines, line);
   int heldCells = 0;
   while (std::getline(lines, line)) {
-    std::vector<std::string> cells;
-    std::istringstream row(line);
-    std::string cell;
-    while (std::getline(row, cell, ',')) cells.push_back(cell);
+    const std::vector<std::string> cells = TrvCsvCells(line);
     ASSERT_EQ(cells.size(), 13u) << line;
     for (int k = 3; k <= 5; ++k) {  // TL, TI, tau and their errors four cells on
       EXPECT_GE(TrvParseDouble(cells[k]), 0.0) << line;
@@ -672,6 +665,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"preview too long", {"new", "@n.trv", "--preview", "2.5"}, 2, "0 to 2 s"},
         FailureCase{"preview of a compensatory task",
                     {"new", "@n.trv", "--task", "compensatory", "--preview", "0.5"},
+                    2,
+                    "only the pursuit task shows a preview"},
+        // Checked against the task whatever the order the options were typed in.
+        FailureCase{"preview typed before a compensatory task",
+                    {"new", "@n.trv", "--preview", "0.5", "--task", "compensatory"},
                     2,
                     "only the pursuit task shows a preview"},
         FailureCase{"value missing", {"new", "@n.trv", "--name"}, 2, "needs a value"},

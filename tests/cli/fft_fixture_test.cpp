@@ -12,22 +12,12 @@
 #include <vector>
 
 #include "cli/support/cli_fixture.h"
+#include "common/csv_cells.h"
 #include "numerics/number_format.h"
 
 namespace {
 
 using Table = std::vector<std::vector<std::string>>;
-
-Table Cells(const std::string& text) {
-  Table rows;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    rows.emplace_back();
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');) rows.back().push_back(cell);
-  }
-  return rows;
-}
 
 int Column(const std::vector<std::string>& header, const std::string& name) {
   for (std::size_t i = 0; i < header.size(); ++i)
@@ -39,11 +29,11 @@ TEST(FftFixture, AnalysisEqualsTheRadix2TableWithin1e12) {
   const std::string folder = std::string(TARVIK_SOURCE_DIR) + "/tests/cli/reference/";
   std::ifstream in(folder + "fft_fixture_analysis.csv");
   const Table reference =
-      Cells(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+      TrvCsvRows(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   ASSERT_EQ(reference.size(), 21u);
   const TrvCliOutcome analysed = RunCli({"analyse", folder + "fft_fixture.trv", "--csv"});
   ASSERT_EQ(analysed.code, 0) << analysed.err;
-  const Table today = Cells(analysed.out);
+  const Table today = TrvCsvRows(analysed.out);
   ASSERT_EQ(today.size(), reference.size());
   int compared = 0;
   for (const char* name : {"axis", "omega", "hp_mag", "hp_deg", "snr"}) {

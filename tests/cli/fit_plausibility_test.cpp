@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/support/cli_fixture.h"
+#include "common/csv_cells.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -128,10 +129,7 @@ TEST_F(FitPlausibility, TheReadmeSubjectsAreStillFittedWithinTheirStandardErrors
       std::getline(lines, line);
       for (int axis = 1; axis <= 2; ++axis) {
         ASSERT_TRUE(std::getline(lines, line));
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        std::string cell;
-        while (std::getline(row, cell, ',')) cells.push_back(cell);
+        const std::vector<std::string> cells = TrvCsvCells(line);
         ASSERT_EQ(cells.size(), 13u) << line;
         EXPECT_EQ(cells[0], std::to_string(axis));
         EXPECT_EQ(cells[1], std::string(model) == "auto" ? c.autoModel : model);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/support/cli_fixture.h"
+#include "common/csv_cells.h"
 #include "numerics/number_format.h"
 
 namespace {
@@ -26,31 +27,6 @@ const char kAxisHeader[] =
 const char kBinHeader[] =
     "file,experiment,subject,task,axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,"
     "bias_deg,gain_variance,phase_variance,snr,reliable";
-
-// The cells of each line; a quoted cell may hold commas.
-std::vector<Cells> Parse(const std::string& text, char separator = ',') {
-  std::vector<Cells> rows;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    Cells cells(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const char c = line[i];
-      if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        cells.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = !quoted;
-      } else if (c == separator && !quoted) {
-        cells.emplace_back();
-      } else {
-        cells.back() += c;
-      }
-    }
-    rows.push_back(cells);
-  }
-  return rows;
-}
 
 std::size_t Column(const Cells& header, const std::string& name) {
   for (std::size_t i = 0; i < header.size(); ++i)
@@ -98,7 +74,7 @@ TEST_F(TableCommand, FolderGivesOneRowPerFileAndAxisInPathOrderAndReportsTheDama
             0u)
       << table.err;
   EXPECT_EQ(std::count(table.err.begin(), table.err.end(), '\n'), 1) << table.err;
-  const std::vector<Cells> rows = Parse(table.out);
+  const std::vector<Cells> rows = TrvCsvRows(table.out);
   ASSERT_EQ(rows.size(), 7u) << table.out;
   EXPECT_EQ(table.out.substr(0, table.out.find('\n')), kAxisHeader);
   const Cells& header = rows[0];
@@ -134,7 +110,7 @@ TEST_F(TableCommand, FolderGivesOneRowPerFileAndAxisInPathOrderAndReportsTheDama
 
   // Without --recursive the sub-folder is not read.
   const TrvCliOutcome flat = RunCli({"table", Path("study"), "--jobs", "2"});
-  EXPECT_EQ(Parse(flat.out).size(), 5u);
+  EXPECT_EQ(TrvCsvRows(flat.out).size(), 5u);
 }
 
 TEST_F(TableCommand, OneOrEightThreadsGiveTheSameBytes) {
@@ -157,12 +133,12 @@ TEST_F(TableCommand, PerBinRowsAreTheAnalyseCsvOfEachFileInTheOrderGiven) {
   const TrvCliOutcome table = RunCli(words);
   ASSERT_EQ(table.code, 0) << table.err;
   EXPECT_EQ(table.out.substr(0, table.out.find('\n')), kBinHeader);
-  const std::vector<Cells> rows = Parse(table.out);
+  const std::vector<Cells> rows = TrvCsvRows(table.out);
   std::size_t next = 1;
   for (const std::string& file : files) {
     const TrvCliOutcome csv = RunCli({"analyse", file, "--csv"});
     ASSERT_EQ(csv.code, 0);
-    const std::vector<Cells> bins = Parse(csv.out);
+    const std::vector<Cells> bins = TrvCsvRows(csv.out);
     ASSERT_EQ(bins.size(), 21u);
     for (std::size_t b = 1; b < bins.size(); ++b, ++next) {
       ASSERT_LT(next, rows.size());
@@ -186,7 +162,7 @@ TEST_F(TableCommand, TabSeparatedAndFileOutputHoldTheSameCells) {
       RunCli({"table", Path("study/s01.trv"), Path("study/s03.trv"), "--tsv", "-o", Path("t.tsv")});
   ASSERT_EQ(tsv.code, 0) << tsv.err;
   EXPECT_EQ(tsv.out, "");
-  EXPECT_EQ(Parse(ReadFile("t.tsv"), '\t'), Parse(csv.out));
+  EXPECT_EQ(TrvCsvRows(ReadFile("t.tsv"), '\t'), TrvCsvRows(csv.out));
 }
 
 TEST_F(TableCommand, WrongUsageAndMissingFiles) {
@@ -218,7 +194,7 @@ TEST_F(TableCommand, WrongUsageAndMissingFiles) {
   // The folder without experiment files is named; the other folder's rows are all there.
   const TrvCliOutcome partly = RunCli({"table", Path("study/later"), Path("empty")});
   EXPECT_EQ(partly.err, "ERROR: " + Path("empty") + ": no experiment files (.trv) in the folder\n");
-  EXPECT_EQ(Parse(partly.out).size(), 3u);
+  EXPECT_EQ(TrvCsvRows(partly.out).size(), 3u);
 }
 
 }  // namespace

@@ -4,41 +4,26 @@
 #include <memory>
 #include <vector>
 
+#include "common/matrix_rows.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
-
-TrvMatrix Make(const Rows& rows) {
-  TrvMatrix m(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
-  for (int r = 0; r < m.Rows(); ++r)
-    for (int c = 0; c < m.Cols(); ++c) m.At(r, c) = rows[r][c];
-  return m;
-}
-
-Rows Values(const TrvMatrix& m) {
-  Rows rows(m.Rows(), std::vector<double>(m.Cols()));
-  for (int r = 0; r < m.Rows(); ++r)
-    for (int c = 0; c < m.Cols(); ++c) rows[r][c] = m.At(r, c);
-  return rows;
-}
-
 const Rows k3x3 = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
 
 TEST(TrvMatrixSubMatrix, CopiesBlocks) {
-  const TrvMatrix m = Make(k3x3);
+  const TrvMatrix m = FromRows(k3x3);
   std::unique_ptr<TrvMatrix> all(m.SubMatrix(0, 0, -1, -1));
-  EXPECT_EQ(Values(*all), k3x3);
+  EXPECT_EQ(ToRows(*all), k3x3);
   std::unique_ptr<TrvMatrix> tail(m.SubMatrix(1, 1, -1, -1));
-  EXPECT_EQ(Values(*tail), Rows({{5, 6}, {8, 9}}));
+  EXPECT_EQ(ToRows(*tail), Rows({{5, 6}, {8, 9}}));
   std::unique_ptr<TrvMatrix> row(m.SubMatrix(2, 0, 1, 3));
-  EXPECT_EQ(Values(*row), Rows({{7, 8, 9}}));
+  EXPECT_EQ(ToRows(*row), Rows({{7, 8, 9}}));
 }
 
 TEST(TrvMatrixSubMatrix, ChecksInOrder) {
-  const TrvMatrix m = Make(k3x3);
+  const TrvMatrix m = FromRows(k3x3);
   struct Case {
     int row, col, nRows, nCols;
     const char* message;
@@ -62,24 +47,24 @@ TEST(TrvMatrixSubMatrix, ChecksInOrder) {
 }
 
 TEST(TrvMatrixSubMatrix, SetAndGetCopyAllOrNothing) {
-  TrvMatrix target = Make({{0, 0}, {0, 0}});
-  EXPECT_TRUE(target.SetSubMatrix(Make({{1, 2, 3}}), 1, 0));  // clipped to 1 x 2
-  EXPECT_EQ(Values(target), Rows({{0, 0}, {1, 2}}));
+  TrvMatrix target = FromRows({{0, 0}, {0, 0}});
+  EXPECT_TRUE(target.SetSubMatrix(FromRows({{1, 2, 3}}), 1, 0));  // clipped to 1 x 2
+  EXPECT_EQ(ToRows(target), Rows({{0, 0}, {1, 2}}));
   const Rows failures[] = {{{5, 5, 5}}, {{5}, {5}, {5}}};
-  EXPECT_FALSE(target.SetSubMatrix(Make(failures[0]), 0, 1));
-  EXPECT_FALSE(target.SetSubMatrix(Make({{5}}), 2, 0));
-  EXPECT_FALSE(target.SetSubMatrix(Make({{5}}), -1, 0));
-  EXPECT_EQ(Values(target), Rows({{0, 0}, {1, 2}}));
+  EXPECT_FALSE(target.SetSubMatrix(FromRows(failures[0]), 0, 1));
+  EXPECT_FALSE(target.SetSubMatrix(FromRows({{5}}), 2, 0));
+  EXPECT_FALSE(target.SetSubMatrix(FromRows({{5}}), -1, 0));
+  EXPECT_EQ(ToRows(target), Rows({{0, 0}, {1, 2}}));
 
-  const TrvMatrix source = Make(k3x3);
+  const TrvMatrix source = FromRows(k3x3);
   TrvMatrix block(2, 2);
   EXPECT_TRUE(source.GetSubMatrix(block, 1, 1));
-  EXPECT_EQ(Values(block), Rows({{5, 6}, {8, 9}}));
-  TrvMatrix other = Make({{-1, -1}, {-1, -1}});
+  EXPECT_EQ(ToRows(block), Rows({{5, 6}, {8, 9}}));
+  TrvMatrix other = FromRows({{-1, -1}, {-1, -1}});
   EXPECT_FALSE(source.GetSubMatrix(other, 2, 0));
   EXPECT_FALSE(source.GetSubMatrix(other, 0, 2));
   EXPECT_FALSE(source.GetSubMatrix(other, 0, -1));
-  EXPECT_EQ(Values(other), Rows({{-1, -1}, {-1, -1}}));
+  EXPECT_EQ(ToRows(other), Rows({{-1, -1}, {-1, -1}}));
 }
 
 TEST(TrvMatrixShape, Truncate) {
@@ -98,40 +83,40 @@ TEST(TrvMatrixShape, Truncate) {
       {0, -1, five},  // a valid matrix keeps a row
   };
   for (const Case& c : cases) {
-    TrvMatrix m = Make(five);
+    TrvMatrix m = FromRows(five);
     m.Truncate(c.rows, c.cols);
-    EXPECT_EQ(Values(m), c.expected) << c.rows << "," << c.cols;
+    EXPECT_EQ(ToRows(m), c.expected) << c.rows << "," << c.cols;
     EXPECT_EQ(m.Count(), m.Rows() * m.Cols());
   }
   // The shortened matrix still multiplies in place through its scratch storage.
-  TrvMatrix m = Make(five);
+  TrvMatrix m = FromRows(five);
   m.Truncate(2, 2);
-  m *= Make({{1, 1}, {0, 1}});
-  EXPECT_EQ(Values(m), Rows({{1, 3}, {4, 9}}));
+  m *= FromRows({{1, 1}, {0, 1}});
+  EXPECT_EQ(ToRows(m), Rows({{1, 3}, {4, 9}}));
 }
 
 TEST(TrvMatrixShape, RotateRowsDownMovesRows) {
-  TrvMatrix m = Make({{1}, {2}, {3}});
+  TrvMatrix m = FromRows({{1}, {2}, {3}});
   const double* last = m.RowData(2);
   EXPECT_TRUE(m.RotateRowsDown());
-  EXPECT_EQ(Values(m), Rows({{3}, {1}, {2}}));
+  EXPECT_EQ(ToRows(m), Rows({{3}, {1}, {2}}));
   EXPECT_EQ(m.RowData(0), last);
-  TrvMatrix single = Make({{4, 5}});
+  TrvMatrix single = FromRows({{4, 5}});
   EXPECT_TRUE(single.RotateRowsDown());
-  EXPECT_EQ(Values(single), Rows({{4, 5}}));
+  EXPECT_EQ(ToRows(single), Rows({{4, 5}}));
   // Rotated rows stay consistent with the other operations.
-  m *= Make({{2}});
+  m *= FromRows({{2}});
   std::unique_ptr<TrvMatrix> copy(TrvMatrix::CopyFrom(m));
-  EXPECT_EQ(Values(*copy), Rows({{6}, {2}, {4}}));
+  EXPECT_EQ(ToRows(*copy), Rows({{6}, {2}, {4}}));
 }
 
 TEST(TrvMatrixShape, FlipLR) {
-  std::unique_ptr<TrvMatrix> flipped(Make({{1, 2, 3}, {4, 5, 6}}).FlipLR());
-  EXPECT_EQ(Values(*flipped), Rows({{3, 2, 1}, {6, 5, 4}}));
+  std::unique_ptr<TrvMatrix> flipped(FromRows({{1, 2, 3}, {4, 5, 6}}).FlipLR());
+  EXPECT_EQ(ToRows(*flipped), Rows({{3, 2, 1}, {6, 5, 4}}));
 }
 
 TEST(TrvMatrixStatistics, Columns) {
-  const TrvMatrix m = Make({{1, -2}, {2, 0}, {3, 0}, {4, 2}});
+  const TrvMatrix m = FromRows({{1, -2}, {2, 0}, {3, 0}, {4, 2}});
   EXPECT_EQ(m.ColumnSum(0), 10);
   EXPECT_EQ(m.ColumnMean(0), 2.5);
   EXPECT_DOUBLE_EQ(m.ColumnVariance(0), 5.0 / 3.0);
@@ -146,28 +131,28 @@ TEST(TrvMatrixStatistics, Columns) {
     EXPECT_EQ(m.ColumnRms(c), 0.0);
   }
   EXPECT_EQ(m.MaxAbs(), 4);
-  EXPECT_EQ(Make({{0, 0}}).MaxAbs(), 0.0);
-  EXPECT_EQ(Make({{-7, 3}}).MaxAbs(), 7.0);
+  EXPECT_EQ(FromRows({{0, 0}}).MaxAbs(), 0.0);
+  EXPECT_EQ(FromRows({{-7, 3}}).MaxAbs(), 7.0);
 }
 
 TEST(TrvMatrixExp, TaylorSeries) {
-  std::unique_ptr<TrvMatrix> one(Make({{0}}).ExpSeries(1e-16));
-  EXPECT_EQ(Values(*one), Rows({{1}}));
-  std::unique_ptr<TrvMatrix> e(Make({{1}}).ExpSeries(1e-16));
+  std::unique_ptr<TrvMatrix> one(FromRows({{0}}).ExpSeries(1e-16));
+  EXPECT_EQ(ToRows(*one), Rows({{1}}));
+  std::unique_ptr<TrvMatrix> e(FromRows({{1}}).ExpSeries(1e-16));
   EXPECT_NEAR(e->At(0, 0), std::exp(1.0), 1e-15);
 
   // Rotation generator: e^[[0, t], [-t, 0]] = [[cos t, sin t], [-sin t, cos t]].
   const double t = 0.7;
-  std::unique_ptr<TrvMatrix> rotation(Make({{0, t}, {-t, 0}}).ExpSeries(1e-16));
+  std::unique_ptr<TrvMatrix> rotation(FromRows({{0, t}, {-t, 0}}).ExpSeries(1e-16));
   EXPECT_NEAR(rotation->At(0, 0), std::cos(t), 1e-15);
   EXPECT_NEAR(rotation->At(0, 1), std::sin(t), 1e-15);
   EXPECT_NEAR(rotation->At(1, 0), -std::sin(t), 1e-15);
   // Nilpotent: the series ends exactly, e^N = I + N.
-  std::unique_ptr<TrvMatrix> shear(Make({{0, 3}, {0, 0}}).ExpSeries(1e-16));
-  EXPECT_EQ(Values(*shear), Rows({{1, 3}, {0, 1}}));
+  std::unique_ptr<TrvMatrix> shear(FromRows({{0, 3}, {0, 0}}).ExpSeries(1e-16));
+  EXPECT_EQ(ToRows(*shear), Rows({{1, 3}, {0, 1}}));
 
   TrvMessageCapture messages;
-  EXPECT_TRUE(TrvMatrix::IsErrorMatrix(Make({{1, 2}}).ExpSeries(1e-16)));
+  EXPECT_TRUE(TrvMatrix::IsErrorMatrix(FromRows({{1, 2}}).ExpSeries(1e-16)));
   messages.Take();
 }
 

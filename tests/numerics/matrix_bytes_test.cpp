@@ -11,19 +11,11 @@
 #include <vector>
 
 #include "common/file_size_limit.h"
+#include "common/matrix_rows.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 
 namespace {
-
-using Rows = std::vector<std::vector<double>>;
-
-Rows Values(const TrvMatrix& m) {
-  Rows rows(m.Rows(), std::vector<double>(m.Cols()));
-  for (int r = 0; r < m.Rows(); ++r)
-    for (int c = 0; c < m.Cols(); ++c) rows[r][c] = m.At(r, c);
-  return rows;
-}
 
 // FromBytes on a copy of `text` without a terminating zero, so a read past `length` shows.
 TrvMatrix* FromText(const std::string& text) {
@@ -66,7 +58,7 @@ TEST(TrvMatrixBytes, RoundTripKeepsEveryBit) {
   std::unique_ptr<char[]> bytes(m.ToBytes(length));
   std::unique_ptr<TrvMatrix> back(TrvMatrix::FromBytes(bytes.get(), length));
   ASSERT_TRUE(back->IsValid());
-  EXPECT_EQ(Values(*back), Rows({{1.0 / 3.0, -2e-7, 123456789.0}, {0.02, 0.0, 1e300}}));
+  EXPECT_EQ(ToRows(*back), Rows({{1.0 / 3.0, -2e-7, 123456789.0}, {0.02, 0.0, 1e300}}));
   EXPECT_TRUE(std::signbit(back->At(1, 1)));
   EXPECT_EQ(back->GetReservedValue(), 2.5);
 }
@@ -75,14 +67,14 @@ TEST(TrvMatrixBytes, ReadsAnyExponentWidthAndMissingElements) {
   std::unique_ptr<TrvMatrix> m(FromText("2\n2\n4\n9.99e+099\n1.5e+003\n2\n"));
   ASSERT_TRUE(m->IsValid());
   EXPECT_EQ(m->GetReservedValue(), 9.99e99);
-  EXPECT_EQ(Values(*m), Rows({{1500, 2}, {0, 0}}));
+  EXPECT_EQ(ToRows(*m), Rows({{1500, 2}, {0, 0}}));
 
   // The text ends at the first zero byte.
   std::string text = "1\n2\n2\n9.99e+099\n7.000\n";
   text += '\0';
   text += "8\n";
   std::unique_ptr<TrvMatrix> cut(FromText(text));
-  EXPECT_EQ(Values(*cut), Rows({{7, 0}}));
+  EXPECT_EQ(ToRows(*cut), Rows({{7, 0}}));
 }
 
 TEST(TrvMatrixBytes, RefusesShortBuffersAndDamagedHeaders) {
@@ -146,7 +138,7 @@ TEST(TrvMatrixBytes, FileRoundTrip) {
   TrvMessageCapture messages;
   std::unique_ptr<TrvMatrix> back(TrvMatrix::FromFile(path));
   EXPECT_EQ(messages.Take(), "length of file: 68\n");
-  EXPECT_EQ(Values(*back), Rows({{40, 0}, {40, 1}}));
+  EXPECT_EQ(ToRows(*back), Rows({{40, 0}, {40, 1}}));
   std::remove(path.c_str());
 }
 

@@ -5,32 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "common/matrix_rows.h"
 #include "numerics/message_channel.h"
 
 namespace {
-
-using Rows = std::vector<std::vector<double>>;
-
-TrvMatrix Make(const Rows& rows) {
-  TrvMatrix m(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
-  for (int r = 0; r < m.Rows(); ++r)
-    for (int c = 0; c < m.Cols(); ++c) m.At(r, c) = rows[r][c];
-  return m;
-}
-
-Rows Values(const TrvMatrix& m) {
-  Rows rows(m.Rows(), std::vector<double>(m.Cols()));
-  for (int r = 0; r < m.Rows(); ++r)
-    for (int c = 0; c < m.Cols(); ++c) rows[r][c] = m.At(r, c);
-  return rows;
-}
 
 TEST(TrvMatrix, ConstructionGivesZerosOrAnInvalidMatrix) {
   TrvMatrix m(2, 3);
   EXPECT_TRUE(m.IsValid());
   EXPECT_EQ(m.Count(), 6);
   EXPECT_EQ(m.GetReservedValue(), 9.99e99);
-  EXPECT_EQ(Values(m), Rows({{0, 0, 0}, {0, 0, 0}}));
+  EXPECT_EQ(ToRows(m), Rows({{0, 0, 0}, {0, 0, 0}}));
 
   const int badSizes[][2] = {{0, 3}, {3, 0}, {-1, 2}, {65536, 65536}};
   for (const auto& size : badSizes) {
@@ -49,36 +34,36 @@ TEST(TrvMatrix, ConstructionGivesZerosOrAnInvalidMatrix) {
 
 TEST(TrvMatrix, FactoriesAndCopies) {
   std::unique_ptr<TrvMatrix> ones(TrvMatrix::Ones(2, 2));
-  EXPECT_EQ(Values(*ones), Rows({{1, 1}, {1, 1}}));
+  EXPECT_EQ(ToRows(*ones), Rows({{1, 1}, {1, 1}}));
   std::unique_ptr<TrvMatrix> eye(TrvMatrix::Eye(2, 3));
-  EXPECT_EQ(Values(*eye), Rows({{1, 0, 0}, {0, 1, 0}}));
+  EXPECT_EQ(ToRows(*eye), Rows({{1, 0, 0}, {0, 1, 0}}));
 
-  TrvMatrix a = Make({{1, 2}, {3, 4}});
+  TrvMatrix a = FromRows({{1, 2}, {3, 4}});
   a.SetReservedValue(7.0);
   std::unique_ptr<TrvMatrix> copy(TrvMatrix::CopyFrom(a));
   a.At(0, 0) = 100;
-  EXPECT_EQ(Values(*copy), Rows({{1, 2}, {3, 4}}));
+  EXPECT_EQ(ToRows(*copy), Rows({{1, 2}, {3, 4}}));
   EXPECT_EQ(copy->GetReservedValue(), 7.0);
 
   TrvMatrix assigned(2, 2);
   assigned = a;
-  EXPECT_EQ(Values(assigned), Values(a));
+  EXPECT_EQ(ToRows(assigned), ToRows(a));
   EXPECT_EQ(assigned.GetReservedValue(), 7.0);
   TrvMatrix resized(5, 1);
   resized = a;
-  EXPECT_EQ(Values(resized), Values(a));
+  EXPECT_EQ(ToRows(resized), ToRows(a));
 
   TrvMessageCapture messages;
   TrvMatrix copyOfError(*TrvMatrix::ErrorMatrix("x"));
   messages.Take();
   EXPECT_TRUE(copyOfError.IsValid());
-  EXPECT_EQ(Values(copyOfError), Rows({{0}}));
+  EXPECT_EQ(ToRows(copyOfError), Rows({{0}}));
 }
 
 TEST(TrvMatrix, CopyElementsCopiesTheOverlap) {
-  TrvMatrix target = Make({{9, 9, 9}, {9, 9, 9}});
-  EXPECT_TRUE(target.CopyElements(Make({{1, 2}, {3, 4}, {5, 6}})));
-  EXPECT_EQ(Values(target), Rows({{1, 2, 9}, {3, 4, 9}}));
+  TrvMatrix target = FromRows({{9, 9, 9}, {9, 9, 9}});
+  EXPECT_TRUE(target.CopyElements(FromRows({{1, 2}, {3, 4}, {5, 6}})));
+  EXPECT_EQ(ToRows(target), Rows({{1, 2, 9}, {3, 4, 9}}));
   TrvMatrix invalid(0, 1);
   EXPECT_FALSE(target.CopyElements(invalid));
 }
@@ -98,16 +83,16 @@ TEST(TrvMatrix, ErrorMatrixIsSharedAndCarriesTheMessage) {
 }
 
 TEST(TrvMatrix, InPlaceProduct) {
-  TrvMatrix a = Make({{1, 2}, {3, 4}});
-  TrvMatrix& result = a *= Make({{5, 6}, {7, 8}});
+  TrvMatrix a = FromRows({{1, 2}, {3, 4}});
+  TrvMatrix& result = a *= FromRows({{5, 6}, {7, 8}});
   EXPECT_EQ(&result, &a);
-  EXPECT_EQ(Values(a), Rows({{19, 22}, {43, 50}}));
+  EXPECT_EQ(ToRows(a), Rows({{19, 22}, {43, 50}}));
   a *= a;  // aliasing: the product is built before the rows swap
-  EXPECT_EQ(Values(a), Rows({{1307, 1518}, {2967, 3446}}));
+  EXPECT_EQ(ToRows(a), Rows({{1307, 1518}, {2967, 3446}}));
 
   // A narrower right factor fills the first columns only.
-  TrvMatrix wide = Make({{1, 2, 3}, {4, 5, 6}});
-  wide *= Make({{1}, {0}, {1}});
+  TrvMatrix wide = FromRows({{1, 2, 3}, {4, 5, 6}});
+  wide *= FromRows({{1}, {0}, {1}});
   EXPECT_EQ(wide.At(0, 0), 4);
   EXPECT_EQ(wide.At(1, 0), 10);
   EXPECT_EQ(wide.Rows(), 2);
@@ -141,45 +126,45 @@ TEST(TrvMatrix, FailedInPlaceOperationsLeaveTheMatrixUnchanged) {
        "Wrong matrix dimensions for substraction. [in TrvMatrix::operator -= ()]"},
   };
   for (const Case& c : cases) {
-    TrvMatrix a = Make(c.a);
-    const TrvMatrix b = Make(c.b);
+    TrvMatrix a = FromRows(c.a);
+    const TrvMatrix b = FromRows(c.b);
     TrvMessageCapture messages;
     TrvMatrix& result = c.op == '*' ? (a *= b) : (a -= b);
     EXPECT_EQ(messages.Take(), "\n" + c.message + "\n");
     EXPECT_TRUE(TrvMatrix::IsErrorMatrix(&result));
     EXPECT_EQ(result.GetError(), c.message);
-    EXPECT_EQ(Values(a), c.a);
+    EXPECT_EQ(ToRows(a), c.a);
   }
 }
 
 TEST(TrvMatrix, InPlaceSumsWorkOnTheOverlap) {
-  TrvMatrix a = Make({{1, 2}, {3, 4}});
-  a += Make({{10, 20, 30}, {40, 50, 60}, {70, 80, 90}});
-  EXPECT_EQ(Values(a), Rows({{11, 22}, {43, 54}}));
-  a += Make({{1}});
-  EXPECT_EQ(Values(a), Rows({{12, 22}, {43, 54}}));
-  a -= Make({{2, 2}});
-  EXPECT_EQ(Values(a), Rows({{10, 20}, {43, 54}}));
+  TrvMatrix a = FromRows({{1, 2}, {3, 4}});
+  a += FromRows({{10, 20, 30}, {40, 50, 60}, {70, 80, 90}});
+  EXPECT_EQ(ToRows(a), Rows({{11, 22}, {43, 54}}));
+  a += FromRows({{1}});
+  EXPECT_EQ(ToRows(a), Rows({{12, 22}, {43, 54}}));
+  a -= FromRows({{2, 2}});
+  EXPECT_EQ(ToRows(a), Rows({{10, 20}, {43, 54}}));
   a *= 0.5;
   a += 1.0;
-  EXPECT_EQ(Values(a), Rows({{6, 11}, {22.5, 28}}));
+  EXPECT_EQ(ToRows(a), Rows({{6, 11}, {22.5, 28}}));
 }
 
 TEST(TrvMatrix, NewMatrixOperations) {
-  const TrvMatrix a = Make({{1, 2}, {3, 4}});
-  std::unique_ptr<TrvMatrix> product(a * Make({{1, 0, 2}, {0, 1, 3}}));
-  EXPECT_EQ(Values(*product), Rows({{1, 2, 8}, {3, 4, 18}}));
-  std::unique_ptr<TrvMatrix> sum(a + Make({{1}}));
-  EXPECT_EQ(Values(*sum), Rows({{2, 2}, {3, 4}}));
-  std::unique_ptr<TrvMatrix> difference(a - Make({{1, 1}}));
-  EXPECT_EQ(Values(*difference), Rows({{0, 1}, {3, 4}}));
+  const TrvMatrix a = FromRows({{1, 2}, {3, 4}});
+  std::unique_ptr<TrvMatrix> product(a * FromRows({{1, 0, 2}, {0, 1, 3}}));
+  EXPECT_EQ(ToRows(*product), Rows({{1, 2, 8}, {3, 4, 18}}));
+  std::unique_ptr<TrvMatrix> sum(a + FromRows({{1}}));
+  EXPECT_EQ(ToRows(*sum), Rows({{2, 2}, {3, 4}}));
+  std::unique_ptr<TrvMatrix> difference(a - FromRows({{1, 1}}));
+  EXPECT_EQ(ToRows(*difference), Rows({{0, 1}, {3, 4}}));
   std::unique_ptr<TrvMatrix> scaled(a * 2.0);
   std::unique_ptr<TrvMatrix> shifted(a + 1.0);
   std::unique_ptr<TrvMatrix> lowered(a - 1.0);
-  EXPECT_EQ(Values(*scaled), Rows({{2, 4}, {6, 8}}));
-  EXPECT_EQ(Values(*shifted), Rows({{2, 3}, {4, 5}}));
-  EXPECT_EQ(Values(*lowered), Rows({{0, 1}, {2, 3}}));
-  EXPECT_EQ(Values(a), Rows({{1, 2}, {3, 4}}));
+  EXPECT_EQ(ToRows(*scaled), Rows({{2, 4}, {6, 8}}));
+  EXPECT_EQ(ToRows(*shifted), Rows({{2, 3}, {4, 5}}));
+  EXPECT_EQ(ToRows(*lowered), Rows({{0, 1}, {2, 3}}));
+  EXPECT_EQ(ToRows(a), Rows({{1, 2}, {3, 4}}));
 
   struct Case {
     char op;
@@ -201,7 +186,7 @@ TEST(TrvMatrix, NewMatrixOperations) {
   };
   for (const Case& c : failures) {
     TrvMessageCapture messages;
-    const TrvMatrix b = Make(c.b);
+    const TrvMatrix b = FromRows(c.b);
     TrvMatrix* r = c.op == '*' ? a * b : c.op == '+' ? a + b : a - b;
     messages.Take();
     EXPECT_TRUE(TrvMatrix::IsErrorMatrix(r)) << c.op;
@@ -210,20 +195,20 @@ TEST(TrvMatrix, NewMatrixOperations) {
 }
 
 TEST(TrvMatrix, Power) {
-  TrvMatrix a = Make({{1, 1}, {1, 0}});
+  TrvMatrix a = FromRows({{1, 1}, {1, 0}});
   a.Power(5);  // Fibonacci numbers
-  EXPECT_EQ(Values(a), Rows({{8, 5}, {5, 3}}));
-  TrvMatrix b = Make({{2, 0}, {0, 3}});
+  EXPECT_EQ(ToRows(a), Rows({{8, 5}, {5, 3}}));
+  TrvMatrix b = FromRows({{2, 0}, {0, 3}});
   b.Power(1);
   b.Power(-2);
-  EXPECT_EQ(Values(b), Rows({{2, 0}, {0, 3}}));
+  EXPECT_EQ(ToRows(b), Rows({{2, 0}, {0, 3}}));
 }
 
 TEST(TrvMatrix, TextForms) {
-  const TrvMatrix row = Make({{1.5, -2}});
+  const TrvMatrix row = FromRows({{1.5, -2}});
   EXPECT_EQ(row.ToString(), "1.5, -2\n\n");
   EXPECT_EQ(row.ToMatlabString(), "[\n1.5 \t-2\n];\n");
-  const TrvMatrix m = Make({{0.02, 1e6}, {1.0 / 3.0, -0.0001}});
+  const TrvMatrix m = FromRows({{0.02, 1e6}, {1.0 / 3.0, -0.0001}});
   EXPECT_EQ(m.ToString(), "0.02, 1e+06\n0.333333, -0.0001\n\n");
   TrvMessageCapture messages;
   m.Print();

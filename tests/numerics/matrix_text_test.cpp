@@ -4,21 +4,13 @@
 #include <locale>
 #include <vector>
 
+#include "common/matrix_rows.h"
 #include "common/required_tool.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/text.h"
 
 namespace {
-
-using Rows = std::vector<std::vector<double>>;
-
-Rows Values(const TrvMatrix& m) {
-  Rows rows(m.Rows(), std::vector<double>(m.Cols()));
-  for (int r = 0; r < m.Rows(); ++r)
-    for (int c = 0; c < m.Cols(); ++c) rows[r][c] = m.At(r, c);
-  return rows;
-}
 
 struct ParseCase {
   const char* text;
@@ -56,7 +48,7 @@ TEST(TrvMatrixFromString, Grammar) {
     TrvMatrix m(std::string(c.text));
     ASSERT_EQ(m.IsValid(), c.ok) << '"' << c.text << '"';
     if (c.ok)
-      EXPECT_EQ(Values(m), c.values) << '"' << c.text << '"';
+      EXPECT_EQ(ToRows(m), c.values) << '"' << c.text << '"';
     else
       EXPECT_EQ(m.GetError(), "ERROR: Matrix Failed to Initialize from string");
   }
@@ -64,11 +56,11 @@ TEST(TrvMatrixFromString, Grammar) {
 
 TEST(TrvMatrixFromString, CharPointerConstructorAndFailedReparse) {
   TrvMatrix m("1 2; 3 4");
-  EXPECT_EQ(Values(m), Rows({{1, 2}, {3, 4}}));
+  EXPECT_EQ(ToRows(m), Rows({{1, 2}, {3, 4}}));
   // A failed parse leaves the matrix as it was.
   EXPECT_FALSE(m.FromString("1; 2"));
   EXPECT_TRUE(m.IsValid());
-  EXPECT_EQ(Values(m), Rows({{1, 2}, {3, 4}}));
+  EXPECT_EQ(ToRows(m), Rows({{1, 2}, {3, 4}}));
   TrvMatrix bad("7;");
   EXPECT_EQ(bad.GetError(), "ERROR: Matrix Failed to Initialize from char*");
   TrvMatrix null(static_cast<const char*>(nullptr));
@@ -94,7 +86,7 @@ TEST(TrvMatrixFromString, TextFormsUseTheCLocale) {
   TRV_REQUIRE_OR_SKIP(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr, "the de_DE.UTF-8 locale");
   std::locale::global(std::locale("de_DE.UTF-8"));
   TrvMatrix m("0.02 1.5; 1234567 -0.5");
-  EXPECT_EQ(Values(m), Rows({{0.02, 1.5}, {1234567, -0.5}}));
+  EXPECT_EQ(ToRows(m), Rows({{0.02, 1.5}, {1234567, -0.5}}));
   EXPECT_EQ(m.ToString(), "0.02, 1.5\n1.23457e+06, -0.5\n\n");
   // Matlab files keep every digit: a script that reads them gets the program's doubles.
   EXPECT_EQ(m.ToMatlabString(), "[\n0.02 \t1.5\n1234567 \t-0.5\n];\n");

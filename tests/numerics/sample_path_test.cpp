@@ -2,26 +2,8 @@
 // operations they use must not touch the heap. This executable counts every allocation.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "common/counting_allocator.h"
 #include "numerics/matrix.h"
-
-namespace {
-int allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -31,7 +13,7 @@ TEST(SamplePath, InPlaceProductAndRowRotationDoNotAllocate) {
   TrvMatrix input("1 1 1");
   TrvMatrix delay(50, 2);
 
-  const int before = allocations;
+  const TrvAllocationCount count;
   for (int sample = 0; sample < 1000; ++sample) {
     a *= step;
     a *= a;
@@ -42,7 +24,7 @@ TEST(SamplePath, InPlaceProductAndRowRotationDoNotAllocate) {
     delay.RotateRowsDown();
     delay.At(0, 0) = sample;
   }
-  const int during = allocations - before;
+  const long during = count.Since();
   EXPECT_EQ(during, 0);
   EXPECT_TRUE(a.IsValid());
   EXPECT_EQ(delay.At(0, 0), 999.0);

@@ -12,15 +12,6 @@
 
 namespace {
 
-std::vector<const RecordedShape*> OfKind(const RecordingDrawing& drawing,
-                                         RecordedShape::Kind kind) {
-  std::vector<const RecordedShape*> found;
-  for (const RecordedShape& shape : drawing.shapes) {
-    if (shape.kind == kind) found.push_back(&shape);
-  }
-  return found;
-}
-
 TEST(ElapsedTimeBar, FillsInProportionAndShowsTruncatedSeconds) {
   struct Case {
     double elapsed;
@@ -40,23 +31,23 @@ TEST(ElapsedTimeBar, FillsInProportionAndShowsTruncatedSeconds) {
     ASSERT_EQ(bar.Draw(state, drawing), 1);
     SCOPED_TRACE(c.text);
 
-    const auto fills = drawing.WithColor(1, 0, 0);
+    const auto fills = drawing.InColor(1, 0, 0);
     ASSERT_EQ(fills.size(), 1u);
-    EXPECT_TRUE(fills[0]->filled);
-    EXPECT_FLOAT_EQ(fills[0]->MinX(), 550.0f);
+    EXPECT_TRUE(fills[0].Filled());
+    EXPECT_FLOAT_EQ(fills[0].MinX(), 550.0f);
     // Beyond the run duration the fill runs past the bar's end.
-    EXPECT_NEAR(fills[0]->MaxX(), 550.0f + c.elapsed / 10.0 * 80.0, 1e-3);
-    EXPECT_FLOAT_EQ(fills[0]->MinY(), 22.0f);
-    EXPECT_FLOAT_EQ(fills[0]->MaxY(), 29.0f);
+    EXPECT_NEAR(fills[0].MaxX(), 550.0f + c.elapsed / 10.0 * 80.0, 1e-3);
+    EXPECT_FLOAT_EQ(fills[0].MinY(), 22.0f);
+    EXPECT_FLOAT_EQ(fills[0].MaxY(), 29.0f);
 
-    const auto texts = drawing.Texts();
+    const auto texts = drawing.OfKind(TrvRecordedShape::Text);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0]->text, c.text);
-    EXPECT_TRUE(texts[0]->HasColor(1, 1, 1));
-    EXPECT_FLOAT_EQ(texts[0]->points[0].x, 550.0f);
-    EXPECT_FLOAT_EQ(texts[0]->points[0].y, 8.0f);
-    EXPECT_EQ(OfKind(drawing, RecordedShape::kLine).size(), 2u);  // top and bottom edges
-    EXPECT_EQ(drawing.transformDepth, 0);
+    EXPECT_EQ(texts[0].text, c.text);
+    EXPECT_TRUE(texts[0].HasColor(1, 1, 1));
+    EXPECT_FLOAT_EQ(texts[0].pixels[0].x, 550.0f);
+    EXPECT_FLOAT_EQ(texts[0].pixels[0].y, 8.0f);
+    EXPECT_EQ(drawing.OfKind(TrvRecordedShape::Line).size(), 2u);  // top and bottom edges
+    EXPECT_EQ(drawing.depth, 0);
   }
 }
 
@@ -83,24 +74,24 @@ TEST(CountDownDisplay, ShowsTheRunningSecondAndFades) {
     state.SetCountDown(step.remaining);
     RecordingDrawing drawing;
     ASSERT_EQ(display.Draw(state, drawing), 1);
-    const auto texts = drawing.Texts();
+    const auto texts = drawing.OfKind(TrvRecordedShape::Text);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0]->text, "Experiment Start in");
-    EXPECT_EQ(texts[0]->font, TrvFont::Helvetica12);
-    EXPECT_FLOAT_EQ(texts[0]->points[0].x, 276.0f);
-    EXPECT_FLOAT_EQ(texts[0]->points[0].y, 344.0f);
-    EXPECT_EQ(texts[1]->text, step.number);
-    EXPECT_EQ(texts[1]->font, TrvFont::TimesRoman24);
-    EXPECT_FLOAT_EQ(texts[1]->points[0].x, 320.0f);
-    EXPECT_FLOAT_EQ(texts[1]->points[0].y, 315.0f);
+    EXPECT_EQ(texts[0].text, "Experiment Start in");
+    EXPECT_EQ(texts[0].font, TrvFont::Helvetica12);
+    EXPECT_FLOAT_EQ(texts[0].pixels[0].x, 276.0f);
+    EXPECT_FLOAT_EQ(texts[0].pixels[0].y, 344.0f);
+    EXPECT_EQ(texts[1].text, step.number);
+    EXPECT_EQ(texts[1].font, TrvFont::TimesRoman24);
+    EXPECT_FLOAT_EQ(texts[1].pixels[0].x, 320.0f);
+    EXPECT_FLOAT_EQ(texts[1].pixels[0].y, 315.0f);
 
     const int second = static_cast<int>(step.remaining);
     const float expectedNumber = second != previousSecond ? 1.0f : previousNumber * 0.95f;
     EXPECT_FLOAT_EQ(display.GetNumberBrightness(), expectedNumber);
-    EXPECT_FLOAT_EQ(texts[1]->red, expectedNumber);
+    EXPECT_FLOAT_EQ(texts[1].color.red, expectedNumber);
     const float expectedCaption = step.remaining < 3.0 ? previousCaption * 0.95f : 0.8f;
     EXPECT_FLOAT_EQ(display.GetCaptionLevel(), expectedCaption);
-    EXPECT_FLOAT_EQ(texts[0]->green, expectedCaption);
+    EXPECT_FLOAT_EQ(texts[0].color.green, expectedCaption);
     previousNumber = expectedNumber;
     previousSecond = second;
     previousCaption = expectedCaption;
@@ -136,50 +127,50 @@ TEST(InputRuler, MarksRawValueAndControlInputOnTheScale) {
 
   RecordingDrawing drawing;
   ASSERT_EQ(ruler.Draw(state, drawing), 1);
-  EXPECT_EQ(drawing.transformDepth, 0);
+  EXPECT_EQ(drawing.depth, 0);
 
   // Grey bar from the centre (x 320) to the raw value (x 400), middle half of the height.
-  const auto bars = drawing.WithColor(0.5f, 0.5f, 0.5f);
+  const auto bars = drawing.InColor(0.5f, 0.5f, 0.5f);
   ASSERT_EQ(bars.size(), 1u);
-  EXPECT_FLOAT_EQ(bars[0]->MinX(), 320.0f);
-  EXPECT_FLOAT_EQ(bars[0]->MaxX(), 400.0f);
-  EXPECT_FLOAT_EQ(bars[0]->MinY(), 15.0f);
-  EXPECT_FLOAT_EQ(bars[0]->MaxY(), 25.0f);
+  EXPECT_FLOAT_EQ(bars[0].MinX(), 320.0f);
+  EXPECT_FLOAT_EQ(bars[0].MaxX(), 400.0f);
+  EXPECT_FLOAT_EQ(bars[0].MinY(), 15.0f);
+  EXPECT_FLOAT_EQ(bars[0].MaxY(), 25.0f);
 
   // Lines: full height at both ends and the centre, four short ticks on each side.
-  const auto lines = OfKind(drawing, RecordedShape::kLine);
+  const auto lines = drawing.OfKind(TrvRecordedShape::Line);
   ASSERT_EQ(lines.size(), 11u);
   for (int i = 0; i < 11; ++i) {
     const float x = 160.0f + 32.0f * i;
     const bool full = i == 0 || i == 5 || i == 10;
     SCOPED_TRACE(i);
-    EXPECT_FLOAT_EQ(lines[i]->MinX(), x);
-    EXPECT_FLOAT_EQ(lines[i]->MaxX(), x);
-    EXPECT_FLOAT_EQ(lines[i]->MinY(), full ? 10.0f : 15.0f);
-    EXPECT_FLOAT_EQ(lines[i]->MaxY(), full ? 30.0f : 25.0f);
-    EXPECT_TRUE(lines[i]->HasColor(1, 1, 1));
+    EXPECT_FLOAT_EQ(lines[i].MinX(), x);
+    EXPECT_FLOAT_EQ(lines[i].MaxX(), x);
+    EXPECT_FLOAT_EQ(lines[i].MinY(), full ? 10.0f : 15.0f);
+    EXPECT_FLOAT_EQ(lines[i].MaxY(), full ? 30.0f : 25.0f);
+    EXPECT_TRUE(lines[i].HasColor(1, 1, 1));
   }
 
-  const auto triangles = OfKind(drawing, RecordedShape::kTriangle);
+  const auto triangles = drawing.OfKind(TrvRecordedShape::Triangle);
   ASSERT_EQ(triangles.size(), 4u);
   // White arrow marks point at the bar's edges from below and above.
-  EXPECT_TRUE(triangles[0]->HasColor(1, 1, 1));
-  EXPECT_FLOAT_EQ(triangles[0]->points[0].x, 400.0f);
-  EXPECT_FLOAT_EQ(triangles[0]->points[0].y, 15.0f);
-  EXPECT_FLOAT_EQ(triangles[0]->MinX(), 397.0f);
-  EXPECT_FLOAT_EQ(triangles[0]->MinY(), 10.0f);
-  EXPECT_FLOAT_EQ(triangles[1]->points[0].y, 25.0f);
-  EXPECT_FLOAT_EQ(triangles[1]->MaxY(), 30.0f);
+  EXPECT_TRUE(triangles[0].HasColor(1, 1, 1));
+  EXPECT_FLOAT_EQ(triangles[0].pixels[0].x, 400.0f);
+  EXPECT_FLOAT_EQ(triangles[0].pixels[0].y, 15.0f);
+  EXPECT_FLOAT_EQ(triangles[0].MinX(), 397.0f);
+  EXPECT_FLOAT_EQ(triangles[0].MinY(), 10.0f);
+  EXPECT_FLOAT_EQ(triangles[1].pixels[0].y, 25.0f);
+  EXPECT_FLOAT_EQ(triangles[1].MaxY(), 30.0f);
   // Light grey diamond around the control input at x 280.
   for (int i = 2; i < 4; ++i) {
-    EXPECT_TRUE(triangles[i]->HasColor(0.75f, 0.75f, 0.75f));
-    EXPECT_FLOAT_EQ(triangles[i]->MinY(), 15.0f);
-    EXPECT_FLOAT_EQ(triangles[i]->MaxY(), 25.0f);
+    EXPECT_TRUE(triangles[i].HasColor(0.75f, 0.75f, 0.75f));
+    EXPECT_FLOAT_EQ(triangles[i].MinY(), 15.0f);
+    EXPECT_FLOAT_EQ(triangles[i].MaxY(), 25.0f);
   }
-  EXPECT_FLOAT_EQ(triangles[2]->MinX(), 275.0f);
-  EXPECT_FLOAT_EQ(triangles[2]->MaxX(), 280.0f);
-  EXPECT_FLOAT_EQ(triangles[3]->MinX(), 280.0f);
-  EXPECT_FLOAT_EQ(triangles[3]->MaxX(), 285.0f);
+  EXPECT_FLOAT_EQ(triangles[2].MinX(), 275.0f);
+  EXPECT_FLOAT_EQ(triangles[2].MaxX(), 280.0f);
+  EXPECT_FLOAT_EQ(triangles[3].MinX(), 280.0f);
+  EXPECT_FLOAT_EQ(triangles[3].MaxX(), 285.0f);
 }
 
 TEST(InputRuler, VerticalRulerRunsUpwardLeftOfItsOrigin) {
@@ -196,8 +187,8 @@ TEST(InputRuler, VerticalRulerRunsUpwardLeftOfItsOrigin) {
   ruler.Draw(state, drawing);
   ASSERT_FALSE(drawing.shapes.empty());
   float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-  for (const RecordedShape& shape : drawing.shapes) {
-    if (shape.kind != RecordedShape::kLine) continue;
+  for (const TrvRecordedShape& shape : drawing.shapes) {
+    if (shape.kind != TrvRecordedShape::Line) continue;
     minX = std::min(minX, shape.MinX());
     maxX = std::max(maxX, shape.MaxX());
     minY = std::min(minY, shape.MinY());
@@ -208,10 +199,10 @@ TEST(InputRuler, VerticalRulerRunsUpwardLeftOfItsOrigin) {
   EXPECT_NEAR(minY, 120.0f, 1e-3);
   EXPECT_NEAR(maxY, 360.0f, 1e-3);
   // A raw value of +1 reaches the top end.
-  const auto bars = drawing.WithColor(0.5f, 0.5f, 0.5f);
+  const auto bars = drawing.InColor(0.5f, 0.5f, 0.5f);
   ASSERT_EQ(bars.size(), 1u);
-  EXPECT_NEAR(bars[0]->MinY(), 240.0f, 1e-3);
-  EXPECT_NEAR(bars[0]->MaxY(), 360.0f, 1e-3);
+  EXPECT_NEAR(bars[0].MinY(), 240.0f, 1e-3);
+  EXPECT_NEAR(bars[0].MaxY(), 360.0f, 1e-3);
 }
 
 TEST(InputRuler, DrawnOnlyForItsAxisOfTheDimensionMask) {
@@ -280,9 +271,9 @@ TEST(InputRuler, MarksTheRawValueOfTheSelectedDevice) {
     state.SetDeviceMask(c.mask);
     RecordingDrawing drawing;
     ruler.Draw(state, drawing);
-    const auto triangles = OfKind(drawing, RecordedShape::kTriangle);
+    const auto triangles = drawing.OfKind(TrvRecordedShape::Triangle);
     ASSERT_EQ(triangles.size(), 4u);
-    EXPECT_FLOAT_EQ(triangles[0]->points[0].x, c.markX);
+    EXPECT_FLOAT_EQ(triangles[0].pixels[0].x, c.markX);
   }
 }
 

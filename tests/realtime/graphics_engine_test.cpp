@@ -104,8 +104,8 @@ TEST(GraphicsEngine, FrameDrawsItemsThenTaskAndNameOnlyDuringCountDown) {
   engine.Run(state);
   EXPECT_EQ(drawing->framesBegun, 1);
   EXPECT_EQ(drawing->framesEnded, 1);
-  EXPECT_TRUE(drawing->WithColor(0, 1, 0).empty());
-  EXPECT_FALSE(drawing->WithColor(1, 0, 0).empty());
+  EXPECT_TRUE(drawing->InColor(0, 1, 0).empty());
+  EXPECT_FALSE(drawing->InColor(1, 0, 0).empty());
 
   MarkerSystem system;
   engine.Setup(state, 800, 600);
@@ -120,14 +120,16 @@ TEST(GraphicsEngine, FrameDrawsItemsThenTaskAndNameOnlyDuringCountDown) {
   EXPECT_EQ(system.nameHeight, 600);
   // The task display comes after the items.
   ASSERT_FALSE(drawing->shapes.empty());
-  EXPECT_TRUE(drawing->shapes.back().kind == RecordedShape::kText);
+  EXPECT_TRUE(drawing->shapes.back().kind == TrvRecordedShape::Text);
   EXPECT_TRUE(drawing->shapes[drawing->shapes.size() - 2].HasColor(0, 1, 0));
 
   state.SetCountDown(0.0);
   engine.Run(state);
   EXPECT_EQ(system.draws, 2);
   bool nameDrawn = false;
-  for (const RecordedShape* text : drawing->Texts()) nameDrawn |= text->text == "task name";
+  for (const TrvRecordedShape& text : drawing->OfKind(TrvRecordedShape::Text)) {
+    nameDrawn |= text.text == "task name";
+  }
   EXPECT_FALSE(nameDrawn);
   engine.SetSystem(nullptr);
 }

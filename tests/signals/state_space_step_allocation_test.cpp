@@ -2,69 +2,30 @@
 // replaces the global allocation functions to count every allocation made while stepping.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "common/counting_allocator.h"
 #include "numerics/matrix.h"
 #include "signals/function_tf.h"
 #include "signals/state_space.h"
 
 namespace {
-std::atomic<long> allocations{0};
 volatile double sink = 0.0;
-
-void* Allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
-namespace {
 
 long AllocationsDuring(TrvStateSpace& ss, TrvMatrix& x, int steps) {
   double sum = 0.0;
-  const long before = allocations.load();
+  const TrvAllocationCount count;
   for (int k = 0; k < steps; ++k) sum += ss.Step(x, (k % 7) * 0.1 - 0.3)->At(0, 0);
-  const long after = allocations.load();
+  const long during = count.Since();
   sink = sum;  // keeps the outputs in use so the loop is not optimised away
-  return after - before;
+  return during;
 }
 
 TEST(StepAllocation, CounterSeesHeapAllocations) {
-  const long before = allocations.load();
+  const TrvAllocationCount count;
   std::vector<double>* v = new std::vector<double>(16);
   delete v;
-  EXPECT_GE(allocations.load() - before, 2);
+  EXPECT_GE(count.Since(), 2);
 }
 
 TEST(StepAllocation, SteppingAllocatesNothing) {

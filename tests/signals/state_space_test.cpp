@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/matrix_rows.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "signals/function_tf.h"
-#include "support/matrix_rows.h"
 
 namespace {
 

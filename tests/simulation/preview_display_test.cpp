@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "common/recording_drawing.h"
 #include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 #include "simulation/forcing_preview.h"
-#include "simulation/support/recording_drawing.h"
 #include "simulation/support/sample_path.h"
 #include "simulation/system.h"
 

@@ -2,61 +2,17 @@
 // started: this binary counts every global allocation made while samples are taken.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "common/counting_allocator.h"
 #include "simulation/drawing.h"
 #include "simulation/support/sample_path.h"
 #include "simulation/system.h"
 
 namespace {
 
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* CountedAllocate(std::size_t size) {
-  if (counting.load()) allocations.fetch_add(1);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return CountedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-  return CountedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting.load()) allocations.fetch_add(1);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
-namespace {
-
 TEST(SamplePathAllocation, CounterSeesAnAllocation) {
-  counting = true;
-  allocations = 0;
+  const TrvAllocationCount count;
   delete new int(3);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 1);
+  EXPECT_EQ(count.Since(), 1);
 }
 
 TEST(SamplePathAllocation, TakingSamplesAllocatesNothing) {
@@ -85,14 +41,12 @@ TEST(SamplePathAllocation, TakingSamplesAllocatesNothing) {
     TrvSamplePath path(setup);
     ASSERT_TRUE(path.Start(512));
     // Twice the frame, so both the logging and the frame-full paths are taken.
-    counting = true;
-    allocations = 0;
+    const TrvAllocationCount count;
     for (int k = 0; k < 1024; ++k) {
       path.state.AddMouseDelta(0.001 * (k % 7 - 3), 0.002 * (k % 5 - 2), 0.0);
       path.Sample();
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(count.Since(), 0);
     EXPECT_EQ(path.data.GetRowCount(), 512);
     EXPECT_NE(path.state.ControlledElementOutput(0).At(0, 0), 0.0) << "the loop did move";
   }
@@ -133,14 +87,12 @@ TEST(SamplePathAllocation, DrawingThePreviewPathAllocatesNothing) {
     TrvSystem& system = *path.dynamics->GetSystem();
     system.SetWindowSize(640, 480);
     NullDrawing drawing;
-    counting = true;
-    allocations = 0;
+    const TrvAllocationCount count;
     for (int k = 0; k < 100; ++k) {
       path.Sample();
       system.Draw(path.state, drawing);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(count.Since(), 0);
     // 2 s at 0.01 s: 200 segments per frame, besides the cursor's.
     EXPECT_GT(drawing.lines, 100 * 200);
   }

@@ -3,9 +3,9 @@
 
 #include <memory>
 
+#include "common/recording_drawing.h"
 #include "signals/state_space.h"
 #include "simulation/runtime_state.h"
-#include "simulation/support/recording_drawing.h"
 #include "simulation/task_systems.h"
 
 namespace {

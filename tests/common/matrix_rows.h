@@ -1,20 +1,16 @@
 // Builds matrices from nested lists and reads them back, so expectations read as rows.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 #include "numerics/matrix.h"
 
 using Rows = std::vector<std::vector<double>>;
 
-inline TrvMatrix FromRows(std::initializer_list<std::initializer_list<double>> rows) {
-  TrvMatrix m(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()));
-  int r = 0;
-  for (const auto& row : rows) {
-    int c = 0;
-    for (double v : row) m.At(r, c++) = v;
-    ++r;
+inline TrvMatrix FromRows(const Rows& rows) {
+  TrvMatrix m(static_cast<int>(rows.size()), rows.empty() ? 0 : static_cast<int>(rows[0].size()));
+  for (int r = 0; r < m.Rows(); ++r) {
+    for (int c = 0; c < m.Cols(); ++c) m.At(r, c) = rows[r][c];
   }
   return m;
 }
