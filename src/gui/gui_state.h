@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "gui/message_dialogs.h"
-#include "gui/plot_state.h"
-#include "gui/window_message_dialogs.h"
+#include "gui/dialogs/message_dialogs.h"
+#include "gui/dialogs/window_message_dialogs.h"
+#include "gui/plot_window/plot_state.h"
 #include "simulation/simulated_subject.h"
 
 class TrvExperimentController;

@@ -2,8 +2,8 @@
 
 #include <gtk/gtk.h>
 
-#include "gui/about_dialog.h"
 #include "gui/callback_guard.h"
+#include "gui/dialogs/about_dialog.h"
 #include "gui/experiment_files.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"

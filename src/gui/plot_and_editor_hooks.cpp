@@ -2,11 +2,11 @@
 
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
-#include "gui/forcing_function_editor.h"
+#include "gui/editors/forcing_function_editor.h"
+#include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
-#include "gui/plot_window.h"
-#include "gui/simulated_results.h"
-#include "gui/transfer_function_editor.h"
+#include "gui/plot_window/plot_window.h"
+#include "gui/plot_window/simulated_results.h"
 
 void TrvInstallPlotAndEditorHooks(TrvGuiState& state) {
   // The window shows the subject model fitted to the pilot response beside the measurement.

@@ -9,7 +9,7 @@
 #include "experiment/step_series.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
-#include "gui/simulated_results.h"
+#include "gui/plot_window/simulated_results.h"
 #include "gui/translation.h"
 #include "gui/typed_number.h"
 #include "gui/widget_lookup.h"

@@ -6,7 +6,7 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
-#include "gui/about_dialog.h"
+#include "gui/dialogs/about_dialog.h"
 #include "gui/experiment_opening.h"
 #include "gui/main_window.h"
 #include "gui/main_window_refresh.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "common/required_tool.h"
-#include "gui/about_dialog.h"
-#include "gui/forcing_function_editor.h"
+#include "gui/dialogs/about_dialog.h"
+#include "gui/editors/forcing_function_editor.h"
+#include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
-#include "gui/plot_window.h"
+#include "gui/plot_window/plot_window.h"
 #include "gui/support/gui_program.h"
-#include "gui/transfer_function_editor.h"
 
 namespace {
 

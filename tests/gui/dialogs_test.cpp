@@ -8,8 +8,8 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
-#include "gui/file_dialogs.h"
-#include "gui/message_dialogs.h"
+#include "gui/dialogs/file_dialogs.h"
+#include "gui/dialogs/message_dialogs.h"
 #include "gui/support/gui_program.h"
 #include "gui/widget_lookup.h"
 

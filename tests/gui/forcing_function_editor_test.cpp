@@ -2,7 +2,7 @@
 // of the axis's settings, which Apply stores (Cancel leaves the settings), the list is edited in
 // the C locale with the frequency fixed, the sine count stays below the Nyquist frequency, and the
 // preview draws the edited list.
-#include "gui/forcing_function_editor.h"
+#include "gui/editors/forcing_function_editor.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -12,11 +12,11 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/editors/sine_list_view.h"
+#include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
-#include "gui/sine_list_view.h"
 #include "gui/status_line.h"
 #include "gui/support/windows_fixture.h"
-#include "gui/transfer_function_editor.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "render/plot_export.h"

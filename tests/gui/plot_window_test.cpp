@@ -1,6 +1,6 @@
 // The plot window: paging over pages without data, the step range, the axis radios, the
 // keyboard, and Save / Save As writing exactly the picture writer's image.
-#include "gui/plot_window.h"
+#include "gui/plot_window/plot_window.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -11,17 +11,19 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <stdexcept>
 
 #include "analysis/plot_data_set.h"
 #include "analysis/plot_series.h"
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
-#include "gui/plot_paging.h"
+#include "gui/plot_window/plot_paging.h"
 #include "gui/status_line.h"
 #include "gui/support/windows_fixture.h"
-#include "gui/transfer_function_editor.h"
+#include "numerics/message_channel.h"
 #include "render/plot_export.h"
 #include "render/plot_page.h"
 
@@ -246,6 +248,30 @@ TEST_F(PlotWindowTest, AxisRadioSetsTheResultsAxisAndTheMainWindowFollows) {
   EXPECT_TRUE(gtk_toggle_tool_button_get_active(GTK_TOGGLE_TOOL_BUTTON(Widget("rbToolHor"))));
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(State().plot.plotName, "Hor_FoFu");
+}
+
+// A main-window refresh that fails while the radio's choice is written back must not leave the
+// refresh guard held: every setting handler of the session would then do nothing.
+TEST_F(PlotWindowTest, AFailingRefreshAfterTheAxisRadioLeavesTheMainWindowsHandlersWorking) {
+  State().openPlotWindow(State());
+  Settle();
+  State().refreshMainWindow = [](TrvGuiState&) { throw std::runtime_error("refresh failed"); };
+  TrvMessageCapture messages;
+  gtk_toggle_tool_button_set_active(GTK_TOGGLE_TOOL_BUTTON(Widget("rbToolVert")), TRUE);
+  Settle();
+  EXPECT_EQ(State().resultsAxis, 2);
+  EXPECT_FALSE(State().refreshGuard);
+  EXPECT_NE(messages.Text().find("ERROR: refresh failed [in on_rbToolVert_toggled]"),
+            std::string::npos)
+      << messages.Text();
+
+  // The main window's axis combo still sets the axis, and the plot window follows it.
+  gtk_combo_box_set_active(GTK_COMBO_BOX(Find(State().mainWindow, "cbOutStatDim")), 0);
+  Settle();
+  EXPECT_EQ(State().resultsAxis, 1);
+  EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(Find(State().mainWindow, "cbOutAnalyseDim"))),
+            0);
+  EXPECT_TRUE(gtk_toggle_tool_button_get_active(GTK_TOGGLE_TOOL_BUTTON(Widget("rbToolHor"))));
 }
 
 TEST_F(PlotWindowTest, KeysTurnPagesSaveAndCloseAndReopeningShowsTheSamePageAndAxis) {

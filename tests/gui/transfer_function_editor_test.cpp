@@ -1,6 +1,6 @@
 // The transfer-function editor: what typed coefficient lists show and what Apply makes of
 // them, presets, the five targets, transfer-function files and the open-loop preview.
-#include "gui/transfer_function_editor.h"
+#include "gui/editors/transfer_function_editor.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -11,9 +11,9 @@
 #include <map>
 
 #include "experiment/experiment_settings.h"
-#include "gui/forcing_function_editor.h"
+#include "gui/editors/forcing_function_editor.h"
+#include "gui/editors/sine_list_view.h"
 #include "gui/gui_state.h"
-#include "gui/sine_list_view.h"
 #include "gui/status_line.h"
 #include "gui/support/windows_fixture.h"
 #include "numerics/complex.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "gui/editors/sine_list_view.h"
 #include "gui/gui_state.h"
-#include "gui/sine_list_view.h"
 #include "gui/status_line.h"
 #include "gui/support/window_driver.h"
 #include "gui/typed_number.h"

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <set>
 
-#include "gui/forcing_function_editor.h"
+#include "gui/editors/forcing_function_editor.h"
+#include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
 #include "gui/support/layout_check.h"
 #include "gui/support/windows_fixture.h"
-#include "gui/transfer_function_editor.h"
 
 namespace fs = std::filesystem;
 

@@ -1,10 +1,10 @@
 #include "gui/support/layout_check.h"
 
-#include "gui/forcing_function_editor.h"
+#include "gui/editors/forcing_function_editor.h"
+#include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
-#include "gui/plot_window.h"
+#include "gui/plot_window/plot_window.h"
 #include "gui/support/gui_program.h"
-#include "gui/transfer_function_editor.h"
 #include "gui/widget_lookup.h"
 
 namespace {

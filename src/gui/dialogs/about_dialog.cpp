@@ -1,10 +1,11 @@
-#include "gui/about_dialog.h"
+#include "gui/dialogs/about_dialog.h"
 
 #include <pango/pangocairo.h>
 
+#include <memory>
 #include <string>
 
-#include "gui/callback_guard.h"
+#include "gui/editors/window_signal_table.h"
 #include "gui/escape_key.h"
 #include "gui/gui_state.h"
 #include "gui/translation.h"
@@ -52,26 +53,45 @@ void DrawAbout(GtkWidget* area) {
   cairo_destroy(cr);
 }
 
-gboolean OnExpose(GtkWidget* area, GdkEventExpose*, gpointer) {
-  TrvGuard("on_drawingarea2_expose_event", [&] { DrawAbout(area); });
-  return FALSE;
-}
+// The open About window; its handlers are members, so that OK and the destroy handler reach
+// the shared state the window is remembered in.
+class AboutWindow {
+ public:
+  explicit AboutWindow(TrvGuiState& state) : state_(state), window_(create_Aboutwindow1()) {}
 
-void OnOk(GtkButton* button, gpointer data) {
-  TrvGuard("on_bAboutOk_clicked", [&] {
-    TrvGuiState* state = static_cast<TrvGuiState*>(data);
-    GtkWidget* window = lookup_widget(GTK_WIDGET(button), "Aboutwindow1");
-    if (state != nullptr && state->aboutWindow == window) state->aboutWindow = nullptr;
-    TrvCloseWindowSoon(window);
-  });
-}
+  GtkWidget* Window() const { return window_; }
 
-void OnDestroy(GtkWidget* window, gpointer data) {
-  TrvGuard("on_Aboutwindow1_destroy", [&] {
-    TrvGuiState* state = static_cast<TrvGuiState*>(data);
-    if (state->aboutWindow == window) state->aboutWindow = nullptr;
-  });
-}
+  void Connect() {
+    using A = AboutWindow;
+    static const TrvSignalRow<A> kSignals[] = {
+        {"Aboutwindow1", "destroy", &A::OnDestroy},
+        {"drawingarea2", "expose_event", nullptr, &A::OnExpose},
+        {"bAboutOk", "clicked", &A::OnOk},
+    };
+    TrvConnectSignalTable(*this, state_, window_, kSignals);
+    TrvEscapeClicks(window_, lookup_widget(window_, "bAboutOk"));
+  }
+
+ private:
+  bool OnExpose(GtkWidget* area, GdkEvent*) {
+    DrawAbout(area);
+    return false;
+  }
+
+  void OnOk(GtkWidget*) {
+    if (state_.aboutWindow == window_) state_.aboutWindow = nullptr;
+    TrvCloseWindowSoon(window_);
+  }
+
+  void OnDestroy(GtkWidget* window) {
+    if (state_.aboutWindow == window) state_.aboutWindow = nullptr;
+  }
+
+  TrvGuiState& state_;
+  GtkWidget* window_;
+};
+
+const char kAboutKey[] = "TrvAboutWindow";
 
 }  // namespace
 
@@ -86,22 +106,22 @@ GtkWidget* create_Aboutwindow1() {
 
   GtkWidget* fixed = builder.Named("fixed13", gtk_fixed_new());
   gtk_container_add(GTK_CONTAINER(window), fixed);
-  GtkWidget* area = builder.Put(fixed, "drawingarea2", gtk_drawing_area_new(), 0, 8, 400, 390);
-  g_signal_connect(area, "expose_event", G_CALLBACK(OnExpose), nullptr);
+  builder.Put(fixed, "drawingarea2", gtk_drawing_area_new(), 0, 8, 400, 390);
   // The drawing area has a window of its own, which would hide a button drawn on the window
   // beneath it; the button's event box stacks its own window above the picture.
   GtkWidget* box = builder.Put(fixed, "eventboxAboutOk", gtk_event_box_new(), 168, 288, 48, 23);
   GtkWidget* ok = builder.Named("bAboutOk", gtk_button_new_with_mnemonic(_("ok")));
   gtk_container_add(GTK_CONTAINER(box), ok);
-  g_signal_connect(ok, "clicked", G_CALLBACK(OnOk), nullptr);
-  TrvEscapeClicks(window, ok);
   return window;
 }
 
 void TrvShowAboutWindow(TrvGuiState& state) {
   if (state.aboutWindow != nullptr) gtk_widget_destroy(state.aboutWindow);
-  state.aboutWindow = create_Aboutwindow1();
-  g_signal_connect(state.aboutWindow, "destroy", G_CALLBACK(OnDestroy), &state);
+  auto about = std::make_unique<AboutWindow>(state);
+  about->Connect();
+  state.aboutWindow = about->Window();
+  g_object_set_data_full(G_OBJECT(state.aboutWindow), kAboutKey, about.release(),
+                         [](gpointer data) { delete static_cast<AboutWindow*>(data); });
   if (state.mainWindow != nullptr) {
     gtk_window_set_transient_for(GTK_WINDOW(state.aboutWindow), GTK_WINDOW(state.mainWindow));
   }

@@ -1,4 +1,4 @@
-#include "gui/simulated_results.h"
+#include "gui/plot_window/simulated_results.h"
 
 #include <memory>
 
@@ -10,9 +10,9 @@
 #include "experiment/setting_codes.h"
 #include "experiment/step_series.h"
 #include "gui/gui_state.h"
-#include "gui/plot_window.h"
+#include "gui/plot_window/plot_window.h"
+#include "gui/plot_window/plot_window_widgets.h"
 #include "gui/translation.h"
-#include "gui/widget_lookup.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
 #include "numerics/owned_matrix.h"
@@ -90,19 +90,7 @@ void TrvShowSimulatedPlotWindow(TrvGuiState& state, TrvExperimentController& sim
   if (window == nullptr) return;
   gtk_window_set_title(GTK_WINDOW(window), title.c_str());
   // The summary stands between the tool bar and the plots.
-  GtkWidget* summary = gtk_label_new(TrvSimulatedResultsText(simulated).c_str());
-  gtk_misc_set_alignment(GTK_MISC(summary), 0.0f, 0.5f);
-  gtk_misc_set_padding(GTK_MISC(summary), 6, 4);
-  gtk_label_set_selectable(GTK_LABEL(summary), TRUE);
-  // The summary line is longer than the window is wide: it wraps at the plots' width.
-  gtk_label_set_line_wrap(GTK_LABEL(summary), TRUE);
-  gtk_widget_set_size_request(summary, 780, -1);
-  atk_object_set_name(gtk_widget_get_accessible(summary), _("Simulated run"));
-  TrvRegisterWidget(window, summary, "lblSimulatedSummary");
-  GtkWidget* box = lookup_widget(window, "vbox8");
-  gtk_box_pack_start(GTK_BOX(box), summary, FALSE, FALSE, 0);
-  gtk_box_reorder_child(GTK_BOX(box), summary, 1);
-  gtk_widget_show(summary);
+  TrvAddSimulatedSummary(window, TrvSimulatedResultsText(simulated));
   // The window owns its state from here. The handler that destroys the window still writes
   // into the state once the window is gone, so the state goes when the main loop is idle.
   g_object_set_data_full(G_OBJECT(window), kViewKey, view.release(), [](gpointer data) {

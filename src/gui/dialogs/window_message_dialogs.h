@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "gui/message_dialogs.h"
+#include "gui/dialogs/message_dialogs.h"
 
 // Boxes belonging to window (alive while they are shown); without a parent when null.
 TrvMessageDialogs TrvMessageDialogsOver(GtkWidget* window);

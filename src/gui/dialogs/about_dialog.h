@@ -5,7 +5,7 @@
 
 struct TrvGuiState;
 
-// The window "Aboutwindow1", not yet shown, with its own drawing and OK button connected.
+// The window "Aboutwindow1", not yet shown, without handlers.
 GtkWidget* create_Aboutwindow1();
 
 // Destroys an About window that is open, then builds, remembers and shows a new one; the

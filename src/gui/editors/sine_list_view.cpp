@@ -1,4 +1,4 @@
-#include "gui/sine_list_view.h"
+#include "gui/editors/sine_list_view.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "gui/window_message_dialogs.h"
+#include "gui/dialogs/window_message_dialogs.h"
 
 #include <memory>
 #include <string>

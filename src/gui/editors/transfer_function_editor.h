@@ -8,10 +8,9 @@
 
 #include <string>
 
-struct TrvGuiState;
+#include "gui/editors/transfer_function_editor_window.h"
 
-// The editor window, not shown, without handlers.
-GtkWidget* create_TFEditWindow();
+struct TrvGuiState;
 
 // Closes an open editor and opens one on target: "SysHorHs", "SysVertHs", "MouseHs",
 // "JoyHs" or "KeyHs". False, with nothing opened, for another target.

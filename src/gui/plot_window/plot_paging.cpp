@@ -1,4 +1,4 @@
-#include "gui/plot_paging.h"
+#include "gui/plot_window/plot_paging.h"
 
 int TrvFirstPlotPage(bool stepMode) {
   return stepMode ? 12 : 0;

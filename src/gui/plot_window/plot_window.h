@@ -3,14 +3,10 @@
 // expose builds the page's data set for the drawing area's size, draws it and drops it.
 #pragma once
 
-#include <gtk/gtk.h>
-
-#include <string>
+#include "gui/plot_window/plot_saving.h"
+#include "gui/plot_window/plot_window_widgets.h"
 
 struct TrvGuiState;
-
-// The window with its toolbar, drawing area and status bar, not shown, without handlers.
-GtkWidget* create_Plotwindow1();
 
 // Destroys an open plot window, clears preview mode, creates and shows a new one with the
 // radio of resultsAxis on, at state.plot.page; a page without data turns on as Next does.
@@ -34,17 +30,3 @@ void TrvClosePlotWindow(TrvGuiState& state);
 void TrvTurnPlotWindowPage(TrvGuiState& state, int direction);
 // The axis radios: resultsAxis becomes axis (1, 2); the main window follows.
 void TrvSelectPlotWindowAxis(TrvGuiState& state, int axis);
-
-// Save: the page shown, at the drawing area's size, into the current folder's "Plots" (made
-// when missing) under the experiment's plot-file name. A page without data is not saved and
-// the status bar says so; a failure shows an error box with the reason.
-void TrvSavePlotWindow(TrvGuiState& state);
-// Save As: the same picture to a file chosen in a save dialog, as PNG, PDF or SVG by the type
-// chosen there (or the extension typed).
-void TrvSavePlotWindowAs(TrvGuiState& state);
-// Writes the page shown at the drawing area's size to path; true when written. Reports
-// no data in the status bar and failures in an error box.
-bool TrvWritePlotWindowPicture(TrvGuiState& state, const std::string& path);
-
-// The plot file name of the page shown: experiment name (made safe) + "_" + plot name.
-std::string TrvPlotWindowFileName(const TrvGuiState& state);

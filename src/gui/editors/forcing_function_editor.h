@@ -7,10 +7,9 @@
 
 #include <gtk/gtk.h>
 
-struct TrvGuiState;
+#include "gui/editors/forcing_function_editor_window.h"
 
-// The editor window, not shown, without handlers.
-GtkWidget* create_FoFuEditWindow();
+struct TrvGuiState;
 
 // Closes an open editor and opens one on axis 1 (horizontal) or 2 (vertical). False, with
 // nothing opened, for another axis.
