@@ -216,12 +216,11 @@ std::string RepairCutData(const std::string& text, long long& kept, long long& s
   return repaired;
 }
 
-// Reads what is left of a regular file of size bytes.
-// The rest of the file in one read of the size it had (the longest run is tens of megabytes),
-// then in blocks whatever was added since.
+// Appends what is left of a regular file of size bytes to text: in one read of the size it had
+// (the longest run is tens of megabytes), then in blocks whatever was added since.
 bool ReadRest(std::ifstream& in, std::string& text, std::uintmax_t size) {
-  std::size_t have = 0;
-  text.resize(static_cast<std::size_t>(size));
+  std::size_t have = text.size();
+  text.resize(std::max<std::size_t>(have, static_cast<std::size_t>(size)));
   while (in) {
     if (have == text.size()) text.resize(text.size() + 65536);
     in.read(&text[have], static_cast<std::streamsize>(text.size() - have));
@@ -283,13 +282,10 @@ TrvCheckedLoad TrvLoadCheckedExperiment(const std::string& path, TrvExperimentSe
               " MB an experiment file can have (the longest run needs about 50 MB)";
     return TrvCheckedLoad::kRefused;
   }
-  std::string rest;
-  if (!ReadRest(in, rest, size)) {
+  if (!ReadRest(in, text, size)) {
     problem = path + ": the file cannot be read";
     return TrvCheckedLoad::kRefused;
   }
-  text += rest;
-  rest.clear();
 
   long long kept = 0;
   long long stated = 0;
