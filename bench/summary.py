@@ -39,7 +39,7 @@ def main():
                         ("BM_CheckedLoadLongestRun", "longest-run file read, damage check"),
                         ("BM_SaveLongestRun", "longest-run file written")):
         b = found.get(name)
-        value = f"{b['MB_per_s'] / 1e6:.0f} MB/s" if b and "MB_per_s" in b else missing
+        value = f"{b['MB_per_s']:.0f} MB/s" if b and "MB_per_s" in b else missing
         row(label, value, "goal >= 200 MB/s")
     t = found.get("BM_TableOf100LongestRuns")
     if t:
