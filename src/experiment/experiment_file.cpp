@@ -71,9 +71,9 @@ int TrvExperimentSettings::LoadFromFile(const std::string& path) {
   }
 }
 
-int TrvExperimentSettings::LoadFromString(const std::string& fileText) {
+int TrvExperimentSettings::LoadFromString(std::string fileText) {
   try {
-    return LoadFromText(fileText);
+    return LoadFromText(std::move(fileText));
   } catch (...) {
     return kFailed;
   }
