@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/support/cli_fixture.h"
 
@@ -76,21 +77,28 @@ TEST_F(CliProgram, AFailedMatWriteEndsWithItsReasonInsteadOfACrash) {
     const char* name;
     std::string target;
     std::string before;
-    const char* reason;
+    std::vector<std::string> reasons;  // one of them follows the target's name
   };
   const Case cases[] = {
-      {"under a regular file", Path("plain/out.mat"), "", "Not a directory"},
-      {"disk full half way", Path("out.mat"), "trap '' XFSZ; ulimit -f 16; ", "libmatio"},
+      {"under a regular file", Path("plain/out.mat"), "", {"Not a directory"}},
+      // libmatio reports the 7.3 failure; the MAT 5 one only the read-back finds.
+      {"disk full half way",
+       Path("out.mat"),
+       "trap '' XFSZ; ulimit -f 16; ",
+       {"libmatio", "the written file"}},
   };
   for (const Case& c : cases) {
     for (const char* form : {" --mat73", ""}) {
       const ProcessResult r =
           Execute("export " + Quoted("b.trv") + " --mat '" + c.target + "'" + form, c.before, true);
       EXPECT_EQ(r.status, 1) << c.name << form << "\n" << r.out;
-      EXPECT_NE(r.out.find("could not write " + c.target + ": "), std::string::npos)
-          << c.name << form << "\n"
-          << r.out;
-      EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.name << form << "\n" << r.out;
+      const std::string lead = "ERROR: could not write " + c.target + ": ";
+      const std::size_t at = r.out.find(lead);
+      ASSERT_NE(at, std::string::npos) << c.name << form << "\n" << r.out;
+      const std::string reason = r.out.substr(at + lead.size());
+      bool named = false;
+      for (const std::string& expected : c.reasons) named = named || reason.rfind(expected, 0) == 0;
+      EXPECT_TRUE(named) << c.name << form << ": " << reason;
     }
   }
   EXPECT_FALSE(std::filesystem::exists(Path("out.mat")));
