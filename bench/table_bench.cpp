@@ -1,6 +1,8 @@
 // tarvik-cli table over 100 files of 1400 s two-axis runs at 100 Hz (131072 analysed rows
-// each), on every core: the time of the whole table and its files per second per core.
+// each), on every core it may use: the time of the whole table and its files per second per
+// core.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,7 +40,12 @@ std::filesystem::path MakeFolder() {
 
 void BM_TableOf100LongestRuns(benchmark::State& state) {
   const std::filesystem::path folder = MakeFolder();
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // The cores the table may use (taskset), as its default --jobs counts them.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const unsigned cores = sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0
+                             ? static_cast<unsigned>(CPU_COUNT(&set))
+                             : std::max(1u, std::thread::hardware_concurrency());
   for (auto _ : state) {
     std::ostringstream out, err;
     if (TrvCliMain({"table", folder.string()}, out, err) != 0)

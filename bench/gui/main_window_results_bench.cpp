@@ -59,6 +59,51 @@ void BM_OpenLongExperimentWithEveryResultsView(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLongExperimentWithEveryResultsView)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// File > Open as the user sees it: the window on screen with the Output page's raw-data tab in
+// front, timed until every view is filled and drawn (the plot window declined).
+void BM_FileOpenOfLongestRunInTheWindow(benchmark::State& state) {
+  const std::string path = LongExperimentFile();
+  TrvGuiProgram program("");
+  int argc = 1;
+  char name[] = "tarvik";
+  char* arguments[] = {name, nullptr};
+  char** argv = arguments;
+  if (path.empty() || !program.Start(&argc, &argv)) {
+    state.SkipWithError("no display or no experiment file");
+    return;
+  }
+  TrvGuiState& gui = program.State();
+  gui.messages.show = [](TrvMessageDialogs::Kind, const std::string&) {};
+  gui.messages.ask = [](const std::string&) { return false; };
+  GtkWidget* pages = TrvControl(gui, "notebook2");
+  GtkWidget* results = TrvControl(gui, "notebook3");
+  if (pages == nullptr || results == nullptr) {
+    state.SkipWithError("the Output page was not found");
+    return;
+  }
+  gtk_notebook_set_current_page(GTK_NOTEBOOK(pages),
+                                gtk_notebook_get_n_pages(GTK_NOTEBOOK(pages)) - 1);
+  gtk_notebook_set_current_page(GTK_NOTEBOOK(results), 2);
+  const auto drain = [] {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gdk_window_process_all_updates();
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  };
+  drain();
+  for (auto _ : state) {
+    TrvOpenExperimentFile(gui, path);
+    drain();
+  }
+  GtkTreeModel* rows = gtk_tree_view_get_model(GTK_TREE_VIEW(TrvControl(gui, "tvOutRaw")));
+  state.counters["rows"] = rows == nullptr ? 0 : gtk_tree_model_iter_n_children(rows, nullptr);
+  program.Shutdown();
+  g_remove(path.c_str());
+}
+BENCHMARK(BM_FileOpenOfLongestRunInTheWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "analysis/analysis_results.h"
 #include "analysis/subject_fit.h"
@@ -52,9 +53,11 @@ void TrvAnalysisEngine::ClearResults() {
 
 void TrvAnalysisEngine::Analyse(TrvExperimentSettings* experiment) {
   if (experiment == nullptr || experiment->GetGeneralSettings() == nullptr) return;
-  for (int axis : TrvAnalysedAxes(experiment->GetGeneralSettings()->GetDimension())) {
-    AnalyseAxis(experiment, 0, axis);
-  }
+  const std::vector<int> axes = TrvAnalysedAxes(experiment->GetGeneralSettings()->GetDimension());
+  if (axes.empty()) return;
+  // Both axes read the same rows: extracted once (the longest run is 131072 x 13).
+  TrvMatrix* data = getRawData(experiment, 0);
+  for (int axis : axes) AnalyseAxisOn(experiment, data, axis);
 }
 
 TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxis(TrvExperimentSettings* experiment, int run,
@@ -62,7 +65,13 @@ TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxis(TrvExperimentSettings* experi
   TrvAnalysisResults* current =
       axis == 1 ? horizontalResults_ : (axis == 2 ? verticalResults_ : nullptr);
   if (experiment == nullptr) return current;
-  TrvMatrix* data = getRawData(experiment, run);
+  return AnalyseAxisOn(experiment, getRawData(experiment, run), axis);
+}
+
+TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxisOn(TrvExperimentSettings* experiment,
+                                                     TrvMatrix* data, int axis) {
+  TrvAnalysisResults* current =
+      axis == 1 ? horizontalResults_ : (axis == 2 ? verticalResults_ : nullptr);
   if (data == nullptr || TrvMatrix::IsErrorMatrix(data) || !data->IsValid()) return current;
 
   TrvTFEstimator estimator;
@@ -156,9 +165,7 @@ TrvMatrix* TrvAnalysisEngine::Statistics(int xColumn, int yColumn) const {
   }
   const int columns[2] = {xColumn, yColumn};
   for (int c = 0; c < 2; ++c) {
-    table->At(0, c) = runData_->ColumnMean(columns[c]);
-    table->At(1, c) = runData_->ColumnStd(columns[c]);
-    table->At(2, c) = runData_->ColumnRms(columns[c]);
+    runData_->ColumnFigures(columns[c], table->At(0, c), table->At(1, c), table->At(2, c));
   }
   return table;
 }

@@ -54,6 +54,8 @@ class TrvAnalysisEngine : public TrvObject {
   bool hasVerticalResults() const { return verticalValid_; }
 
  private:
+  // AnalyseAxis on run rows already extracted by getRawData.
+  TrvAnalysisResults* AnalyseAxisOn(TrvExperimentSettings* experiment, TrvMatrix* data, int axis);
   TrvMatrix* Statistics(int xColumn, int yColumn) const;
 
   TrvAnalysisResults* horizontalResults_;

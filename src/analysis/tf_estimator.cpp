@@ -1,6 +1,7 @@
 #include "analysis/tf_estimator.h"
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <memory>
 #include <new>
@@ -67,15 +68,6 @@ int BinOf(double multiple, int n) {
   return static_cast<int>(k);
 }
 
-// False as well for a column outside the run, which the single transform then reports.
-bool ColumnsFinite(const TrvMatrix& run, int columnX, int columnY) {
-  if (columnX < 0 || columnY < 0 || columnX >= run.Cols() || columnY >= run.Cols()) return false;
-  for (int r = 0; r < run.Rows(); ++r) {
-    if (!std::isfinite(run.At(r, columnX)) || !std::isfinite(run.At(r, columnY))) return false;
-  }
-  return true;
-}
-
 TrvList* PairItem(const TrvList& pair, int item) {
   return dynamic_cast<TrvList*>(pair.Get(item));
 }
@@ -85,6 +77,11 @@ TrvList* PairItem(const TrvList& pair, int item) {
 bool ValuesOf(const TrvList* list, int n, std::vector<TrvComplex*>& values) {
   if (list == nullptr || list->Count() != n) return false;
   values.resize(static_cast<size_t>(n));
+  // A spectrum made as one block needs no look at each value (8 MB for the longest run).
+  if (TrvComplex* block = list->BlockItems<TrvComplex>(n)) {
+    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = block + i;
+    return true;
+  }
   for (int i = 0; i < n; ++i) {
     TrvObject* object = list->Get(i);
     if (object == nullptr || typeid(*object) != typeid(TrvComplex)) return false;
@@ -106,21 +103,12 @@ struct PairBuffer {
       pair = std::move(reusable);
       return true;
     }
-    std::unique_ptr<TrvList> spectrum(new (std::nothrow) TrvList(n));
-    std::unique_ptr<TrvList> values(new (std::nothrow) TrvList(bins));
+    std::unique_ptr<TrvList> spectrum(TrvNewComplexList(n));
+    std::unique_ptr<TrvList> values(TrvNewComplexList(bins));
     pair.reset(new (std::nothrow) TrvList(2));
-    if (!spectrum || !values || !pair) return false;
-    full.resize(static_cast<size_t>(n));
-    atBins.resize(static_cast<size_t>(bins));
-    for (std::pair<TrvList*, std::vector<TrvComplex*>*> part :
-         {std::make_pair(spectrum.get(), &full), std::make_pair(values.get(), &atBins)}) {
-      for (TrvComplex*& slot : *part.second) {
-        slot = new (std::nothrow) TrvComplex();
-        if (!part.first->Add(slot)) {
-          delete slot;
-          return false;
-        }
-      }
+    if (!spectrum || !values || !pair || !ValuesOf(spectrum.get(), n, full) ||
+        !ValuesOf(values.get(), bins, atBins)) {
+      return false;
     }
     pair->Add(spectrum.release());
     pair->Add(values.release());
@@ -135,21 +123,29 @@ struct PairBuffer {
   }
 };
 
-// Spectrum pairs of two real columns from one complex transform of z = x + j y, which halves
-// the transforms of an estimation: X[k] = (Z[k] + conj Z[N-k]) / 2 and
-// Y[k] = (Z[k] - conj Z[N-k]) / 2j, and X[N-k], Y[N-k] are their conjugates. The multiples
-// must already be known to lie inside the spectrum.
-bool PairedSpectra(const TrvMatrix& run, int columnX, int columnY, const TrvArray& multiples,
-                   int stages, std::unique_ptr<TrvList> reuseX, std::unique_ptr<TrvList> reuseY,
-                   std::unique_ptr<TrvList>& pairX, std::unique_ptr<TrvList>& pairY) {
-  for (int column : {columnX, columnY}) {
-    if (column < 0 || column >= run.Cols()) {
-      TrvMessage() << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
-                   << std::endl;
-      return false;
-    }
+// z = x + j y of two columns of the run, row by row, into the FFT's work array; false at the
+// first value that is not finite (a NaN or an infinity would spoil the partner's spectrum),
+// or for a column outside the run.
+bool FillPaired(const TrvMatrix& run, int columnX, int columnY, std::complex<double>* z) {
+  if (z == nullptr || columnX < 0 || columnY < 0 || columnX >= run.Cols() || columnY >= run.Cols())
+    return false;
+  for (int r = 0; r < run.Rows(); ++r) {
+    const double* row = run.RowData(r);
+    const double x = row[columnX];
+    const double y = row[columnY];
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    z[static_cast<size_t>(r)] = {x, y};
   }
-  const int n = run.Rows();
+  return true;
+}
+
+// Spectrum pairs of two real columns from one complex transform of z = x + j y (filled by
+// FillPaired), which halves the transforms of an estimation: X[k] = (Z[k] + conj Z[N-k]) / 2
+// and Y[k] = (Z[k] - conj Z[N-k]) / 2j, and X[N-k], Y[N-k] are their conjugates. The
+// multiples must already be known to lie inside the spectrum.
+bool PairedSpectra(std::complex<double>* z, int n, const TrvArray& multiples, int stages,
+                   std::unique_ptr<TrvList> reuseX, std::unique_ptr<TrvList> reuseY,
+                   std::unique_ptr<TrvList>& pairX, std::unique_ptr<TrvList>& pairY) {
   if (n < 2 || stages < 1 || stages > 30 || (1 << stages) != n) return false;
   PairBuffer x;
   PairBuffer y;
@@ -157,26 +153,20 @@ bool PairedSpectra(const TrvMatrix& run, int columnX, int columnY, const TrvArra
       !y.Prepare(std::move(reuseY), n, multiples.Count())) {
     return false;
   }
-  for (int r = 0; r < n; ++r) {
-    TrvComplex& z = *x.full[static_cast<size_t>(r)];
-    z.re = run.At(r, columnX);
-    z.im = run.At(r, columnY);
-  }
-  FFT(*PairItem(*x.pair, 0), stages, false);
-  // x holds Z and becomes X in place; k and N - k are read before either is written.
+  FFTArray(z, stages, false);
   for (int k = 0; k <= n / 2; ++k) {
     const size_t lo = static_cast<size_t>(k);
     const size_t hi = static_cast<size_t>((n - k) % n);
-    TrvComplex& a = *x.full[lo];
-    TrvComplex& b = *x.full[hi];
-    const double xr = 0.5 * (a.re + b.re);
-    const double xi = 0.5 * (a.im - b.im);
-    const double yr = 0.5 * (a.im + b.im);
-    const double yi = 0.5 * (b.re - a.re);
-    a.re = xr;
-    a.im = xi;
-    b.re = xr;
-    b.im = -xi;
+    const std::complex<double> a = z[lo];
+    const std::complex<double> b = z[hi];
+    const double xr = 0.5 * (a.real() + b.real());
+    const double xi = 0.5 * (a.imag() - b.imag());
+    const double yr = 0.5 * (a.imag() + b.imag());
+    const double yi = 0.5 * (b.real() - a.real());
+    x.full[lo]->re = xr;
+    x.full[lo]->im = xi;
+    x.full[hi]->re = xr;
+    x.full[hi]->im = -xi;
     y.full[lo]->re = yr;
     y.full[lo]->im = yi;
     y.full[hi]->re = yr;
@@ -237,9 +227,10 @@ bool SpectraOfPair(const TrvTFEstimator& estimator, TrvExperimentSettings* exper
                    int stages, const SpectrumRelease& release, TrvAnalysisResults::Spectrum reuseX,
                    TrvAnalysisResults::Spectrum reuseY, std::unique_ptr<TrvList>& pairX,
                    std::unique_ptr<TrvList>& pairY) {
-  if (ColumnsFinite(run, columnX, columnY)) {
-    return PairedSpectra(run, columnX, columnY, multiples, stages,
-                         std::unique_ptr<TrvList>(release(reuseX)),
+  const int n = run.Rows();
+  std::complex<double>* z = FFTWorkArray(n);
+  if (FillPaired(run, columnX, columnY, z)) {
+    return PairedSpectra(z, n, multiples, stages, std::unique_ptr<TrvList>(release(reuseX)),
                          std::unique_ptr<TrvList>(release(reuseY)), pairX, pairY);
   }
   pairX.reset(estimator.ToFrequencyDomain(experiment, run, columnX, multiples, stages));
@@ -372,15 +363,12 @@ TrvList* TrvTFEstimator::ToFrequencyDomain(TrvExperimentSettings* /*experiment*/
     }
   }
 
-  std::unique_ptr<TrvList> spectrum(new (std::nothrow) TrvList(n));
+  std::unique_ptr<TrvList> spectrum(TrvNewComplexList(n));
   std::unique_ptr<TrvList> atBins(new (std::nothrow) TrvList(multiples.Count()));
   std::unique_ptr<TrvList> pair(new (std::nothrow) TrvList(2));
   if (!spectrum || !atBins || !pair) return nullptr;
-  for (int r = 0; r < n; ++r) {
-    if (!spectrum->Add(new (std::nothrow) TrvComplex(runData.At(r, column), 0.0))) {
-      return nullptr;
-    }
-  }
+  for (int r = 0; r < n; ++r)
+    static_cast<TrvComplex*>(spectrum->Get(r))->re = runData.At(r, column);
   FFT(*spectrum, stages, false);
   for (int i = 0; i < multiples.Count(); ++i) {
     const TrvComplex* value = spectrum->GetAs<TrvComplex>(BinOf(multiples.Get(i), n));

@@ -1,6 +1,8 @@
 // tarvik-cli table: one tidy table over many experiment files, a row per file and analysed
 // axis or per file, axis and forcing bin, for Octave, Matlab, Python or R. Files are analysed
 // on several threads; the rows keep the order of the files whatever the threads do.
+#include <malloc.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +99,15 @@ void ShowProgress(int done, int total, std::chrono::steady_clock::time_point sta
   std::fflush(stderr);
 }
 
+// The cores this process may run on (taskset, a container's share), not all the machine's:
+// one thread per core, since more only compete for the same cores and memory.
+long long UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 int TrvCliTableCommand(const TrvCliWords& args, std::ostream& out, std::ostream& err) {
@@ -112,7 +123,7 @@ int TrvCliTableCommand(const TrvCliWords& args, std::ostream& out, std::ostream&
       return TrvCliUsage(kName, "--per takes axis or bin", err);
     perBin = a.values["--per"] == "bin";
   }
-  long long jobs = std::max(1u, std::thread::hardware_concurrency());
+  long long jobs = UsableCores();
   if (a.values.count("--jobs") &&
       (!TrvCliReadCount(a.values["--jobs"], kMostJobs, jobs) || jobs < 1)) {
     return TrvCliUsage(kName, "--jobs takes a whole number from 1 to 256", err);
@@ -137,6 +148,13 @@ int TrvCliTableCommand(const TrvCliWords& args, std::ostream& out, std::ostream&
       failed = true;
     }
   }
+
+  // Every file needs blocks of tens of megabytes (its text, its table, its spectra). Above
+  // 32 MB the C library maps each one fresh and unmaps it when freed: each file then pays page
+  // faults and zeroing again, and the threads queue on the process's one memory map. Freed
+  // blocks are kept for the next file instead.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 
   // Each thread takes the next file by number and fills that file's own slot.
   std::vector<TrvTableFile> results(files.size());

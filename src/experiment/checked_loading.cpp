@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "experiment/experiment_settings.h"
@@ -110,8 +111,12 @@ std::string ImpossibleValues(const TrvExperimentSettings& experiment) {
 
 }  // namespace
 
-std::string TrvFindExperimentDamage(const std::string& text,
-                                    const TrvExperimentSettings& experiment) {
+namespace {
+
+// The damage the text alone shows, in the order it is reported; rawWritten tells whether the
+// logged-data table holds anything, for the check against what was loaded.
+std::string TextDamage(const std::string& text, bool& rawWritten) {
+  rawWritten = false;
   std::size_t outputBegin = 0, outputEnd = 0;
   for (const TrvFileSection* entry : kTrvFileSections) {
     const TrvFileSection& section = *entry;
@@ -133,16 +138,30 @@ std::string TrvFindExperimentDamage(const std::string& text,
       if (!items.empty()) return items;
     }
   }
+  rawWritten = RawDataWritten(text, outputBegin, outputEnd);
+  return "";
+}
+
+// The damage of what was loaded from a text whose own check found none.
+std::string LoadedDamage(const TrvExperimentSettings& experiment, bool rawWritten) {
   const std::string impossible = ImpossibleValues(experiment);
   if (!impossible.empty()) return impossible;
   const TrvMatrix* data = experiment.GetOutputSettings()->GetRawData();
-  if (data == nullptr && RawDataWritten(text, outputBegin, outputEnd))
-    return "the logged data cannot be read";
+  if (data == nullptr && rawWritten) return "the logged data cannot be read";
   if (data != nullptr && data->Cols() != TrvOutputSettings::kRawDataColumns) {
     return "the logged data have " + std::to_string(data->Cols()) + " columns instead of " +
            std::to_string(TrvOutputSettings::kRawDataColumns);
   }
   return "";
+}
+
+}  // namespace
+
+std::string TrvFindExperimentDamage(const std::string& text,
+                                    const TrvExperimentSettings& experiment) {
+  bool rawWritten = false;
+  const std::string damage = TextDamage(text, rawWritten);
+  return !damage.empty() ? damage : LoadedDamage(experiment, rawWritten);
 }
 
 namespace {
@@ -256,12 +275,18 @@ std::string ReadExperimentText(const std::string& path, std::string& text) {
 }
 
 // Loads the text read from path, repairing a logged table cut short by a crash.
-TrvCheckedLoad LoadExperimentText(const std::string& path, const std::string& text,
+TrvCheckedLoad LoadExperimentText(const std::string& path, std::string text,
                                   TrvExperimentSettings& experiment, std::string& problem) {
   long long kept = 0;
   long long stated = 0;
   std::string repaired = RepairCutData(text, kept, stated);
-  const int loaded = experiment.LoadFromString(repaired.empty() ? text : repaired);
+  const bool cut = !repaired.empty();
+  if (cut) text.swap(repaired);
+  std::string().swap(repaired);
+  // The text is checked before the load takes it over, so that it is never copied.
+  bool rawWritten = false;
+  const std::string textDamage = TextDamage(text, rawWritten);
+  const int loaded = experiment.LoadFromString(std::move(text));
   if (loaded == TrvExperimentSettings::kNotAnExperiment) {
     problem = path + ": not an experiment file";
     return TrvCheckedLoad::kRefused;
@@ -270,8 +295,8 @@ TrvCheckedLoad LoadExperimentText(const std::string& path, const std::string& te
     problem = path + ": the file is damaged and cannot be read";
     return TrvCheckedLoad::kRefused;
   }
-  std::string damage = TrvFindExperimentDamage(repaired.empty() ? text : repaired, experiment);
-  if (!repaired.empty()) {
+  std::string damage = !textDamage.empty() ? textDamage : LoadedDamage(experiment, rawWritten);
+  if (cut) {
     // The run-end table counts the rows of the stored table, which are fewer now.
     TrvOutputSettings* output = experiment.GetOutputSettings();
     const TrvMatrix* runEnd = output->GetRunEndTable();
@@ -302,5 +327,5 @@ TrvCheckedLoad TrvLoadCheckedExperiment(const std::string& path, TrvExperimentSe
   std::string text;
   problem = ReadExperimentText(path, text);
   if (!problem.empty()) return TrvCheckedLoad::kRefused;
-  return LoadExperimentText(path, text, experiment, problem);
+  return LoadExperimentText(path, std::move(text), experiment, problem);
 }

@@ -71,9 +71,9 @@ int TrvExperimentSettings::LoadFromFile(const std::string& path) {
   }
 }
 
-int TrvExperimentSettings::LoadFromString(const std::string& fileText) {
+int TrvExperimentSettings::LoadFromString(std::string fileText) {
   try {
-    return LoadFromText(fileText);
+    return LoadFromText(std::move(fileText));
   } catch (...) {
     return kFailed;
   }
@@ -92,14 +92,16 @@ int TrvExperimentSettings::LoadFromText(std::string fileText) {
     }
 
     std::string& text = fileText;
+    // The rest of the text is not read once the sections are out, so the small ones are
+    // blanked rather than removed: removing them moved the logged data after them each time.
     const auto cut = [&text](const TrvFileSection& section) {
-      return TrvCutBlock(text, section.open, section.close);
+      return TrvBlankBlock(text, section.open, section.close);
     };
     std::string generalText = cut(kTrvGeneralSection);
     std::string forcingText = cut(kTrvForcingSection);
     std::string systemText = cut(kTrvSystemSection);
     std::string inputText = cut(kTrvInputSection);
-    std::string outputText = cut(kTrvOutputSection);
+    std::string outputText = TrvCutBlock(text, kTrvOutputSection.open, kTrvOutputSection.close);
     text.clear();
 
     TrvForcingFunctionSettings forcing;

@@ -60,8 +60,9 @@ class TrvExperimentSettings : public TrvObject {
   // 1 loaded, 2 not an experiment file, 0 missing or empty file, -1 unreadable. Only a
   // load that returns 1 changes the experiment; the editor fields are never touched.
   int LoadFromFile(const std::string& path);
-  // The same from the text of a file held in memory (no console lines about the file).
-  int LoadFromString(const std::string& text);
+  // The same from the text of a file held in memory (no console lines about the file); a
+  // text moved in is cut up without a copy.
+  int LoadFromString(std::string text);
 
   // Editor working state, never saved. The setters take ownership and ignore none (and
   // the shared error matrix); the getters return none when the field is empty.

@@ -1,6 +1,9 @@
 #include "experiment/output_settings.h"
 
+#include <string_view>
+
 #include "experiment/section_text.h"
+#include "numerics/owned_matrix.h"
 
 bool TrvOutputSettings::SetRawData(const TrvMatrix* table) {
   if (table == nullptr || !table->IsValid() || table->Cols() != kRawDataColumns) return false;
@@ -51,15 +54,24 @@ std::string TrvOutputSettings::ToString() const {
     w.Int(limitCount.atLimit[0]);
     w.Int(limitCount.atLimit[1]);
   }
-  return w.Result();
+  return w.Take();
 }
 
 void TrvOutputSettings::FromString(std::string sectionText) {
   *this = TrvOutputSettings();
   // Cut in place: the raw data make this section tens of megabytes.
   std::string& plain = sectionText;
-  std::string runEnd = TrvCutBlock(plain, "<MAT>", "<NMAT>");
-  std::string raw = TrvCutBlock(plain, "<MAT>", "<NMAT>");
+  // The run-end table is blanked (removing it would move the logged data behind it), and the
+  // logged data are read where they lie before their span goes.
+  TrvOwnedMatrix runEnd(TrvTableFromBlock(TrvBlankBlock(plain, "<MAT>", "<NMAT>")));
+  std::size_t span = 0, begin = 0, end = 0, spanEnd = 0;
+  TrvOwnedMatrix raw;
+  if (TrvFindBlock(plain, "<MAT>", "<NMAT>", span, begin, end, spanEnd)) {
+    raw.reset(TrvTableFromBlock(std::string_view(plain).substr(begin, end - begin)));
+    plain.erase(span, spanEnd - span);
+  } else {
+    raw.reset(TrvTableFromBlock(std::string_view()));
+  }
   std::string steps = TrvCutBlock(plain, "<STRVECT>", "<NSTRVECT>");
 
   TrvSectionReader r(plain);
@@ -86,6 +98,6 @@ void TrvOutputSettings::FromString(std::string sectionText) {
 
   // Both tables are kept as read: a raw-data table of another width is stored too, and
   // the run-end table is not recomputed.
-  SetRunEndTable(TrvTableFromBlock(runEnd));
-  AdoptRawData(TrvTableFromBlock(raw));
+  SetRunEndTable(runEnd.release());
+  AdoptRawData(raw.release());
 }

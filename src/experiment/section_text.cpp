@@ -147,15 +147,36 @@ bool TrvSectionReader::Text(std::string& value) {
   return true;
 }
 
+bool TrvFindBlock(const std::string& text, const std::string& openTag, const std::string& closeTag,
+                  std::size_t& spanBegin, std::size_t& insideBegin, std::size_t& insideEnd,
+                  std::size_t& spanEnd) {
+  const std::size_t open = text.find(openTag);
+  const std::size_t close = text.find(closeTag);
+  if (open == std::string::npos || close == std::string::npos) return false;
+  const std::size_t begin = open + openTag.size();
+  if (close < begin) return false;
+  spanBegin = open;
+  insideBegin = begin;
+  insideEnd = close;
+  spanEnd = close + closeTag.size();
+  return true;
+}
+
 std::string TrvCutBlock(std::string& text, const std::string& openTag,
                         const std::string& closeTag) {
-  std::size_t open = text.find(openTag);
-  std::size_t close = text.find(closeTag);
-  if (open == std::string::npos || close == std::string::npos) return std::string();
-  std::size_t begin = open + openTag.size();
-  if (close < begin) return std::string();
-  std::string inside = text.substr(begin, close - begin);
-  text.erase(open, close + closeTag.size() - open);
+  std::size_t span = 0, begin = 0, end = 0, spanEnd = 0;
+  if (!TrvFindBlock(text, openTag, closeTag, span, begin, end, spanEnd)) return std::string();
+  std::string inside = text.substr(begin, end - begin);
+  text.erase(span, spanEnd - span);
+  return inside;
+}
+
+std::string TrvBlankBlock(std::string& text, const std::string& openTag,
+                          const std::string& closeTag) {
+  std::size_t span = 0, begin = 0, end = 0, spanEnd = 0;
+  if (!TrvFindBlock(text, openTag, closeTag, span, begin, end, spanEnd)) return std::string();
+  std::string inside = text.substr(begin, end - begin);
+  text.replace(span, spanEnd - span, spanEnd - span, ' ');
   return inside;
 }
 
@@ -166,14 +187,15 @@ bool TrvIsBlank(const std::string& text) {
   return true;
 }
 
-TrvMatrix* TrvTableFromBlock(const std::string& block) {
+TrvMatrix* TrvTableFromBlock(std::string_view block) {
   // Every stored element takes at least two bytes (a digit and a line end). A header that
   // claims more elements than the block could hold is damage, and believing it would
   // allocate for data that is not there.
-  // The reader stops at a zero byte too; only the header is read here, without a copy.
-  const std::size_t zero = block.find('\0');
+  // The reader stops at a zero byte too; only the header is read here, without a copy, and
+  // only its bytes are searched for one.
   const std::size_t first = std::min(block.find_first_not_of(" \t\n\r\v\f"), block.size());
-  const std::string text = block.substr(0, std::min<std::size_t>(zero, first + 64));
+  const std::string_view head = block.substr(0, first + 64);
+  const std::string text(head.substr(0, head.find('\0')));
   std::size_t pos = 0;
   const long long rows = HeaderNumber(text, pos);
   const long long cols = HeaderNumber(text, pos);
@@ -189,8 +211,8 @@ TrvMatrix* TrvTableFromBlock(const std::string& block) {
   // zero bytes, as a byte buffer would be, so a complete small table is not lost; an
   // empty block still gets the reader's own message.
   constexpr std::size_t kShortestBuffer = 21;
-  if (block.size() < kShortestBuffer && !TrvIsBlank(block)) {
-    std::string padded = block;
+  if (block.size() < kShortestBuffer && !TrvIsBlank(std::string(block))) {
+    std::string padded(block);
     padded.resize(kShortestBuffer, '\0');
     return TrvMatrix::FromBytes(padded.data(), static_cast<long long>(padded.size()));
   }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "numerics/matrix.h"
 
@@ -21,6 +23,9 @@ class TrvSectionWriter {
   void Matrix(const TrvMatrix* table, bool lineAfterOpenTag = false);
   void Line(const std::string& text);  // text and a line end, as is
   const std::string& Result() const { return out; }
+  // The text itself, without a copy (the output section is tens of megabytes); the writer is
+  // empty afterwards.
+  std::string Take() { return std::move(out); }
 
  private:
   std::string out;
@@ -51,6 +56,15 @@ class TrvSectionReader {
 // removes that span, tags included. Empty (and text unchanged) when either tag is missing
 // or the close tag comes first.
 std::string TrvCutBlock(std::string& text, const std::string& openTag, const std::string& closeTag);
+// As TrvCutBlock, but the span is overwritten with blanks instead of removed, so nothing after
+// it moves: the logged data behind the small sections are tens of megabytes.
+std::string TrvBlankBlock(std::string& text, const std::string& openTag,
+                          const std::string& closeTag);
+// Where TrvCutBlock would cut: the span from the open tag to the end of the close tag and the
+// inside between them; false when it would cut nothing.
+bool TrvFindBlock(const std::string& text, const std::string& openTag, const std::string& closeTag,
+                  std::size_t& spanBegin, std::size_t& insideBegin, std::size_t& insideEnd,
+                  std::size_t& spanEnd);
 
 // True when text holds nothing but white space.
 bool TrvIsBlank(const std::string& text);
@@ -58,4 +72,5 @@ bool TrvIsBlank(const std::string& text);
 // A table read from the byte form between "<MAT>" and "<NMAT>": a new matrix, an invalid
 // one or the shared error matrix, as the byte-form reader returns them; none (after a
 // message) when the header claims more elements than the block can hold.
-TrvMatrix* TrvTableFromBlock(const std::string& block);
+// The block is read where it lies, without a copy.
+TrvMatrix* TrvTableFromBlock(std::string_view block);

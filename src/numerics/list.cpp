@@ -41,13 +41,44 @@ bool TrvList::Add(TrvObject* object) {
   return true;
 }
 
+bool TrvList::AddBlockItems(std::unique_ptr<Block> block, const std::vector<TrvObject*>& items) {
+  const long long count = static_cast<long long>(items.size());
+  if (Count() + count > INT_MAX) return false;
+  // The same growth rule as item by item, in one step.
+  int capacity = capacity_;
+  if (Count() + count > capacity) {
+    const long long wanted = static_cast<long long>(Count()) + count + growBy_;
+    if (wanted > INT_MAX) return false;
+    capacity = static_cast<int>(wanted);
+  }
+  try {
+    blocks_.reserve(blocks_.size() + 1);
+    items_.insert(items_.end(), items.begin(), items.end());
+  } catch (const std::exception&) {
+    return false;
+  }
+  block->begin = Count() - static_cast<int>(count);
+  blocks_.push_back(std::move(block));
+  capacity_ = capacity;
+  return true;
+}
+
 TrvObject* TrvList::Get(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   return items_[static_cast<std::size_t>(index)];
 }
 
 void TrvList::Clear() {
-  for (TrvObject* item : items_) delete item;
+  // Objects of a block are freed with their block, the others one by one.
+  std::size_t nextBlock = 0;
+  for (int i = 0; i < Count();) {
+    if (nextBlock < blocks_.size() && blocks_[nextBlock]->begin == i) {
+      i += blocks_[nextBlock++]->count;
+      continue;
+    }
+    delete items_[static_cast<std::size_t>(i++)];
+  }
+  std::vector<std::unique_ptr<Block>>().swap(blocks_);
   std::vector<TrvObject*>().swap(items_);
   Reset(10);
 }

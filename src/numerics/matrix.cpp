@@ -78,26 +78,47 @@ bool TrvMatrix::Init(int rows, int cols) {
   return true;
 }
 
-bool TrvMatrix::BuildArray(int rows, int cols) {
-  const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+namespace {
+// An in-place product needs a second block of the matrix's size. The small matrices of the
+// sample path get it at once, so the loop allocates nothing; logged tables (megabytes) are
+// never multiplied, and making theirs on first use halves what each copy costs.
+constexpr std::size_t kEagerScratchElements = 65536;
+
+bool BuildRows(std::size_t rows, std::size_t cols, std::vector<double>& storage,
+               std::vector<double*>& rowPtr) {
   try {
-    std::vector<double> a(count, 0.0);
-    std::vector<double> b(count, 0.0);
-    std::vector<double*> rowA(static_cast<std::size_t>(rows));
-    std::vector<double*> rowB(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-      rowA[static_cast<std::size_t>(r)] = a.data() + static_cast<std::size_t>(r) * cols;
-      rowB[static_cast<std::size_t>(r)] = b.data() + static_cast<std::size_t>(r) * cols;
-    }
-    storageA_.swap(a);
-    storageB_.swap(b);
-    rowPtr_.swap(rowA);
-    scratchRowPtr_.swap(rowB);
+    std::vector<double> a(rows * cols, 0.0);
+    std::vector<double*> rowA(rows);
+    for (std::size_t r = 0; r < rows; ++r) rowA[r] = a.data() + r * cols;
+    storage.swap(a);
+    rowPtr.swap(rowA);
   } catch (const std::exception&) {
     TrvMessage() << "Array Creation Failed! [in BuildArray()]" << std::endl;
     return false;
   }
   return true;
+}
+}  // namespace
+
+bool TrvMatrix::BuildArray(int rows, int cols) {
+  const std::size_t r = static_cast<std::size_t>(rows);
+  const std::size_t c = static_cast<std::size_t>(cols);
+  std::vector<double> a, b;
+  std::vector<double*> rowA, rowB;
+  if (!BuildRows(r, c, a, rowA)) return false;
+  if (r * c <= kEagerScratchElements && !BuildRows(r, c, b, rowB)) return false;
+  storageA_.swap(a);
+  storageB_.swap(b);
+  rowPtr_.swap(rowA);
+  scratchRowPtr_.swap(rowB);
+  return true;
+}
+
+bool TrvMatrix::BuildScratch() {
+  if (scratchRowPtr_.size() == static_cast<std::size_t>(rows_)) return true;
+  // Without scratch rows no product has swapped the storages yet: the rows live in A.
+  return BuildRows(static_cast<std::size_t>(rows_), static_cast<std::size_t>(cols_), storageB_,
+                   scratchRowPtr_);
 }
 
 void TrvMatrix::SetZero() {
@@ -186,6 +207,8 @@ TrvMatrix& TrvMatrix::operator*=(const TrvMatrix& m) {
     return *ErrorMatrix(
         "Wrong matrix dimensions for multiplication: 'this' has to little columns. [in "
         "TrvMatrix::operator *= ()]");
+  if (!BuildScratch())
+    return *ErrorMatrix("Matrix could not be multiplied [in TrvMatrix::operator *= ()]");
   // The product goes to the scratch rows (m may be this matrix), then the roles swap.
   for (int i = 0; i < rows_; ++i) {
     const double* a = rowPtr_[static_cast<std::size_t>(i)];

@@ -70,7 +70,8 @@ class TrvMatrix : public TrvObject {
 
   // In place; each returns *this, or the error matrix on failure with this unchanged.
   // this (rows x cols) times m (cols x m.cols, m.cols <= cols): columns 0..m.cols-1 hold the
-  // product, further columns keep their values. Allocates nothing.
+  // product, further columns keep their values. Allocates nothing for matrices of up to 65536
+  // elements.
   TrvMatrix& operator*=(const TrvMatrix& m);
   TrvMatrix& operator*=(double s);
   // Adds m on the overlapping top-left block.
@@ -137,6 +138,8 @@ class TrvMatrix : public TrvObject {
   double ColumnVariance(int c) const;
   double ColumnStd(int c) const;
   double ColumnRms(int c) const;
+  // ColumnMean, ColumnStd and ColumnRms of one column in a single pass, with the same values.
+  void ColumnFigures(int c, double& mean, double& std, double& rms) const;
   // Largest absolute element, -1.0 for a matrix without elements.
   double MaxAbs() const;
   // e^this by its Taylor series (powers 0..49), stopping at the first term whose largest
@@ -147,6 +150,8 @@ class TrvMatrix : public TrvObject {
 
  private:
   bool BuildArray(int rows, int cols);
+  // Makes the scratch rows of a large matrix on its first in-place product.
+  bool BuildScratch();
 
   bool valid_ = false;
   int rows_ = 0;
@@ -154,7 +159,8 @@ class TrvMatrix : public TrvObject {
   int count_ = 0;
   double reservedValue_ = 9.99e99;
   std::string error_;
-  // Element and scratch storage, each rows * cols doubles; the row pointers say which block
+  // Element and scratch storage, each rows * cols doubles (the scratch of a large matrix only
+  // once it is multiplied in place); the row pointers say which block
   // of which storage is row r, so rows rotate and the two storages swap roles by pointer.
   std::vector<double> storageA_;
   std::vector<double> storageB_;

@@ -99,25 +99,56 @@ double SumOfSquares(const TrvMatrix& m, int c) {
   for (int r = 0; r < m.Rows(); ++r) sum += m.At(r, c) * m.At(r, c);
   return sum;
 }
+
+// The sum and the sum of squares of a column in one pass over the rows: a logged table is
+// megabytes, and each sum is still added up in the same order as on its own.
+void Sums(const TrvMatrix& m, int c, double& sum, double& squares) {
+  sum = 0.0;
+  squares = 0.0;
+  for (int r = 0; r < m.Rows(); ++r) {
+    const double v = m.At(r, c);
+    sum += v;
+    squares += v * v;
+  }
+}
+
+double VarianceOf(double sum, double squares, int rows) {
+  const double n = rows;
+  const double mean = sum / rows;
+  return n * (squares / n - mean * mean) / (n - 1);
+}
+
+// The variance of a constant column comes out a rounding below zero.
+double StdOf(double variance) {
+  return variance < 0.0 ? 0.0 : std::sqrt(variance);
+}
 }  // namespace
 
 double TrvMatrix::ColumnVariance(int c) const {
   if (c < 0 || c >= cols_) return 0.0;
-  const double n = rows_;
-  const double mean = ColumnMean(c);
-  return n * (SumOfSquares(*this, c) / n - mean * mean) / (n - 1);
+  double sum = 0.0, squares = 0.0;
+  Sums(*this, c, sum, squares);
+  return VarianceOf(sum, squares, rows_);
 }
 
 double TrvMatrix::ColumnStd(int c) const {
   if (c < 0 || c >= cols_ || rows_ < 2) return 0.0;
-  // The variance of a constant column comes out a rounding below zero.
-  const double variance = ColumnVariance(c);
-  return variance < 0.0 ? 0.0 : std::sqrt(variance);
+  return StdOf(ColumnVariance(c));
 }
 
 double TrvMatrix::ColumnRms(int c) const {
   if (c < 0 || c >= cols_) return 0.0;
   return std::sqrt(SumOfSquares(*this, c) / rows_);
+}
+
+void TrvMatrix::ColumnFigures(int c, double& mean, double& std, double& rms) const {
+  mean = std = rms = 0.0;
+  if (c < 0 || c >= cols_) return;
+  double sum = 0.0, squares = 0.0;
+  Sums(*this, c, sum, squares);
+  mean = sum / rows_;
+  if (rows_ >= 2) std = StdOf(VarianceOf(sum, squares, rows_));
+  rms = std::sqrt(squares / rows_);
 }
 
 double TrvMatrix::MaxAbs() const {

@@ -1,4 +1,5 @@
 // The byte form of TrvMatrix: the text stored in experiment files and transfer-function files.
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -59,6 +60,15 @@ class TokenReader {
   // The next token read as a number (0 when it is none, as atof would), without a copy.
   bool NextNumber(double& value) {
     while (data_ < end_ && IsSpace(*data_)) ++data_;
+    // The usual token, a plain decimal number ended by a blank or the text's end, in one
+    // pass; anything else (a sign written '+', hexadecimal, junk) by the general rule below.
+    if (data_ < end_ && *data_ != '+') {
+      const auto parsed = std::from_chars(data_, end_, value, std::chars_format::general);
+      if (parsed.ec == std::errc() && (parsed.ptr == end_ || IsSpace(*parsed.ptr))) {
+        data_ = parsed.ptr;
+        return true;
+      }
+    }
     const char* start = data_;
     while (data_ < end_ && !IsSpace(*data_)) ++data_;
     if (start == data_) return false;

@@ -4,6 +4,8 @@
 // estimate as functions of the signal-to-noise ratio.
 #pragma once
 
+#include <complex>
+
 #include "numerics/array.h"
 #include "numerics/list.h"
 
@@ -11,6 +13,17 @@
 // X[k] = sum x[n] e^(-j 2 pi k n / N), unscaled; inverse: e^(+j...) and divided by N.
 // A list of another length, or holding anything but TrvComplex, is left unchanged.
 void FFT(TrvList& X, int m, bool inverse);
+
+// The same transform of N = 2^m values held in one array, in place, for callers that keep
+// their values contiguous; equal to FFT of a list holding them.
+void FFTArray(std::complex<double>* values, int m, bool inverse);
+// The calling thread's work array of at least n values, aligned as the transform wants them
+// (FFTArray then copies nothing); kept until the thread asks for a longer one. Null when it
+// cannot be allocated.
+std::complex<double>* FFTWorkArray(int n);
+// A new list of n (>= 0) TrvComplex values 0 + 0i, made as one block: a spectrum of 131072
+// values costs one allocation. Null when it cannot be allocated.
+TrvList* TrvNewComplexList(int n);
 
 // v with its lowest m bits in reverse order.
 int BitReverse(int v, int m);

@@ -106,9 +106,7 @@ TEST_F(MatFile, ScipyReadsTheMat5Form) {
 
 TEST_F(MatFile, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
   WriteFile(folder.Path("run.mat"), "old contents");
-  // MAT 5 only: when HDF5 cannot flush a 7.3 file it keeps the file open and fails again,
-  // fatally, when the library closes at exit.
-  for (bool mat73 : {false}) {
+  for (bool mat73 : {false, true}) {
     std::string reason;
     {
       FileSizeLimit limit(4096);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "numerics/array.h"
 #include "numerics/list.h"
 #include "numerics/message_channel.h"
@@ -57,6 +59,40 @@ TEST(TrvList, DestructorDeletesItems) {
     list.Add(new Probe(2, &deleted));
   }
   EXPECT_EQ(deleted, 2);
+}
+
+// Objects made as one array sit beside objects added one by one: each is reachable and freed
+// once, the block as a whole (ASan sees a wrong delete), and only a whole block of exactly
+// the asked type is offered as an array.
+TEST(TrvList, BlockOfObjectsIsOwnedAsOneBesideSingleOnes) {
+  int deleted = 0;
+  {
+    TrvList list;
+    ASSERT_TRUE(list.Add(new Probe(-1, &deleted)));
+    EXPECT_EQ(list.BlockItems<TrvObject>(1), nullptr);
+    std::unique_ptr<TrvObject[]> objects(new TrvObject[12]);
+    TrvObject* first = objects.get();
+    ASSERT_TRUE(list.AddBlock(std::move(objects), 12));
+    ASSERT_TRUE(list.Add(new Probe(-2, &deleted)));
+    EXPECT_EQ(list.Count(), 14);
+    EXPECT_EQ(list.Capacity(), 1 + 12 + 10);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(list.Get(i + 1), first + i);
+    EXPECT_EQ(list.Get(13)->id, -2);
+    EXPECT_FALSE(list.AddBlock(std::unique_ptr<TrvObject[]>(), 3));
+    EXPECT_FALSE(list.AddBlock(std::unique_ptr<TrvObject[]>(new TrvObject[1]), 0));
+    list.Clear();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(list.Count(), 0);
+
+    std::unique_ptr<TrvObject[]> again(new TrvObject[4]);
+    TrvObject* start = again.get();
+    ASSERT_TRUE(list.AddBlock(std::move(again), 4));
+    EXPECT_EQ(list.BlockItems<TrvObject>(4), start);
+    EXPECT_EQ(list.BlockItems<TrvObject>(5), nullptr);
+    EXPECT_EQ(list.BlockItems<TrvList>(4), nullptr);
+    ASSERT_TRUE(list.Add(new Probe(-3, &deleted)));
+  }
+  EXPECT_EQ(deleted, 3);
 }
 
 TEST(TrvList, GrowByIsClamped) {

@@ -110,6 +110,28 @@ TEST(TrvMatrixShape, RotateRowsDownMovesRows) {
   EXPECT_EQ(ToRows(*copy), Rows({{6}, {2}, {4}}));
 }
 
+// A matrix too large to get its scratch storage up front (a logged table) still multiplies in
+// place, twice (the storages swap roles), and a product of it truncated keeps working.
+TEST(TrvMatrixShape, LargeMatrixMultipliesInPlace) {
+  const int rows = 70000;
+  TrvMatrix m(rows, 2);
+  for (int r = 0; r < rows; ++r) {
+    m.At(r, 0) = r;
+    m.At(r, 1) = 1.0;
+  }
+  m *= FromRows({{1, 1}, {0, 1}});
+  ASSERT_TRUE(m.IsValid());
+  EXPECT_EQ(m.At(rows - 1, 0), rows - 1.0);
+  EXPECT_EQ(m.At(rows - 1, 1), rows);
+  m *= FromRows({{2, 0}, {0, 3}});
+  EXPECT_EQ(m.At(5, 0), 10.0);
+  EXPECT_EQ(m.At(5, 1), 18.0);
+  m.Truncate(rows - 1, -1);
+  m *= FromRows({{0, 1}, {1, 0}});
+  EXPECT_EQ(m.At(5, 0), 18.0);
+  EXPECT_EQ(m.At(5, 1), 10.0);
+}
+
 TEST(TrvMatrixShape, FlipLR) {
   std::unique_ptr<TrvMatrix> flipped(FromRows({{1, 2, 3}, {4, 5, 6}}).FlipLR());
   EXPECT_EQ(ToRows(*flipped), Rows({{3, 2, 1}, {6, 5, 4}}));
@@ -130,6 +152,22 @@ TEST(TrvMatrixStatistics, Columns) {
     EXPECT_EQ(m.ColumnStd(c), 0.0);
     EXPECT_EQ(m.ColumnRms(c), 0.0);
   }
+  // The one-pass figures are the very values of the single functions, for every column.
+  const TrvMatrix odd = FromRows({{0.1, 7}, {0.7, 7}, {-1e-3, 7}, {1.0 / 3.0, 7}, {2.9, 7}});
+  for (const TrvMatrix* table : {&m, &odd}) {
+    for (int c : {-1, 0, 1, 2}) {
+      double mean = 1, std = 1, rms = 1;
+      table->ColumnFigures(c, mean, std, rms);
+      EXPECT_EQ(mean, table->ColumnMean(c)) << c;
+      EXPECT_EQ(std, table->ColumnStd(c)) << c;
+      EXPECT_EQ(rms, table->ColumnRms(c)) << c;
+    }
+  }
+  double mean = 1, std = 1, rms = 1;
+  FromRows({{-3}}).ColumnFigures(0, mean, std, rms);
+  EXPECT_EQ(mean, -3.0);
+  EXPECT_EQ(std, 0.0);
+  EXPECT_EQ(rms, 3.0);
   EXPECT_EQ(m.MaxAbs(), 4);
   EXPECT_EQ(FromRows({{0, 0}}).MaxAbs(), 0.0);
   EXPECT_EQ(FromRows({{-7, 3}}).MaxAbs(), 7.0);

@@ -142,6 +142,43 @@ TEST(FFT, LongTransformsKeepTheButterflyValues) {
   EXPECT_LT(RelativeError(Read(list), x), 1e-13);
 }
 
+// The array form gives exactly the list form's values, in the work array, in an array of its
+// own and in one that lies off the transform's alignment, forward and inverse; a list made
+// as one block holds zeros and transforms like any other.
+TEST(FFT, ArrayFormEqualsTheListFormWhereverTheValuesLie) {
+  const int m = 10;
+  const int n = 1 << m;
+  const Signal x = RandomSignal(n, 23u);
+  for (bool inverse : {false, true}) {
+    TrvList list;
+    Fill(list, x);
+    FFT(list, m, inverse);
+    const Signal expected = Read(list);
+
+    std::complex<double>* work = FFTWorkArray(n);
+    ASSERT_NE(work, nullptr);
+    std::copy(x.begin(), x.end(), work);
+    FFTArray(work, m, inverse);
+    EXPECT_EQ(Signal(work, work + n), expected) << "work array, inverse " << inverse;
+
+    Signal shifted(n + 1);
+    std::copy(x.begin(), x.end(), shifted.begin() + 1);
+    FFTArray(shifted.data() + 1, m, inverse);
+    EXPECT_EQ(Signal(shifted.begin() + 1, shifted.end()), expected) << "inverse " << inverse;
+
+    std::unique_ptr<TrvList> block(TrvNewComplexList(n));
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->Count(), n);
+    EXPECT_EQ(Read(*block), Signal(n));
+    for (int i = 0; i < n; ++i) {
+      block->GetAs<TrvComplex>(i)->re = x[static_cast<std::size_t>(i)].real();
+      block->GetAs<TrvComplex>(i)->im = x[static_cast<std::size_t>(i)].imag();
+    }
+    FFT(*block, m, inverse);
+    EXPECT_EQ(Read(*block), expected) << "block list, inverse " << inverse;
+  }
+}
+
 TEST(FFT, LeavesListsOfTheWrongShapeAlone) {
   TrvList list;
   Fill(list, {1, 2, 3});
