@@ -4,7 +4,7 @@
 # One static library per folder: src/<layer>/*.cpp, included as "<layer>/<file>.h".
 function(tarvik_add_library layer)
   cmake_parse_arguments(ARG "" "" "DEPENDS;PACKAGES;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
   add_library(tarvik_${layer} STATIC ${sources})
   target_include_directories(tarvik_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(tarvik_${layer} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 #include "gui/escape_key.h"
 #include "gui/gui_state.h"
 #include "gui/translation.h"

@@ -12,7 +12,8 @@
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
+#include "gui/common/current_folder.h"
 #include "gui/experiment_opening.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"
@@ -27,33 +28,6 @@
 #include "numerics/safe_file_name.h"
 
 namespace {
-
-std::string CurrentFolder() {
-  gchar* current = g_get_current_dir();
-  std::string folder = current;
-  g_free(current);
-  return folder;
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  gchar* path = g_build_filename(folder.c_str(), name.c_str(), nullptr);
-  std::string joined = path;
-  g_free(path);
-  return joined;
-}
-
-// The File menu's "Open Recent" item, made on first use.
-GtkWidget* RecentItem(TrvGuiState& state) {
-  if (GtkWidget* item = TrvControl(state, "recent1")) return item;
-  GtkWidget* fileMenu = TrvControl(state, "menuitem4_menu");
-  if (fileMenu == nullptr) return nullptr;
-  GtkWidget* item = gtk_menu_item_new_with_mnemonic(_("Open _Recent"));
-  // Just below Open.
-  gtk_menu_shell_insert(GTK_MENU_SHELL(fileMenu), item, 2);
-  TrvRegisterWidget(state.mainWindow, item, "recent1");
-  gtk_widget_show(item);
-  return item;
-}
 
 GtkRecentManager* RecentManager(const TrvGuiState& state) {
   return state.recentFiles != nullptr ? state.recentFiles : gtk_recent_manager_get_default();
@@ -186,14 +160,14 @@ std::vector<TrvRecentEntry> TrvRecentMenuEntries(const std::vector<std::string>&
 }
 
 void TrvUseRecentFiles(TrvGuiState& state, GtkRecentManager* manager) {
+  GtkWidget* menu = TrvControl(state, "recent1_menu");
+  if (menu == nullptr) return;
+  // The menu follows one list: the one it followed so far lets go of it.
+  g_signal_handlers_disconnect_by_func(RecentManager(state),
+                                       reinterpret_cast<gpointer>(OnRecentFilesChanged), menu);
   state.recentFiles = manager;
-  GtkWidget* item = RecentItem(state);
-  if (item == nullptr) return;
-  GtkWidget* menu = gtk_menu_new();
   g_object_set_data(G_OBJECT(menu), kRecentStateKey, &state);
-  gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
-  TrvRegisterWidget(state.mainWindow, menu, "recent1_menu");
-  // Follows the list while the menu lives; a replaced menu is disconnected with it.
+  // Follows the list while the menu lives.
   g_signal_connect_object(RecentManager(state), "changed", G_CALLBACK(OnRecentFilesChanged), menu,
                           GConnectFlags(0));
   FillRecentMenu(menu, state);
@@ -251,10 +225,11 @@ void OfferForms(GtkFileChooser* chooser,
 
 void TrvChooseFile(TrvGuiState& state, const TrvFileRequest& request,
                    const std::function<void(const std::string& path)>& chosen) {
-  if (state.chooseFile) {
-    state.chooseFile(state, request, chosen);
-    return;
-  }
+  if (state.chooseFile) state.chooseFile(state, request, chosen);
+}
+
+void TrvChooseFileInDialog(TrvGuiState& state, const TrvFileRequest& request,
+                           const std::function<void(const std::string& path)>& chosen) {
   // What the chosen file is for travels with the dialog, so another dialog opened meanwhile
   // cannot change it; modal, so none can be opened meanwhile anyway.
   if (request.save) {
@@ -272,7 +247,7 @@ void TrvChooseFile(TrvGuiState& state, const TrvFileRequest& request,
 }
 
 std::string TrvDataFolder(TrvGuiState& state, const std::string& subfolder) {
-  const std::string folder = Join(CurrentFolder(), subfolder);
+  const std::string folder = TrvInCurrentFolder(subfolder);
   if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) {
     const std::string reason = std::strerror(errno);
     state.messages.show(TrvMessageDialogs::Kind::kError,
@@ -435,20 +410,24 @@ bool TrvConfirmQuit(TrvGuiState& state) {
 
 void TrvConnectFileHandlers(TrvGuiState& state) {
   TrvUseRecentFiles(state, state.recentFiles);
-  for (const char* name : {"new1", "bToolNew"}) {
-    TrvConnectHandler(state, name, name[0] == 'n' ? "activate" : "clicked",
-                      [](TrvGuiState& s, GtkWidget*) { TrvNewExperiment(s); });
-  }
-  for (const char* name : {"open1", "bToolOpen"}) {
-    TrvConnectHandler(state, name, name[0] == 'o' ? "activate" : "clicked",
-                      [](TrvGuiState& s, GtkWidget*) { TrvOpenExperiment(s); });
-  }
-  for (const char* name : {"save1", "bToolSave"}) {
-    TrvConnectHandler(state, name, name[0] == 's' ? "activate" : "clicked",
-                      [](TrvGuiState& s, GtkWidget*) { TrvSaveExperiment(s); });
-  }
-  for (const char* name : {"save_as1", "bToolSaveAs"}) {
-    TrvConnectHandler(state, name, name[0] == 's' ? "activate" : "clicked",
-                      [](TrvGuiState& s, GtkWidget*) { TrvSaveExperimentAs(s); });
+  struct Action {
+    const char* name;
+    const char* signal;
+    void (*run)(TrvGuiState& state);
+  };
+  const Action actions[] = {
+      {"new1", "activate", TrvNewExperiment},
+      {"bToolNew", "clicked", TrvNewExperiment},
+      {"open1", "activate", TrvOpenExperiment},
+      {"bToolOpen", "clicked", TrvOpenExperiment},
+      {"save1", "activate", TrvSaveExperiment},
+      {"bToolSave", "clicked", TrvSaveExperiment},
+      {"save_as1", "activate", [](TrvGuiState& s) { TrvSaveExperimentAs(s); }},
+      {"bToolSaveAs", "clicked", [](TrvGuiState& s) { TrvSaveExperimentAs(s); }},
+  };
+  for (const Action& action : actions) {
+    auto run = action.run;
+    TrvConnectHandler(state, action.name, action.signal,
+                      [run](TrvGuiState& s, GtkWidget*) { run(s); });
   }
 }

@@ -13,10 +13,12 @@
 
 struct TrvGuiState;
 
-// Asks through state.chooseFile, or a modal file chooser when there is none; chosen runs
-// with the path only when a file was chosen.
+// Asks through state.chooseFile; chosen runs with the path only when a file was chosen.
 void TrvChooseFile(TrvGuiState& state, const TrvFileRequest& request,
                    const std::function<void(const std::string& path)>& chosen);
+// The production chooseFile: a modal file chooser.
+void TrvChooseFileInDialog(TrvGuiState& state, const TrvFileRequest& request,
+                           const std::function<void(const std::string& path)>& chosen);
 
 // The folder of the current folder named subfolder (created when missing); empty, after an
 // error box naming the reason, when it cannot be made.

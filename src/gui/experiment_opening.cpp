@@ -34,7 +34,6 @@ int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
       if (experiment.GetOutputSettings()->GetRawData() != nullptr) {
         TrvSetStatus(state, std::string(_("Analysing ")) + path + "...");
         state.controller->AnalyseLoaded();
-        TrvUpdateSubjectFits(state);
         analysed = true;
       } else {
         // What the analysis engine still holds belongs to the experiment before this one.

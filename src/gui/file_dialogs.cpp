@@ -1,6 +1,6 @@
 #include "gui/file_dialogs.h"
 
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 #include "gui/gui_state.h"
 #include "gui/translation.h"
 #include "gui/widget_lookup.h"

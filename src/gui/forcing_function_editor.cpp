@@ -6,7 +6,7 @@
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 #include "gui/compact_font.h"
 #include "gui/escape_key.h"
 #include "gui/gui_state.h"

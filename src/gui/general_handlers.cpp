@@ -2,8 +2,11 @@
 // device lists that the System and Input pages repeat).
 #include <functional>
 
+#include "experiment/device_index.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/sample_rates.h"
 #include "experiment/setting_codes.h"
+#include "experiment/window_resolutions.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_enabling.h"
 #include "gui/main_window_handlers.h"
@@ -55,12 +58,11 @@ void DimensionChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
 
 void DeviceChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
-  if (index < 0 || index > 2) return;
-  const int devices[] = {TrvInputDevice::kMouse, TrvInputDevice::kJoystick,
-                         TrvInputDevice::kKeyboard};
-  if (!TrvAllowRunsChange(state, General(state).GetInputDevice() != devices[index])) return;
+  const int device = TrvDeviceCodeOf(index);
+  if (device == 0) return;
+  if (!TrvAllowRunsChange(state, General(state).GetInputDevice() != device)) return;
   Follow(state, other, index);
-  General(state).SetInputDevice(devices[index]);
+  General(state).SetInputDevice(device);
   TrvApplyEnabling(state);
   TrvRefreshStatusBar(state);
 }
@@ -91,15 +93,6 @@ void ChangeTiming(TrvGuiState& state, const std::function<void(TrvGeneralSetting
 }  // namespace
 
 void TrvConnectGeneralHandlers(TrvGuiState& state) {
-  TrvConnectSetting(state, "tbExperimentName", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    const std::string name = gtk_entry_get_text(GTK_ENTRY(w));
-    General(s).SetExperimentName(name);
-    General(s).SetFileName(name + General(s).GetFileExtension());
-    TrvRefreshTitle(s);
-  });
-  TrvConnectSetting(state, "tbSubjectName", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    General(s).SetSubjectName(gtk_entry_get_text(GTK_ENTRY(w)));
-  });
   TrvConnectSetting(state, "cbSysType", "changed",
                     [](TrvGuiState& s, GtkWidget* w) { TaskChosen(s, w, "cbSysType_2"); });
   TrvConnectSetting(state, "cbSysType_2", "changed",
@@ -135,28 +128,19 @@ void TrvConnectGeneralHandlers(TrvGuiState& state) {
     }
   });
   TrvConnectSetting(state, "cbSysFreq", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    const double period = TrvPeriodOfIndex(gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+    const double period = TrvSamplePeriodAt(gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
     if (period <= 0.0) return;
     ChangeTiming(s, [period](TrvGeneralSettings& g) { g.SetSampleTime(period); });
   });
   TrvConnectSetting(state, "cbGraphicsFreq", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    const double period = TrvPeriodOfIndex(gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
+    const double period = TrvSamplePeriodAt(gtk_combo_box_get_active(GTK_COMBO_BOX(w)));
     if (period > 0.0) General(s).SetFrameTime(period);
   });
   TrvConnectSetting(state, "cbGraphicsRes", "changed", [](TrvGuiState& s, GtkWidget* w) {
     int width = 0;
     int height = 0;
-    if (!TrvResolutionOfIndex(gtk_combo_box_get_active(GTK_COMBO_BOX(w)), width, height)) return;
+    if (!TrvWindowResolutionAt(gtk_combo_box_get_active(GTK_COMBO_BOX(w)), width, height)) return;
     General(s).SetWindowSize(width, height);
     TrvRefreshStatusBar(s);
-  });
-  TrvConnectSetting(state, "chkFullScreen", "toggled", [](TrvGuiState& s, GtkWidget* w) {
-    const bool fullScreen = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
-    General(s).SetWindowed(!fullScreen);
-    TrvSetSensitive(s, "cbGraphicsRes", !fullScreen);
-    TrvRefreshStatusBar(s);
-  });
-  TrvConnectSetting(state, "cbAverageRuns", "toggled", [](TrvGuiState& s, GtkWidget* w) {
-    General(s).SetAverageRuns(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)));
   });
 }

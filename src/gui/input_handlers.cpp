@@ -1,4 +1,4 @@
-// Handlers of the Input page: device gains, input delay and input filters.
+// Handlers of the Input page's buttons: default gains and filters, the filter editors.
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"
@@ -25,23 +25,6 @@ void Changed(TrvGuiState& state) {
 }  // namespace
 
 void TrvConnectInputHandlers(TrvGuiState& state) {
-  TrvConnectSetting(state, "tbMouseGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetMouseGain,
-                    &TrvInputSettings::SetMouseGain);
-  });
-  TrvConnectSetting(state, "tbJoyGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetJoystickGain,
-                    &TrvInputSettings::SetJoystickGain);
-  });
-  TrvConnectSetting(state, "tbKeyGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetKeyboardGain,
-                    &TrvInputSettings::SetKeyboardGain);
-  });
-  TrvConnectSetting(state, "tbInputDelay", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TrvTypedSetting(s, w, Input(s), &TrvInputSettings::GetInputDelay,
-                    &TrvInputSettings::SetInputDelay);
-  });
-
   struct Device {
     const char* edit;
     const char* target;

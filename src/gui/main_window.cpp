@@ -2,12 +2,16 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <string>
+
+#include "experiment/sample_rates.h"
 #include "gui/main_window_pages.h"
 #include "gui/pixmaps.h"
 #include "gui/toolbar_focus.h"
 #include "gui/translation.h"
 #include "gui/widget_builder.h"
 #include "gui/widget_lookup.h"
+#include "numerics/number_format.h"
 
 namespace {
 
@@ -27,6 +31,10 @@ GtkWidget* BuildMenuBar(TrvWidgetBuilder& builder, GtkAccelGroup* accelerators) 
   gtk_menu_item_set_submenu(GTK_MENU_ITEM(file), fileMenu);
   StockItem(builder, fileMenu, "new1", GTK_STOCK_NEW, accelerators);
   StockItem(builder, fileMenu, "open1", GTK_STOCK_OPEN, accelerators);
+  // Filled from the recently used files once the handlers are connected.
+  GtkWidget* recent = builder.Named("recent1", gtk_menu_item_new_with_mnemonic(_("Open _Recent")));
+  gtk_container_add(GTK_CONTAINER(fileMenu), recent);
+  gtk_menu_item_set_submenu(GTK_MENU_ITEM(recent), builder.Named("recent1_menu", gtk_menu_new()));
   StockItem(builder, fileMenu, "save1", GTK_STOCK_SAVE, accelerators);
   GtkWidget* saveAs = StockItem(builder, fileMenu, "save_as1", GTK_STOCK_SAVE_AS, accelerators);
   // The stock item brings no shortcut of its own.
@@ -46,33 +54,23 @@ GtkWidget* BuildMenuBar(TrvWidgetBuilder& builder, GtkAccelGroup* accelerators) 
   return menuBar;
 }
 
-GtkWidget* ToolButton(TrvWidgetBuilder& builder, GtkWidget* toolbar, const char* name,
-                      const char* stockId, const char* caption) {
-  GtkWidget* icon = gtk_image_new_from_stock(stockId, GTK_ICON_SIZE_LARGE_TOOLBAR);
-  gtk_widget_show(icon);
-  GtkWidget* button = builder.Named(name, GTK_WIDGET(gtk_tool_button_new(icon, caption)));
-  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), GTK_TOOL_ITEM(button), -1);
-  return button;
-}
-
-void ToolSeparator(TrvWidgetBuilder& builder, GtkWidget* toolbar, const char* name) {
-  GtkWidget* separator = builder.Named(name, GTK_WIDGET(gtk_separator_tool_item_new()));
-  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), GTK_TOOL_ITEM(separator), -1);
-}
-
 GtkWidget* BuildToolbar(TrvWidgetBuilder& builder, GtkAccelGroup* accelerators) {
   GtkWidget* toolbar = builder.Named("toolbar1", gtk_toolbar_new());
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_BOTH);
   TrvTabThroughToolbar(toolbar);
-  ToolButton(builder, toolbar, "bToolNew", GTK_STOCK_NEW, _("New"));
-  ToolSeparator(builder, toolbar, "separatortoolitem1");
-  ToolButton(builder, toolbar, "bToolOpen", GTK_STOCK_OPEN, _("Open"));
-  ToolButton(builder, toolbar, "bToolSave", GTK_STOCK_SAVE, _("Save"));
-  ToolButton(builder, toolbar, "bToolSaveAs", GTK_STOCK_SAVE_AS, _("Save As"));
-  ToolSeparator(builder, toolbar, "separatortoolitem2");
-  GtkWidget* run = ToolButton(builder, toolbar, "bToolRun", GTK_STOCK_EXECUTE, _("Run"));
-  GtkWidget* plots =
-      ToolButton(builder, toolbar, "bToolShowPlot", GTK_STOCK_CLEAR, _("Show Plots"));
+  builder.IconToolButton(toolbar, "bToolNew", GTK_STOCK_NEW, _("New"));
+  builder.ToolSeparator(toolbar, "separatortoolitem1");
+  builder.IconToolButton(toolbar, "bToolOpen", GTK_STOCK_OPEN, _("Open"));
+  builder.IconToolButton(toolbar, "bToolSave", GTK_STOCK_SAVE, _("Save"));
+  builder.IconToolButton(toolbar, "bToolSaveAs", GTK_STOCK_SAVE_AS, _("Save As"));
+  builder.ToolSeparator(toolbar, "separatortoolitem2");
+  GtkWidget* run =
+      GTK_WIDGET(builder.IconToolButton(toolbar, "bToolRun", GTK_STOCK_EXECUTE, _("Run")));
+  GtkToolItem* simulate =
+      builder.IconToolButton(toolbar, "bToolSimulate", GTK_STOCK_MEDIA_PLAY, _("Simulate"));
+  gtk_tool_item_set_tooltip_text(simulate, _("Run a model subject on a copy of the experiment"));
+  GtkWidget* plots = GTK_WIDGET(
+      builder.IconToolButton(toolbar, "bToolShowPlot", GTK_STOCK_CLEAR, _("Show Plots")));
   GtkWidget* item = builder.Named("toolitem1", GTK_WIDGET(gtk_tool_item_new()));
   gtk_toolbar_insert(GTK_TOOLBAR(toolbar), GTK_TOOL_ITEM(item), -1);
   gtk_container_add(GTK_CONTAINER(item), builder.Named("vseparator1", gtk_vseparator_new()));
@@ -114,7 +112,14 @@ std::vector<const char*> TrvDeviceEntries() {
 }
 
 std::vector<const char*> TrvFrequencyEntries() {
-  return {"100", "80", "75", "50", "35", "25", "20", "10", "5"};
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> hertz;
+    for (const TrvSampleRate& rate : kTrvSampleRates) hertz.push_back(TrvFormatDouble(rate.hertz));
+    return hertz;
+  }();
+  std::vector<const char*> entries;
+  for (const std::string& text : texts) entries.push_back(text.c_str());
+  return entries;
 }
 
 GtkWidget* create_window1() {

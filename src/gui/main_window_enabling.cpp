@@ -1,5 +1,6 @@
 #include "gui/main_window_enabling.h"
 
+#include "experiment/device_index.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
 #include "gui/gui_state.h"
@@ -60,11 +61,11 @@ void TrvApplyEnabling(TrvGuiState& state) {
     Enable(state, TrvAxisControls(0), (dimension & TrvDimension::kHorizontal) != 0);
     Enable(state, TrvAxisControls(1), (dimension & TrvDimension::kVertical) != 0);
   }
-  const int device = general.GetInputDevice();
-  const int devices[] = {TrvInputDevice::kMouse, TrvInputDevice::kJoystick,
-                         TrvInputDevice::kKeyboard};
-  if (device == devices[0] || device == devices[1] || device == devices[2]) {
-    for (int each : devices) Enable(state, TrvDeviceControls(each), each == device);
+  const int device = TrvDeviceIndexOf(general.GetInputDevice());
+  if (device >= 0) {
+    for (int each = 0; each < kTrvDeviceCount; ++each) {
+      Enable(state, TrvDeviceControls(TrvDeviceCodeOf(each)), each == device);
+    }
   }
   TrvSetSensitive(state, "cbGraphicsRes", general.GetWindowed());
   TrvSetSensitive(state, "sbPreviewTime", general.GetTaskType() == TrvTask::kPursuit);

@@ -1,3 +1,4 @@
+#include "experiment/experiment_time.h"
 #include "gui/main_window_pages.h"
 #include "gui/translation.h"
 
@@ -30,7 +31,9 @@ void BuildExperimentFrame(TrvWidgetBuilder& b, GtkWidget* fixed) {
 }
 
 void BuildTimeFrame(TrvWidgetBuilder& b, GtkWidget* fixed) {
-  b.Caption(fixed, b.Spin(fixed, "sbExperimentTime", 144, 8, 88, 24, {30, 10, 1400, 10, 0, true}),
+  b.Caption(fixed,
+            b.Spin(fixed, "sbExperimentTime", 144, 8, 88, 24,
+                   {30, 10, kTrvLongestExperimentTime, 10, 0, true}),
             _("Experiment Time (s)"), 0, 8);
   b.Caption(fixed, b.Label(fixed, "lblSamplingTime", "lblSamplingTime", 144, 32, 80, 24),
             _("Sampling Time (s)"), 0, 32);
@@ -44,6 +47,10 @@ void BuildTimeFrame(TrvWidgetBuilder& b, GtkWidget* fixed) {
   // Its step follows the sample time (set on refresh); pursuit tasks only.
   b.Caption(fixed, b.Spin(fixed, "sbPreviewTime", 144, 136, 88, 24, {0, 0, 2, 0.02, 3}),
             _("Preview Time (s)"), 0, 136);
+  // What makes the experiment as set unmeasurable, under the settings that cause it.
+  GtkWidget* warnings = b.Put(fixed, "lblMeasurementWarnings", gtk_label_new(""), 0, 144, 440, -1);
+  gtk_misc_set_alignment(GTK_MISC(warnings), 0.0f, 0.0f);
+  gtk_label_set_line_wrap(GTK_LABEL(warnings), TRUE);
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
-#include "gui/callback_guard.h"
+#include "gui/common/guarded_connect.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_refresh.h"
 #include "gui/results_views.h"
 #include "gui/run_flow.h"
+#include "gui/setting_bindings.h"
 #include "gui/simulation_flow.h"
 #include "gui/translation.h"
 #include "gui/typed_number.h"
@@ -18,42 +19,27 @@
 
 namespace {
 
-struct Handler {
-  TrvGuiState* state;
-  std::string place;
-  bool setting;
-  TrvHandlerBody body;
-};
-
-void Run(GtkWidget* widget, gpointer data) {
-  Handler* handler = static_cast<Handler*>(data);
-  TrvGuard(handler->place.c_str(), [&] {
-    TrvGuiState& state = *handler->state;
-    if (TrvCurrentExperiment(state) == nullptr) return;
-    if (handler->setting && state.refreshGuard) return;
-    // Handlers run inside others (a refill emits signals): each sees its own flag.
-    const bool outer = state.changeCancelled;
-    state.changeCancelled = false;
-    handler->body(state, widget);
-    const bool cancelled = state.changeCancelled;
-    state.changeCancelled = outer;
-    // Refused text and a change the user cancelled leave the setting as it was.
-    if (handler->setting && !cancelled && !TrvIsRefused(widget)) TrvMarkChanged(state);
-  });
-}
-
 void Connect(TrvGuiState& state, const char* name, const char* signal, TrvHandlerBody body,
              bool setting) {
   GtkWidget* widget = TrvControl(state, name);
-  if (widget == nullptr) {
-    g_warning("Widget not found: %s", name);
-    return;
-  }
-  Handler* handler =
-      new Handler{&state, std::string("on_") + name + "_" + signal, setting, std::move(body)};
-  g_signal_connect_data(
-      widget, signal, G_CALLBACK(Run), handler,
-      [](gpointer data, GClosure*) { delete static_cast<Handler*>(data); }, GConnectFlags(0));
+  if (widget == nullptr) return;
+  TrvGuiState* s = &state;
+  TrvConnectGuarded(widget, signal, std::string("on_") + name + "_" + signal,
+                    [s, setting, body = std::move(body)](GtkWidget* w) {
+                      TrvGuiState& state = *s;
+                      if (TrvCurrentExperiment(state) == nullptr) return;
+                      if (setting && state.refreshGuard) return;
+                      bool cancelled = false;
+                      {
+                        // Handlers run inside others (a refill emits signals): each sees its own
+                        // flag, and the outer one's comes back even when this body throws.
+                        TrvFlagScope own(state.changeCancelled, false);
+                        body(state, w);
+                        cancelled = state.changeCancelled;
+                      }
+                      // Refused text and a change the user cancelled leave the setting as it was.
+                      if (setting && !cancelled && !TrvIsRefused(w)) TrvMarkChanged(state);
+                    });
 }
 
 }  // namespace
@@ -69,7 +55,7 @@ void TrvConnectSetting(TrvGuiState& state, const char* name, const char* signal,
 }
 
 void TrvConnectMainWindowHandlers(TrvGuiState& state) {
-  state.refreshMainWindow = [](TrvGuiState& s) { TrvRefreshMainWindow(s); };
+  TrvConnectBindings(state);
   TrvConnectGeneralHandlers(state);
   TrvConnectSystemHandlers(state);
   TrvConnectForcingFunctionHandlers(state);

@@ -42,18 +42,6 @@ bool TrvConfirmDiscardRuns(TrvGuiState& state, const TrvMessageDialogs& messages
 // false, there are no runs, or the user discards them; otherwise the window is refilled, so
 // the control shows the setting it keeps, and false.
 bool TrvAllowRunsChange(TrvGuiState& state, bool changes);
-// The number typed in entry for the setting get/set of settings: text that is no number is
-// refused (the setting stays); a new value asks first while runs are stored.
-template <typename Settings>
-void TrvTypedSetting(TrvGuiState& state, GtkWidget* entry, Settings& settings,
-                     double (Settings::*get)() const, void (Settings::*set)(double)) {
-  const double kept = (settings.*get)();
-  double value = 0.0;
-  if (!TrvReadEntryNumber(state, entry, kept, value)) return;
-  if (!TrvAllowRunsChange(state, value != kept)) return;
-  (settings.*set)(value);
-}
-
 // Both present, valid and of equal elements (a setting that would not change).
 bool TrvSameTable(const TrvMatrix* a, const TrvMatrix* b);
 // Clears the stored runs, step results and the results shown for them.

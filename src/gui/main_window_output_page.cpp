@@ -60,6 +60,11 @@ GtkWidget* StatisticsPage(TrvWidgetBuilder& b) {
              {_("RMS Error"), 0, 176, "lblOutRMSErr", 112, 176},
              {_("RMS Input"), 0, 200, "lblOutRMSInp", 112, 200},
              {_("RMS Velocity Input"), 0, 224, "lblOutRMSVelInp", 112, 224}});
+  // The fitted subject model (or a step task's results) between the two frames; one line,
+  // selectable so that it can be copied.
+  GtkWidget* fit = b.Put(fixed, "lblOutSubjectFit", gtk_label_new(""), 8, 204, 680, 24);
+  gtk_misc_set_alignment(GTK_MISC(fit), 0.0f, 0.5f);
+  gtk_label_set_selectable(GTK_LABEL(fit), TRUE);
   return fixed;
 }
 

@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include "experiment/device_index.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/measurement_check.h"
+#include "experiment/sample_rates.h"
 #include "experiment/setting_codes.h"
+#include "experiment/window_resolutions.h"
 #include "gui/engine_texts.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_enabling.h"
 #include "gui/results_views.h"
 #include "gui/run_flow.h"
+#include "gui/setting_bindings.h"
 #include "gui/translation.h"
 #include "gui/widget_lookup.h"
 #include "gui/window_controls.h"
@@ -18,16 +22,6 @@
 #include "signals/function_tf.h"
 
 namespace {
-
-const double kPeriods[kTrvPeriodCount] = {0.01, 0.0125, 0.01333, 0.02, 0.0286,
-                                          0.04, 0.05,   0.1,     0.2};
-
-struct Resolution {
-  int width;
-  int height;
-};
-const Resolution kResolutions[] = {{1280, 1024}, {1280, 1024}, {1024, 768},
-                                   {800, 600},   {640, 480},   {320, 240}};
 
 // Numerator and denominator texts of a coefficient table; empty texts for none.
 void ShowTransferFunction(TrvGuiState& state, const TrvMatrix* table, const char* numeratorName,
@@ -46,8 +40,6 @@ void ShowTransferFunction(TrvGuiState& state, const TrvMatrix* table, const char
 
 void ShowGeneral(TrvGuiState& state, const TrvGeneralSettings& general,
                  const TrvSystemSettings& system) {
-  TrvSetEntry(state, "tbExperimentName", general.GetExperimentName());
-  TrvSetEntry(state, "tbSubjectName", general.GetSubjectName());
   const int task = general.GetTaskType();
   if (task >= TrvTask::kPursuit && task <= TrvTask::kStep) {
     TrvSetComboIndex(state, "cbSysType", task - 1);
@@ -58,11 +50,7 @@ void ShowGeneral(TrvGuiState& state, const TrvGeneralSettings& general,
     TrvSetComboIndex(state, "cbSysDim", dimension - 1);
     TrvSetComboIndex(state, "cbSysDim_2", dimension - 1);
   }
-  const int device = general.GetInputDevice();
-  const int deviceIndex = device == TrvInputDevice::kMouse      ? 0
-                          : device == TrvInputDevice::kJoystick ? 1
-                          : device == TrvInputDevice::kKeyboard ? 2
-                                                                : -1;
+  const int deviceIndex = TrvDeviceIndexOf(general.GetInputDevice());
   if (deviceIndex >= 0) {
     TrvSetComboIndex(state, "cbInputDevice", deviceIndex);
     TrvSetComboIndex(state, "cbInputDevice_2", deviceIndex);
@@ -70,21 +58,11 @@ void ShowGeneral(TrvGuiState& state, const TrvGeneralSettings& general,
   const int order = system.GetPredictorOrder();
   if (order >= 0 && order <= 2) TrvSetComboIndex(state, "cbPredictorOrder", order);
   TrvSetLabel(state, "lblRunCount", std::to_string(general.GetRunCount()));
-  TrvSetComboIndex(state, "cbGraphicsFreq", TrvIndexOfPeriod(general.GetFrameTime()));
-  TrvSetComboIndex(state, "cbSysFreq", TrvIndexOfPeriod(general.GetSampleTime()));
-  TrvSetComboIndex(state, "cbGraphicsRes", TrvIndexOfResolution(general.GetWindowWidth()));
+  TrvSetComboIndex(state, "cbGraphicsFreq", TrvSampleRateIndexOf(general.GetFrameTime()));
+  TrvSetComboIndex(state, "cbSysFreq", TrvSampleRateIndexOf(general.GetSampleTime()));
+  TrvSetComboIndex(state, "cbGraphicsRes", TrvWindowResolutionIndexOf(general.GetWindowWidth()));
   TrvSetLabel(state, "lblSamplingTime", TrvFormatDouble(general.GetMeasurementTime()));
   TrvSetLabel(state, "lblSamplingCount", std::to_string(general.GetSampleCount()));
-}
-
-void ShowGains(TrvGuiState& state, const TrvInputSettings& input, const TrvSystemSettings& system) {
-  TrvSetEntry(state, "tbMouseGain", TrvFormatDouble(input.GetMouseGain()));
-  TrvSetEntry(state, "tbJoyGain", TrvFormatDouble(input.GetJoystickGain()));
-  TrvSetEntry(state, "tbKeyGain", TrvFormatDouble(input.GetKeyboardGain()));
-  TrvSetEntry(state, "tbPredAccGain", TrvFormatDouble(system.GetPredictorAccelerationGain()));
-  TrvSetEntry(state, "tbPredPosGain", TrvFormatDouble(system.GetPredictorPositionGain()));
-  TrvSetEntry(state, "bPredVelGain", TrvFormatDouble(system.GetPredictorVelocityGain()));
-  TrvSetEntry(state, "tbInputDelay", TrvFormatDouble(input.GetInputDelay()));
 }
 
 void ShowSpins(TrvGuiState& state, const TrvGeneralSettings& general,
@@ -118,17 +96,7 @@ void ShowSpins(TrvGuiState& state, const TrvGeneralSettings& general,
 // What makes the experiment as set unmeasurable, under the time settings where it is caused.
 void ShowMeasurementWarnings(TrvGuiState& state, const TrvExperimentSettings& experiment) {
   GtkWidget* label = TrvControl(state, "lblMeasurementWarnings");
-  if (label == nullptr) {
-    GtkWidget* page = TrvControl(state, "fixed4");
-    if (page == nullptr) return;
-    label = gtk_label_new("");
-    gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.0f);
-    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-    gtk_widget_set_size_request(label, 440, -1);
-    gtk_fixed_put(GTK_FIXED(page), label, 0, 144);
-    TrvRegisterWidget(state.mainWindow, label, "lblMeasurementWarnings");
-    gtk_widget_show(label);
-  }
+  if (label == nullptr) return;
   std::string text;
   for (const std::string& warning : TrvMeasurementWarnings(experiment)) {
     text += (text.empty() ? "" : "\n") + warning;
@@ -137,35 +105,6 @@ void ShowMeasurementWarnings(TrvGuiState& state, const TrvExperimentSettings& ex
 }
 
 }  // namespace
-
-double TrvPeriodOfIndex(int index) {
-  return index >= 0 && index < kTrvPeriodCount ? kPeriods[index] : 0.0;
-}
-
-int TrvIndexOfPeriod(double period) {
-  for (int index = 0; index < kTrvPeriodCount - 1; ++index) {
-    if (period <= kPeriods[index]) return index;
-  }
-  return kTrvPeriodCount - 1;
-}
-
-bool TrvResolutionOfIndex(int index, int& width, int& height) {
-  if (index < 0 || index >= static_cast<int>(sizeof kResolutions / sizeof kResolutions[0])) {
-    return false;
-  }
-  width = kResolutions[index].width;
-  height = kResolutions[index].height;
-  return true;
-}
-
-int TrvIndexOfResolution(int windowWidth) {
-  if (windowWidth > 1280) return 0;
-  if (windowWidth > 1024) return 1;
-  if (windowWidth > 800) return 2;
-  if (windowWidth > 640) return 3;
-  if (windowWidth > 320) return 4;
-  return 5;
-}
 
 void TrvRefreshMainWindow(TrvGuiState& state) {
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
@@ -180,13 +119,10 @@ void TrvRefreshMainWindow(TrvGuiState& state) {
     ShowGeneral(state, general, system);
     ShowTransferFunction(state, system.GetHorizontalSystem(), "tbHorNumHs", "tbHorDenomHs");
     ShowTransferFunction(state, system.GetVerticalSystem(), "tbVertNumHs", "tbVertDenomHs");
-    ShowGains(state, input, system);
+    TrvShowBindings(state, *experiment);
     ShowTransferFunction(state, input.GetMouseFilter(), "tbMouseNumHs", "tbMouseDenomHs");
     ShowTransferFunction(state, input.GetJoystickFilter(), "tbJoyNumHs", "tbJoyDenomHs");
     ShowTransferFunction(state, input.GetKeyboardFilter(), "tbKeyNumHs", "tbKeyDenomHs");
-    TrvSetToggle(state, "chkFullScreen", !general.GetWindowed());
-    TrvSetToggle(state, "chkNoPredictor", !system.GetPredictorOn());
-    TrvSetToggle(state, "cbAverageRuns", general.GetAverageRuns());
     ShowSpins(state, general, system);
     state.stepMode = general.GetTaskType() == TrvTask::kStep;
     const int dimension = general.GetDimension();

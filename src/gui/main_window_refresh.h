@@ -12,14 +12,3 @@ void TrvRefreshStatusBar(TrvGuiState& state);
 void TrvRefreshTitle(TrvGuiState& state);
 // A setting changed by the user: the title shows it is unsaved.
 void TrvMarkChanged(TrvGuiState& state);
-
-// The period table of the system and graphics frequency lists (100 .. 5 Hz).
-constexpr int kTrvPeriodCount = 9;
-// The period (s) written for index 0..8; 0 for any other index.
-double TrvPeriodOfIndex(int index);
-// The first index whose bound the period (s) does not exceed; 8 for any larger period.
-int TrvIndexOfPeriod(double period);
-// Window size of the graphics resolution list's index 0..5 (false for another index).
-bool TrvResolutionOfIndex(int index, int& width, int& height);
-// The list index that shows a stored window width.
-int TrvIndexOfResolution(int windowWidth);

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "gui/about_dialog.h"
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 #include "gui/experiment_files.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"

@@ -2,7 +2,7 @@
 #include "app/experiment_controller.h"
 #include "app/matlab_names.h"
 #include "experiment/experiment_settings.h"
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 #include "gui/experiment_files.h"
 #include "gui/gui_state.h"
 #include "gui/main_window_handlers.h"

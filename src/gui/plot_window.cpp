@@ -10,7 +10,7 @@
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 #include "gui/engine_texts.h"
 #include "gui/file_dialogs.h"
 #include "gui/gui_state.h"

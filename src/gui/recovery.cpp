@@ -5,6 +5,7 @@
 #include "app/experiment_controller.h"
 #include "app/recovery_file.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/current_folder.h"
 #include "gui/experiment_files.h"
 #include "gui/experiment_opening.h"
 #include "gui/gui_state.h"
@@ -18,12 +19,7 @@ namespace {
 const char kExperimentsFolder[] = "Experiments";
 
 std::string ExperimentsFolder() {
-  gchar* current = g_get_current_dir();
-  gchar* folder = g_build_filename(current, kExperimentsFolder, nullptr);
-  std::string path = folder;
-  g_free(folder);
-  g_free(current);
-  return path;
+  return TrvInCurrentFolder(kExperimentsFolder);
 }
 
 // The experiment name a recovery file holds, or its file name when it cannot be read.

@@ -148,33 +148,7 @@ std::string StepResultsLine(const TrvExperimentSettings& experiment, int axis) {
   return text;
 }
 
-// The label of the fit sits between the summary and the statistics frames.
-GtkWidget* FitLabel(TrvGuiState& state) {
-  if (GtkWidget* label = TrvControl(state, "lblOutSubjectFit")) return label;
-  GtkWidget* page = TrvControl(state, "fixed17");
-  if (page == nullptr) return nullptr;
-  GtkWidget* label = gtk_label_new("");
-  gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
-  gtk_label_set_selectable(GTK_LABEL(label), TRUE);
-  gtk_fixed_put(GTK_FIXED(page), label, 8, 204);
-  gtk_widget_set_size_request(label, 680, 24);
-  TrvRegisterWidget(state.mainWindow, label, "lblOutSubjectFit");
-  gtk_widget_show(label);
-  return label;
-}
-
 }  // namespace
-
-void TrvUpdateSubjectFits(TrvGuiState& state) {
-  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
-  for (int axis = 1; axis <= 2; ++axis) {
-    const TrvAnalysisResults* results = TrvResultsOf(state, axis);
-    state.subjectFit[axis - 1] =
-        experiment != nullptr && results != nullptr && !TrvIsStepTask(*experiment)
-            ? FitLine(*results)
-            : "";
-  }
-}
 
 bool TrvHasResults(const TrvGuiState& state, int axis) {
   if (state.controller == nullptr) return false;
@@ -235,9 +209,10 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
                  "lblOutStdInp", "lblOutRMSInp");
   ShowStatistics(state, engine->getInputVelocityStatistics(), hasResults, axis, "lblOutMeanVelInp",
                  "lblOutStdVelInp", "lblOutRMSVelInp");
-  if (GtkWidget* fit = FitLabel(state)) {
-    std::string text = stepTask ? StepResultsLine(*experiment, axis)
-                                : (hasResults ? state.subjectFit[axis - 1] : "");
+  if (GtkWidget* fit = TrvControl(state, "lblOutSubjectFit")) {
+    std::string text = stepTask     ? StepResultsLine(*experiment, axis)
+                       : hasResults ? FitLine(*TrvResultsOf(state, axis))
+                                    : "";
     const TrvSaturation saturation =
         hasResults && !stepTask ? TrvCountSaturation(*experiment, axis) : TrvSaturation();
     if (!TrvSaturationWarning(saturation, axis).empty()) {

@@ -16,9 +16,6 @@ bool TrvHasAnyResults(const TrvGuiState& state);
 // The results of axis when TrvHasResults, else null.
 TrvAnalysisResults* TrvResultsOf(const TrvGuiState& state, int axis);
 
-// Fits the subject model to the current results of both axes, for the results page.
-void TrvUpdateSubjectFits(TrvGuiState& state);
-
 // Labels, the axis lists and the frequency results view for state.resultsAxis.
 void TrvRefreshOutputPage(TrvGuiState& state);
 // One row per sine of results (omega from the sines the results were computed with); the view

@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const kRunControls[] = {"bToolRun", "run1"};
+const char* const kRunControls[] = {"bToolRun"};
 // Pages of the plot window opened after a run.
 const int kFirstPage = 0;
 const int kStepResponsePage = 12;
@@ -94,7 +94,6 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   if (outcome.result == TrvRunResult::kAnalysed) {
     state.unsavedChanges = true;
     TrvKeepRecovery(state);
-    TrvUpdateSubjectFits(state);
   }
   TrvRefreshMainWindow(state);
   TrvRebuildRawResultsView(state);

@@ -103,8 +103,7 @@ void TrvSimulateExperiment(TrvGuiState& state) {
   if (experiment == nullptr || state.running) return;
   TrvSubjectParameters subject;
   int runs = 1;
-  const bool chosen = state.askSimulatedSubject ? state.askSimulatedSubject(state, subject, runs)
-                                                : TrvAskSimulatedSubject(state, subject, runs);
+  const bool chosen = state.askSimulatedSubject && state.askSimulatedSubject(state, subject, runs);
   if (!chosen) return;
   using Kind = TrvMessageDialogs::Kind;
   std::string problem = TrvSimulatedSubject::Check(subject);
@@ -158,16 +157,6 @@ void TrvSimulateExperiment(TrvGuiState& state) {
 }
 
 void TrvConnectSimulationHandlers(TrvGuiState& state) {
-  GtkWidget* toolbar = TrvControl(state, "toolbar1");
-  GtkWidget* run = TrvControl(state, "bToolRun");
-  if (toolbar == nullptr || run == nullptr) return;
-  GtkWidget* icon = gtk_image_new_from_stock(GTK_STOCK_MEDIA_PLAY, GTK_ICON_SIZE_LARGE_TOOLBAR);
-  GtkToolItem* simulate = gtk_tool_button_new(icon, _("Simulate"));
-  gtk_tool_item_set_tooltip_text(simulate, _("Run a model subject on a copy of the experiment"));
-  const int position = gtk_toolbar_get_item_index(GTK_TOOLBAR(toolbar), GTK_TOOL_ITEM(run)) + 1;
-  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), simulate, position);
-  TrvRegisterWidget(state.mainWindow, GTK_WIDGET(simulate), "bToolSimulate");
-  gtk_widget_show_all(GTK_WIDGET(simulate));
   TrvConnectHandler(state, "bToolSimulate", "clicked",
                     [](TrvGuiState& s, GtkWidget*) { TrvSimulateExperiment(s); });
 }

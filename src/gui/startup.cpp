@@ -4,6 +4,7 @@
 #include <iostream>
 #include <utility>
 
+#include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/about_dialog.h"
@@ -12,7 +13,7 @@
 #include "gui/main_window_refresh.h"
 #include "gui/main_window_signals.h"
 #include "gui/pixmaps.h"
-#include "gui/plot_and_editor_hooks.h"
+#include "gui/production_hooks.h"
 #include "gui/recovery.h"
 #include "gui/screen_size.h"
 #include "gui/translation.h"
@@ -61,7 +62,9 @@ bool TrvGuiProgram::Start(int* argc, char*** argv) {
   TrvGuiState* state = &state_;
   warnings_ = std::make_unique<TrvWarningLines>(
       [state](const std::string& line) { TrvSetStatus(*state, line); });
-  TrvInstallPlotAndEditorHooks(state_);
+  static_cast<TrvWindowHooks&>(state_) = TrvProductionWindowHooks();
+  // The window shows the subject model fitted to the pilot response beside the measurement.
+  controller_->GetPlotter()->SetShowSubjectFit(true);
   gtk_widget_show(state_.mainWindow);
 
   if (controller_->GetExperiment() == nullptr) return false;

@@ -44,31 +44,12 @@ void CopySystem(TrvGuiState& state, bool toHorizontal) {
 }  // namespace
 
 void TrvConnectSystemHandlers(TrvGuiState& state) {
-  TrvConnectSetting(state, "chkNoPredictor", "toggled", [](TrvGuiState& s, GtkWidget* w) {
-    const bool none = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
-    if (!TrvAllowRunsChange(s, System(s).GetPredictorOn() == none)) return;
-    System(s).SetPredictorOn(!none);
-    TrvSetSensitive(s, "cbPredictorOrder", !none);
-    TrvRefreshStatusBar(s);
-  });
   TrvConnectSetting(state, "cbPredictorOrder", "changed", [](TrvGuiState& s, GtkWidget* w) {
     const int order = gtk_combo_box_get_active(GTK_COMBO_BOX(w));
     if (order < 0 || order > 2) return;
     if (!TrvAllowRunsChange(s, System(s).GetPredictorOrder() != order)) return;
     System(s).SetPredictorOrder(order);
     TrvRefreshStatusBar(s);
-  });
-  TrvConnectSetting(state, "tbPredPosGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TrvTypedSetting(s, w, System(s), &TrvSystemSettings::GetPredictorPositionGain,
-                    &TrvSystemSettings::SetPredictorPositionGain);
-  });
-  TrvConnectSetting(state, "bPredVelGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TrvTypedSetting(s, w, System(s), &TrvSystemSettings::GetPredictorVelocityGain,
-                    &TrvSystemSettings::SetPredictorVelocityGain);
-  });
-  TrvConnectSetting(state, "tbPredAccGain", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    TrvTypedSetting(s, w, System(s), &TrvSystemSettings::GetPredictorAccelerationGain,
-                    &TrvSystemSettings::SetPredictorAccelerationGain);
   });
   TrvConnectSetting(state, "sbTargetSize", "value-changed",
                     [](TrvGuiState& s, GtkWidget* w) { System(s).SetTargetSize(SpinValue(w)); });

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 #include "gui/translation.h"
 #include "numerics/number_format.h"
 

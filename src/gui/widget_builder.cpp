@@ -59,6 +59,16 @@ GtkToolItem* TrvWidgetBuilder::ToolButton(GtkWidget* toolbar, const char* name, 
   return item;
 }
 
+GtkToolItem* TrvWidgetBuilder::IconToolButton(GtkWidget* toolbar, const char* name,
+                                              const char* stockId, const char* caption) {
+  GtkWidget* icon = gtk_image_new_from_stock(stockId, GTK_ICON_SIZE_LARGE_TOOLBAR);
+  gtk_widget_show(icon);
+  GtkToolItem* item = gtk_tool_button_new(icon, caption);
+  Named(name, GTK_WIDGET(item));
+  gtk_toolbar_insert(GTK_TOOLBAR(toolbar), item, -1);
+  return item;
+}
+
 void TrvWidgetBuilder::ToolSeparator(GtkWidget* toolbar, const char* name) {
   GtkToolItem* item = gtk_separator_tool_item_new();
   Named(name, GTK_WIDGET(item));

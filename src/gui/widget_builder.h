@@ -69,6 +69,9 @@ class TrvWidgetBuilder {
   // beside or under the icon.
   GtkToolItem* ToolButton(GtkWidget* toolbar, const char* name, const char* stockId,
                           const char* label);
+  // A tool button at the end of toolbar showing the stock image stockId over caption.
+  GtkToolItem* IconToolButton(GtkWidget* toolbar, const char* name, const char* stockId,
+                              const char* caption);
   // A separator at the end of toolbar.
   void ToolSeparator(GtkWidget* toolbar, const char* name);
   GtkWidget* VSeparator(GtkWidget* fixed, const char* name, int x, int y, int width, int height);

@@ -7,9 +7,18 @@
 #include "gui/widget_builder.h"
 #include "numerics/number_format.h"
 
-GtkWidget* TrvControl(const TrvGuiState& state, const std::string& name) {
+GtkWidget* TrvOptionalControl(const TrvGuiState& state, const std::string& name) {
   if (state.mainWindow == nullptr) return nullptr;
   return static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(state.mainWindow), name.c_str()));
+}
+
+GtkWidget* TrvControl(const TrvGuiState& state, const std::string& name) {
+  GtkWidget* widget = TrvOptionalControl(state, name);
+  // A name no builder gave is a fault in the code, not in the user's input: say so.
+  if (widget == nullptr && state.mainWindow != nullptr) {
+    g_warning("Widget not found: %s", name.c_str());
+  }
+  return widget;
 }
 
 TrvExperimentSettings* TrvCurrentExperiment(const TrvGuiState& state) {
@@ -89,7 +98,10 @@ bool TrvToggleActive(const TrvGuiState& state, const std::string& name) {
 
 void TrvSetSensitive(const TrvGuiState& state, const std::string& name, bool sensitive) {
   for (const std::string& key : {name, TrvCaptionName(name), "lblHs_" + name}) {
-    if (GtkWidget* w = TrvControl(state, key)) gtk_widget_set_sensitive(w, sensitive);
+    // Not every control has a caption (or an "H(s) =" beside it).
+    if (GtkWidget* w = key == name ? TrvControl(state, key) : TrvOptionalControl(state, key)) {
+      gtk_widget_set_sensitive(w, sensitive);
+    }
   }
 }
 

@@ -9,8 +9,11 @@
 struct TrvGuiState;
 class TrvExperimentSettings;
 
-// The named widget of the main window, or null (quietly) when there is none.
+// The named widget of the main window; null, with the warning "Widget not found: %s", when
+// there is none (null quietly while there is no main window).
 GtkWidget* TrvControl(const TrvGuiState& state, const std::string& name);
+// The same, quietly null: for the widgets only some controls have (captions).
+GtkWidget* TrvOptionalControl(const TrvGuiState& state, const std::string& name);
 
 // The controller's experiment, or null when there is no controller or experiment.
 TrvExperimentSettings* TrvCurrentExperiment(const TrvGuiState& state);

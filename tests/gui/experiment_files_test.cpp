@@ -443,7 +443,7 @@ namespace {
 // The real choosers: each dialog carries what its file is for, so a second dialog opened
 // meanwhile cannot turn a save of one kind into another; both are modal.
 TEST_F(ExperimentFiles, EachFileChooserKeepsItsOwnPurpose) {
-  window.State().chooseFile = nullptr;
+  window.State().chooseFile = TrvChooseFileInDialog;
   ASSERT_EQ(g_mkdir_with_parents(Path("TF").c_str(), 0755), 0);
   std::vector<std::string> saved, opened;
   TrvFileRequest save;

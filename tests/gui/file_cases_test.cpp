@@ -115,7 +115,7 @@ TEST_F(FileCases, ChoosersStartInTheCurrentFilesFolderAndMakeNoFolder) {
 }
 
 TEST_F(FileCases, TheOpenChooserOffersExperimentFilesAndAllFiles) {
-  window.State().chooseFile = nullptr;
+  window.State().chooseFile = TrvChooseFileInDialog;
   window.Click("bToolOpen");
   GtkWidget* dialog = window.State().openDialog;
   ASSERT_NE(dialog, nullptr);

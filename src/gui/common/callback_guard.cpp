@@ -1,4 +1,4 @@
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 
 #include "numerics/message_channel.h"
 

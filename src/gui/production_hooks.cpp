@@ -1,0 +1,32 @@
+#include "gui/production_hooks.h"
+
+#include "gui/experiment_files.h"
+#include "gui/forcing_function_editor.h"
+#include "gui/main_window_refresh.h"
+#include "gui/plot_window.h"
+#include "gui/simulated_results.h"
+#include "gui/simulation_flow.h"
+#include "gui/transfer_function_editor.h"
+
+TrvWindowHooks TrvProductionWindowHooks() {
+  TrvWindowHooks hooks;
+  hooks.messagesOver = TrvMessageDialogsOver;
+  hooks.openPlotWindow = TrvReopenPlotWindow;
+  hooks.openPlotWindowAt = TrvShowPlotWindowAt;
+  hooks.openPlotPreview = [](TrvGuiState& s, int page, int forcingAxis) {
+    TrvShowPlotPreview(s, page, forcingAxis, true);
+  };
+  hooks.redrawPlotWindow = TrvRedrawPlotWindow;
+  hooks.showResultsAxisInPlotWindow = TrvShowResultsAxisInPlotWindow;
+  hooks.openTransferFunctionEditor = [](TrvGuiState& s, const std::string& target) {
+    TrvOpenTransferFunctionEditor(s, target);
+  };
+  hooks.openForcingFunctionEditor = [](TrvGuiState& s, int axis) {
+    TrvOpenForcingFunctionEditor(s, axis);
+  };
+  hooks.refreshMainWindow = TrvRefreshMainWindow;
+  hooks.chooseFile = TrvChooseFileInDialog;
+  hooks.askSimulatedSubject = TrvAskSimulatedSubject;
+  hooks.openSimulatedPlotWindow = TrvShowSimulatedPlotWindow;
+  return hooks;
+}
