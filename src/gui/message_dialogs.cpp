@@ -1,6 +1,6 @@
 #include "gui/message_dialogs.h"
 
-#include "gui/translation.h"
+#include "gui/common/translation.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "gui/production_hooks.h"
 
-#include "gui/experiment_files.h"
 #include "gui/forcing_function_editor.h"
-#include "gui/main_window_refresh.h"
+#include "gui/main_window/experiment_files.h"
+#include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/simulation_flow.h"
 #include "gui/plot_window.h"
 #include "gui/simulated_results.h"
-#include "gui/simulation_flow.h"
 #include "gui/transfer_function_editor.h"
 
 TrvWindowHooks TrvProductionWindowHooks() {

@@ -1,7 +1,7 @@
 // Files of the main window: Save and Save As with safe names and reasons for failures, Open
 // with each loader result, the unsaved-changes question, the four Matlab exports, and the
 // question before stored runs are paired with other forcing functions.
-#include "gui/experiment_files.h"
+#include "gui/main_window/experiment_files.h"
 
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "gui/common/widget_lookup.h"
+#include "gui/main_window/recent_files.h"
+#include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
-#include "gui/widget_lookup.h"
-#include "gui/window_controls.h"
 #include "numerics/matrix.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "experiment/experiment_settings.h"
-#include "gui/experiment_files.h"
+#include "gui/main_window/experiment_files.h"
 #include "gui/support/window_driver.h"
 #include "gui/support/windows_fixture.h"
 

@@ -12,9 +12,9 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/status_line.h"
 #include "gui/gui_state.h"
 #include "gui/sine_list_view.h"
-#include "gui/status_line.h"
 #include "gui/support/windows_fixture.h"
 #include "gui/transfer_function_editor.h"
 #include "numerics/array.h"

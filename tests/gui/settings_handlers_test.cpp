@@ -9,11 +9,11 @@
 
 #include "experiment/experiment_settings.h"
 #include "experiment/sample_rates.h"
-#include "gui/main_window_enabling.h"
-#include "gui/main_window_handlers.h"
-#include "gui/main_window_refresh.h"
+#include "gui/main_window/main_window_enabling.h"
+#include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
-#include "gui/window_controls.h"
 #include "numerics/message_channel.h"
 
 namespace {

@@ -12,10 +12,10 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/pixmaps.h"
 #include "gui/support/gui_program.h"
 #include "gui/support/window_driver.h"
-#include "gui/widget_lookup.h"
 #include "gui/window_hooks.h"
 
 namespace {

@@ -11,3 +11,17 @@ std::string TrvInCurrentFolder(const std::string& subfolder) {
   g_free(current);
   return path;
 }
+
+std::string TrvFolderOf(const std::string& path) {
+  gchar* folder = g_path_get_dirname(path.c_str());
+  std::string name = folder;
+  g_free(folder);
+  return name;
+}
+
+std::string TrvBaseNameOf(const std::string& path) {
+  gchar* base = g_path_get_basename(path.c_str());
+  std::string name = base;
+  g_free(base);
+  return name;
+}
