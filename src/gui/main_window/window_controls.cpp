@@ -1,6 +1,7 @@
 #include "gui/main_window/window_controls.h"
 
 #include "app/experiment_controller.h"
+#include "gui/common/status_line.h"
 #include "gui/common/typed_number.h"
 #include "gui/common/widget_builder.h"
 #include "gui/gui_state.h"
@@ -111,19 +112,11 @@ bool TrvIsSensitive(const TrvGuiState& state, const std::string& name) {
 }
 
 void TrvSetStatus(const TrvGuiState& state, const std::string& text) {
-  GtkWidget* bar = TrvControl(state, "statusbar1");
-  if (bar == nullptr) return;
-  const guint context = gtk_statusbar_get_context_id(GTK_STATUSBAR(bar), "tarvik");
-  gtk_statusbar_pop(GTK_STATUSBAR(bar), context);
-  gtk_statusbar_push(GTK_STATUSBAR(bar), context, text.c_str());
-  g_object_set_data_full(G_OBJECT(bar), "TrvStatusText", g_strdup(text.c_str()), g_free);
+  TrvShowStatus(TrvControl(state, "statusbar1"), text);
 }
 
 std::string TrvStatusText(const TrvGuiState& state) {
-  GtkWidget* bar = TrvControl(state, "statusbar1");
-  if (bar == nullptr) return "";
-  const char* text = static_cast<const char*>(g_object_get_data(G_OBJECT(bar), "TrvStatusText"));
-  return text == nullptr ? "" : text;
+  return TrvStatusText(TrvControl(state, "statusbar1"));
 }
 
 TrvRefreshScope::TrvRefreshScope(TrvGuiState& state) : state_(state), was_(state.refreshGuard) {
