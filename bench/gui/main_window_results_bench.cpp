@@ -10,9 +10,9 @@
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
-#include "gui/experiment_opening.h"
+#include "gui/main_window/experiment_opening.h"
+#include "gui/main_window/window_controls.h"
 #include "gui/startup.h"
-#include "gui/window_controls.h"
 #include "simulation/simulated_subject.h"
 
 namespace {

@@ -11,7 +11,9 @@
 #include "cli/output_rule.h"
 #include "experiment/experiment_choices.h"
 #include "experiment/experiment_settings.h"
+#include "experiment/experiment_time.h"
 #include "experiment/measurement_check.h"
+#include "experiment/sample_rates.h"
 #include "experiment/setting_codes.h"
 #include "numerics/number_format.h"
 

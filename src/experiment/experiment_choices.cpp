@@ -3,17 +3,6 @@
 #include "experiment/input_settings.h"
 #include "experiment/setting_codes.h"
 
-const TrvSampleRate kTrvSampleRates[kTrvSampleRateCount] = {
-    {100, 0.01}, {80, 0.0125}, {75, 0.01333}, {50, 0.02}, {35, 0.0286},
-    {25, 0.04},  {20, 0.05},   {10, 0.1},     {5, 0.2}};
-
-double TrvSamplePeriodOf(double hertz) {
-  for (const TrvSampleRate& rate : kTrvSampleRates) {
-    if (rate.hertz == hertz) return rate.period;
-  }
-  return 0.0;
-}
-
 const char* TrvTaskName(int taskType) {
   switch (taskType) {
     case TrvTask::kPursuit:

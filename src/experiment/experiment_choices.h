@@ -7,20 +7,6 @@
 class TrvInputSettings;
 class TrvMatrix;
 
-// An offered system frequency and the sample time stored for it (s; 75 Hz stores 0.01333).
-struct TrvSampleRate {
-  double hertz;
-  double period;
-};
-// Fastest first: 100, 80, 75, 50, 35, 25, 20, 10 and 5 Hz.
-constexpr int kTrvSampleRateCount = 9;
-extern const TrvSampleRate kTrvSampleRates[kTrvSampleRateCount];
-// The sample time stored for an offered rate; 0 when hertz is not one of them.
-double TrvSamplePeriodOf(double hertz);
-
-// Longest experiment time offered, s.
-constexpr double kTrvLongestExperimentTime = 1400.0;
-
 // Lower-case names of the stored codes ("pursuit following", "mouse"); "unknown" for a code
 // no setting has.
 const char* TrvTaskName(int taskType);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <regex>
 
-#include "gui/translation.h"
+#include "gui/common/translation.h"
 
 namespace {
 

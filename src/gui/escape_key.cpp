@@ -2,7 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 
 namespace {
 

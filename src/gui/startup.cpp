@@ -4,19 +4,20 @@
 #include <iostream>
 #include <utility>
 
+#include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/dialogs/about_dialog.h"
-#include "gui/experiment_opening.h"
-#include "gui/main_window.h"
-#include "gui/main_window_refresh.h"
-#include "gui/main_window_signals.h"
+#include "gui/common/translation.h"
+#include "gui/main_window/experiment_opening.h"
+#include "gui/main_window/main_window.h"
+#include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/main_window_signals.h"
+#include "gui/main_window/recovery.h"
+#include "gui/main_window/screen_size.h"
+#include "gui/main_window/window_controls.h"
 #include "gui/pixmaps.h"
-#include "gui/plot_and_editor_hooks.h"
-#include "gui/recovery.h"
-#include "gui/screen_size.h"
-#include "gui/translation.h"
-#include "gui/window_controls.h"
+#include "gui/production_hooks.h"
 #include "numerics/warning_lines.h"
 
 TrvGuiProgram::TrvGuiProgram(std::string installationDirectory)
@@ -61,7 +62,9 @@ bool TrvGuiProgram::Start(int* argc, char*** argv) {
   TrvGuiState* state = &state_;
   warnings_ = std::make_unique<TrvWarningLines>(
       [state](const std::string& line) { TrvSetStatus(*state, line); });
-  TrvInstallPlotAndEditorHooks(state_);
+  static_cast<TrvWindowHooks&>(state_) = TrvProductionWindowHooks();
+  // The window shows the subject model fitted to the pilot response beside the measurement.
+  controller_->GetPlotter()->SetShowSubjectFit(true);
   gtk_widget_show(state_.mainWindow);
 
   if (controller_->GetExperiment() == nullptr) return false;

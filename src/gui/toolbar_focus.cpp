@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "experiment/setting_codes.h"
+#include "experiment/device_index.h"
 #include "simulation/drawing.h"
 #include "simulation/runtime_state.h"
 
@@ -16,16 +16,7 @@ void TrvInputRuler::SetHorizontal(bool horizontal) {
 }
 
 int TrvInputRuler::ActiveDevice(const TrvRuntimeState& state) {
-  switch (state.GetDeviceMask()) {
-    case TrvInputDevice::kMouse:
-      return kTrvMouse;
-    case TrvInputDevice::kJoystick:
-      return kTrvJoystick;
-    case TrvInputDevice::kKeyboard:
-      return kTrvKeyboard;
-    default:
-      return -1;
-  }
+  return TrvDeviceIndexOf(state.GetDeviceMask());
 }
 
 int TrvInputRuler::Init(TrvRuntimeState& state) {

@@ -7,6 +7,7 @@
 // matrices are owned by the state and handed out by reference; users change them in place.
 #pragma once
 
+#include "experiment/device_index.h"
 #include "experiment/setting_codes.h"
 #include "numerics/matrix.h"
 
@@ -14,10 +15,6 @@ class TrvExperimentSettings;
 
 // Axis indices of every per-axis value.
 enum TrvAxis { kTrvAxisX = 0, kTrvAxisY = 1, kTrvAxisZ = 2 };
-
-// Index of an input device in the per-device values; its bit in the device mask is
-// 1 << index (1 mouse, 2 joystick, 4 keyboard).
-enum TrvDeviceIndex { kTrvMouse = 0, kTrvJoystick = 1, kTrvKeyboard = 2 };
 
 class TrvRuntimeState {
  public:

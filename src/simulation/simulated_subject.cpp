@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "experiment/device_index.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
 #include "numerics/array.h"
@@ -22,20 +23,6 @@ const double kTwoPi = 6.283185307179586;
 // A delay or run time typed as a multiple of the sample period comes out a hair off the
 // integer when divided by it; within this many samples it counts as the integer.
 const double kSampleTolerance = 1e-9;
-
-// Index of the device an inputDevice code names, or -1.
-int DeviceIndex(int inputDevice) {
-  switch (inputDevice) {
-    case TrvInputDevice::kMouse:
-      return kTrvMouse;
-    case TrvInputDevice::kJoystick:
-      return kTrvJoystick;
-    case TrvInputDevice::kKeyboard:
-      return kTrvKeyboard;
-    default:
-      return -1;
-  }
-}
 
 }  // namespace
 
@@ -198,7 +185,7 @@ const TrvMatrix* TrvSimulatedSubject::RunExperiment(TrvExperimentSettings* exper
     return Fail("an experiment time of " + TrvFormatDouble(duration) + " s at " +
                 TrvFormatDouble(dt) + " s per sample cannot be simulated");
   }
-  const int device = DeviceIndex(general->GetInputDevice());
+  const int device = TrvDeviceIndexOf(general->GetInputDevice());
   if (device < 0) {
     return Fail("unknown input device " + std::to_string(general->GetInputDevice()));
   }

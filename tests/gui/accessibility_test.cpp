@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/common/widget_lookup.h"
 #include "gui/support/gui_program.h"
-#include "gui/widget_lookup.h"
 
 namespace {
 

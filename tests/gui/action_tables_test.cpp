@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
-#include "gui/experiment_files.h"
-#include "gui/main_window_enabling.h"
-#include "gui/main_window_handlers.h"
-#include "gui/main_window_refresh.h"
+#include "gui/common/widget_builder.h"
+#include "gui/common/widget_lookup.h"
+#include "gui/main_window/experiment_files.h"
+#include "gui/main_window/main_window_enabling.h"
+#include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
-#include "gui/widget_builder.h"
-#include "gui/widget_lookup.h"
-#include "gui/window_controls.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 

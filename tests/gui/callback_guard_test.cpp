@@ -1,5 +1,5 @@
 // A failure inside a handler is reported and stops there, instead of unwinding through GTK.
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/dialogs/file_dialogs.h"
 #include "gui/dialogs/message_dialogs.h"
 #include "gui/support/gui_program.h"
-#include "gui/widget_lookup.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Files of the main window: Save and Save As with safe names and reasons for failures, Open
 // with each loader result, the unsaved-changes question, the four Matlab exports, and the
 // question before stored runs are paired with other forcing functions.
-#include "gui/experiment_files.h"
+#include "gui/main_window/experiment_files.h"
 
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "gui/common/widget_lookup.h"
+#include "gui/main_window/recent_files.h"
+#include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
-#include "gui/widget_lookup.h"
-#include "gui/window_controls.h"
 #include "numerics/matrix.h"
 
 namespace {
@@ -443,7 +444,7 @@ namespace {
 // The real choosers: each dialog carries what its file is for, so a second dialog opened
 // meanwhile cannot turn a save of one kind into another; both are modal.
 TEST_F(ExperimentFiles, EachFileChooserKeepsItsOwnPurpose) {
-  window.State().chooseFile = nullptr;
+  window.State().chooseFile = TrvChooseFileInDialog;
   ASSERT_EQ(g_mkdir_with_parents(Path("TF").c_str(), 0755), 0);
   std::vector<std::string> saved, opened;
   TrvFileRequest save;

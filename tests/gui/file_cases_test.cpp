@@ -13,7 +13,7 @@
 #include <string>
 
 #include "experiment/experiment_settings.h"
-#include "gui/experiment_files.h"
+#include "gui/main_window/experiment_files.h"
 #include "gui/support/window_driver.h"
 #include "gui/support/windows_fixture.h"
 
@@ -115,7 +115,7 @@ TEST_F(FileCases, ChoosersStartInTheCurrentFilesFolderAndMakeNoFolder) {
 }
 
 TEST_F(FileCases, TheOpenChooserOffersExperimentFilesAndAllFiles) {
-  window.State().chooseFile = nullptr;
+  window.State().chooseFile = TrvChooseFileInDialog;
   window.Click("bToolOpen");
   GtkWidget* dialog = window.State().openDialog;
   ASSERT_NE(dialog, nullptr);

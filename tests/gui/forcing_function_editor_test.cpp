@@ -12,10 +12,10 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/status_line.h"
 #include "gui/editors/sine_list_view.h"
 #include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
-#include "gui/status_line.h"
 #include "gui/support/windows_fixture.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "common/x_display.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/pixmaps.h"
 #include "gui/support/gui_program.h"
-#include "gui/widget_lookup.h"
 
 namespace {
 

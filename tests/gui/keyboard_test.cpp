@@ -11,11 +11,11 @@
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/dialogs/about_dialog.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/editors/forcing_function_editor.h"
 #include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
 #include "gui/support/windows_fixture.h"
-#include "gui/widget_lookup.h"
 #include "numerics/matrix.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The main window as the handlers find it: every name of the layout reachable through
 // lookup_widget from any widget of the window, and the lists, ranges and shortcuts whose
 // order and limits the handlers rely on.
-#include "gui/main_window.h"
+#include "gui/main_window/main_window.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/common/widget_lookup.h"
 #include "gui/support/gui_program.h"
-#include "gui/widget_lookup.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Crash-safe runs in the main window: every completed run is in a recovery file before the
 // success question; Save, Save As and a discarding Quit remove it; Open and start-up offer a
 // newer one (Recover, Discard, Later).
-#include "gui/recovery.h"
+#include "gui/main_window/recovery.h"
 
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 
 #include "app/recovery_file.h"
 #include "experiment/experiment_settings.h"
-#include "gui/experiment_files.h"
-#include "gui/experiment_opening.h"
+#include "gui/main_window/experiment_files.h"
+#include "gui/main_window/experiment_opening.h"
 #include "gui/support/window_driver.h"
 
 namespace {

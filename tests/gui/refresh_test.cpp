@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
-#include "gui/window_controls.h"
 
 namespace {
 

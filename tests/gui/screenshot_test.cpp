@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/common/widget_lookup.h"
 #include "gui/support/gui_program.h"
 #include "gui/support/layout_check.h"
-#include "gui/widget_lookup.h"
 
 namespace {
 

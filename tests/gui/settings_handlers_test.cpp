@@ -1,16 +1,20 @@
 // Each control of the main window writes its one setting and nothing else; refreshes write
-// nothing; the period and resolution tables; which controls are enabled.
+// nothing; the frequency and resolution lists; which controls are enabled.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "experiment/experiment_settings.h"
-#include "gui/main_window_enabling.h"
-#include "gui/main_window_refresh.h"
+#include "experiment/sample_rates.h"
+#include "gui/main_window/main_window_enabling.h"
+#include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
-#include "gui/window_controls.h"
+#include "numerics/message_channel.h"
 
 namespace {
 
@@ -131,20 +135,12 @@ TEST_F(SettingsHandlers, EachControlWritesItsOneSetting) {
   }
 }
 
-TEST_F(SettingsHandlers, PeriodTableMapsBothWays) {
-  for (int index = 0; index < kTrvPeriodCount; ++index) {
+TEST_F(SettingsHandlers, FrequencyListStoresThePeriodOfEachRate) {
+  for (int index = 0; index < kTrvSampleRateCount; ++index) {
     SCOPED_TRACE(index);
-    EXPECT_EQ(TrvIndexOfPeriod(TrvPeriodOfIndex(index)), index);
     window.Choose("cbSysFreq", index);
     EXPECT_DOUBLE_EQ(window.Experiment().GetGeneralSettings()->GetSampleTime(),
-                     TrvPeriodOfIndex(index));
-  }
-  const struct {
-    double period;
-    int index;
-  } bounds[] = {{0.001, 0}, {0.0101, 1}, {0.035, 5}, {0.0287, 5}, {0.1001, 8}, {7.0, 8}};
-  for (const auto& bound : bounds) {
-    EXPECT_EQ(TrvIndexOfPeriod(bound.period), bound.index) << bound.period;
+                     kTrvSampleRates[index].period);
   }
 }
 
@@ -251,3 +247,23 @@ TEST_F(SettingsHandlers, AnUnmeasurableTimingIsShownBesideTheTimeSettings) {
 }
 
 }  // namespace
+
+// A handler that fails is reported and stops there; the window's flags come back as they
+// were, so that the next change is still written and marked.
+TEST_F(SettingsHandlers, AHandlerThatThrowsLeavesNoFlagSet) {
+  TrvMessageCapture messages;
+  TrvConnectSetting(window.State(), "tbSubjectName", "changed", [](TrvGuiState& s, GtkWidget*) {
+    TrvRefreshScope refreshing(s);
+    s.changeCancelled = true;
+    throw std::runtime_error("broken handler");
+  });
+  window.Type("tbSubjectName", "Ada");
+  EXPECT_NE(messages.Text().find("ERROR: broken handler [in on_tbSubjectName_changed]"),
+            std::string::npos);
+  EXPECT_FALSE(window.State().refreshGuard);
+  EXPECT_FALSE(window.State().changeCancelled);
+  window.State().unsavedChanges = false;
+  window.Type("tbInputDelay", "0.25");
+  EXPECT_EQ(window.Experiment().GetInputSettings()->GetInputDelay(), 0.25);
+  EXPECT_TRUE(window.State().unsavedChanges);
+}

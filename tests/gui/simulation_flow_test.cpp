@@ -1,6 +1,6 @@
 // Simulate: the model subject runs a copy of the experiment; its results are shown on their
 // own and nothing of them reaches the experiment.
-#include "gui/simulation_flow.h"
+#include "gui/main_window/simulation_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include "analysis/analysis_engine.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/widget_lookup.h"
+#include "gui/main_window/window_controls.h"
 #include "gui/support/gui_program.h"
 #include "gui/support/window_driver.h"
-#include "gui/widget_lookup.h"
-#include "gui/window_controls.h"
 
 namespace {
 

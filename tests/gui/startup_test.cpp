@@ -8,12 +8,15 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/pixmaps.h"
 #include "gui/support/gui_program.h"
-#include "gui/widget_lookup.h"
+#include "gui/support/window_driver.h"
+#include "gui/window_hooks.h"
 
 namespace {
 
@@ -151,6 +154,34 @@ TEST(Startup, HelpAndVersionAnswerWithoutAWindow) {
     g_free(out);
     g_free(err);
   }
+}
+
+// The program opens its other windows through hooks; one left empty would make its button do
+// nothing.
+TEST(Startup, FillsEveryWindowHook) {
+  TestProgram program;
+  ASSERT_TRUE(program.started);
+  EXPECT_EQ(TrvEmptyWindowHooks(program.program.State()), std::vector<std::string>{});
+  TrvWindowHooks hooks = program.program.State();
+  hooks.chooseFile = nullptr;
+  hooks.openForcingFunctionEditor = nullptr;
+  EXPECT_EQ(TrvEmptyWindowHooks(hooks),
+            (std::vector<std::string>{"openForcingFunctionEditor", "chooseFile"}));
+}
+
+// A widget name no builder gave, a wrong cast or a failed toolkit call shows as a warning: a
+// start, a refill and a run must log none.
+TEST(Startup, StartsRefillsAndRunsWithoutAWarning) {
+  WarningRecorder warnings;
+  {
+    WindowDriver window;
+    ASSERT_TRUE(window.Started());
+    window.State().refreshMainWindow(window.State());
+    window.answers.push_back(false);  // no plots after the run
+    window.Click("bToolRun");
+    EXPECT_NE(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
+  }
+  EXPECT_EQ(warnings.messages, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "experiment/experiment_settings.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
-#include "gui/widget_lookup.h"
-#include "gui/window_controls.h"
 #include "numerics/matrix.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <map>
 
 #include "experiment/experiment_settings.h"
+#include "gui/common/status_line.h"
 #include "gui/editors/forcing_function_editor.h"
 #include "gui/editors/sine_list_view.h"
 #include "gui/gui_state.h"
-#include "gui/status_line.h"
 #include "gui/support/windows_fixture.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"

@@ -15,10 +15,10 @@
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/engine_texts.h"
 #include "gui/support/gui_program.h"
 #include "gui/support/layout_check.h"
-#include "gui/widget_lookup.h"
 #include "render/plot_page.h"
 #include "simulation/simulated_subject.h"
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "gui/common/status_line.h"
+#include "gui/common/typed_number.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/editors/sine_list_view.h"
 #include "gui/gui_state.h"
-#include "gui/status_line.h"
 #include "gui/support/window_driver.h"
-#include "gui/typed_number.h"
-#include "gui/widget_lookup.h"
 #include "numerics/matrix.h"
 
 namespace {

@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "gui/common/callback_guard.h"
+#include "gui/common/translation.h"
+#include "gui/common/widget_builder.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/editors/window_signal_table.h"
 #include "gui/escape_key.h"
 #include "gui/gui_state.h"
-#include "gui/translation.h"
-#include "gui/widget_builder.h"
-#include "gui/widget_lookup.h"
 #include "gui/window_closing.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "gui/dialogs/file_dialogs.h"
 
-#include "gui/callback_guard.h"
+#include "gui/common/callback_guard.h"
+#include "gui/common/translation.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/gui_state.h"
-#include "gui/translation.h"
-#include "gui/widget_lookup.h"
 
 namespace {
 

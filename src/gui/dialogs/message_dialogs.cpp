@@ -1,6 +1,6 @@
 #include "gui/dialogs/message_dialogs.h"
 
-#include "gui/translation.h"
+#include "gui/common/translation.h"
 
 namespace {
 

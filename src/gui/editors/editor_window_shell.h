@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/widget_builder.h"
+#include "gui/common/widget_builder.h"
 
 struct TrvGuiState;
 class TrvExperimentSettings;

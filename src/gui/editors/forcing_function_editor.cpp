@@ -10,11 +10,11 @@
 #include "gui/editors/sine_list_view.h"
 #include "gui/editors/window_signal_table.h"
 #include "gui/gui_state.h"
-#include "gui/main_window_handlers.h"
-#include "gui/main_window_refresh.h"
+#include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/main_window_refresh.h"
 #include "gui/plot_window/plot_window.h"
-#include "gui/translation.h"
-#include "gui/typed_number.h"
+#include "gui/common/translation.h"
+#include "gui/common/typed_number.h"
 #include "numerics/matrix.h"
 
 namespace {

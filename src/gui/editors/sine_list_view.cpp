@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "gui/translation.h"
-#include "gui/typed_number.h"
+#include "gui/common/translation.h"
+#include "gui/common/typed_number.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
 

@@ -5,7 +5,7 @@
 
 #include "experiment/experiment_settings.h"
 #include "gui/editors/transfer_function_targets.h"
-#include "gui/translation.h"
+#include "gui/common/translation.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"

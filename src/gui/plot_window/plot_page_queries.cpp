@@ -8,8 +8,8 @@
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
 #include "gui/gui_state.h"
-#include "gui/status_line.h"
-#include "gui/widget_lookup.h"
+#include "gui/common/status_line.h"
+#include "gui/common/widget_lookup.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "gui/gui_state.h"
 #include "gui/plot_window/plot_page_queries.h"
 #include "gui/plot_window/plot_paging.h"
-#include "gui/translation.h"
-#include "gui/widget_lookup.h"
+#include "gui/common/translation.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/window_closing.h"
 #include "render/plot_page.h"
 

@@ -67,10 +67,23 @@ int CountWindowsTitled(const std::string& title) {
   return count;
 }
 
+namespace {
+
+// Tarvik's own warnings have no domain; the toolkit's come under these.
+const char* const kWarningDomains[] = {nullptr, "GLib",      "GLib-GObject", "GLib-GIO", "Gtk",
+                                       "Gdk",   "GdkPixbuf", "Pango",        "Atk"};
+
+}  // namespace
+
 WarningRecorder::WarningRecorder() {
-  handler_ = g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, RecordWarning, this);
+  for (const char* domain : kWarningDomains) {
+    handlers_.push_back(g_log_set_handler(
+        domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), RecordWarning, this));
+  }
 }
 
 WarningRecorder::~WarningRecorder() {
-  g_log_remove_handler(nullptr, handler_);
+  for (std::size_t i = 0; i < handlers_.size(); ++i) {
+    g_log_remove_handler(kWarningDomains[i], handlers_[i]);
+  }
 }

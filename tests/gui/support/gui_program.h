@@ -44,7 +44,7 @@ bool WaitUntil(const std::function<bool()>& done);
 // The visible top-level windows titled title.
 int CountWindowsTitled(const std::string& title);
 
-// Collects warnings logged by GLib, GTK and Tarvik while it lives.
+// Collects the warnings and critical messages logged by GLib, GTK and Tarvik while it lives.
 class WarningRecorder {
  public:
   WarningRecorder();
@@ -52,5 +52,5 @@ class WarningRecorder {
   std::vector<std::string> messages;
 
  private:
-  unsigned handler_;
+  std::vector<unsigned> handlers_;
 };

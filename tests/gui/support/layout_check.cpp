@@ -1,11 +1,11 @@
 #include "gui/support/layout_check.h"
 
+#include "gui/common/widget_lookup.h"
 #include "gui/editors/forcing_function_editor.h"
 #include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
 #include "gui/plot_window/plot_window.h"
 #include "gui/support/gui_program.h"
-#include "gui/widget_lookup.h"
 
 namespace {
 

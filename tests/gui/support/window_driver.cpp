@@ -6,7 +6,7 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
-#include "gui/window_controls.h"
+#include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/experiment_controller.h"
 #include "common/x_display.h"
 #include "experiment/experiment_settings.h"
-#include "gui/widget_lookup.h"
+#include "gui/common/widget_lookup.h"
 #include "simulation/simulated_subject.h"
 
 namespace fs = std::filesystem;

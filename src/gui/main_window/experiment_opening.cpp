@@ -1,0 +1,65 @@
+#include "gui/main_window/experiment_opening.h"
+
+#include "app/experiment_controller.h"
+#include "experiment/checked_loading.h"
+#include "experiment/experiment_settings.h"
+#include "gui/common/translation.h"
+#include "gui/gui_state.h"
+#include "gui/main_window/experiment_files.h"
+#include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/recent_files.h"
+#include "gui/main_window/recovery.h"
+#include "gui/main_window/results_views.h"
+#include "gui/main_window/screen_size.h"
+#include "gui/main_window/window_controls.h"
+
+int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
+  if (state.controller == nullptr || state.controller->GetExperiment() == nullptr) return -1;
+  TrvExperimentSettings& experiment = *state.controller->GetExperiment();
+  TrvCheckedLoad loaded = TrvCheckedLoad::kRefused;
+  bool analysed = false;
+  // The command line's loader: the same refusals (not a regular file, not an experiment file,
+  // too large) with the same reasons, and the whole rows of a file cut off in its data.
+  std::string problem;
+  {
+    TrvBusyCursor busy(state, std::string(_("Loading ")) + path + "...");
+    loaded = TrvLoadCheckedExperiment(path, experiment, problem);
+    if (loaded != TrvCheckedLoad::kRefused) {
+      // The file carries the screen of the machine that saved it.
+      if (state.mainWindow != nullptr) TrvStoreScreenSize(state.mainWindow, experiment);
+      // Save writes unasked only to a file it can replace without loss: a damaged one keeps
+      // what could not be read there, so Save asks for a file instead (as Save As does).
+      state.experimentPath = loaded == TrvCheckedLoad::kLoaded ? path : std::string();
+      state.unsavedChanges = false;
+      TrvNoteRecentFile(state, path);
+      if (experiment.GetOutputSettings()->GetRawData() != nullptr) {
+        TrvSetStatus(state, std::string(_("Analysing ")) + path + "...");
+        state.controller->AnalyseLoaded();
+        analysed = true;
+      } else {
+        // What the analysis engine still holds belongs to the experiment before this one.
+        state.controller->ClearResults();
+      }
+    }
+  }
+  TrvRefreshMainWindow(state);
+  TrvRebuildRawResultsView(state);
+  using Kind = TrvMessageDialogs::Kind;
+  if (loaded == TrvCheckedLoad::kRefused) {
+    state.messages.show(Kind::kError,
+                        std::string(_("Could not load the experiment file: ")) + problem);
+    return TrvExperimentSettings::kFailed;
+  }
+  if (loaded == TrvCheckedLoad::kDamaged) {
+    state.messages.show(Kind::kWarning,
+                        std::string(_("The experiment file was loaded, but part of it is "
+                                      "damaged and keeps the default settings:")) +
+                            "\n" + problem);
+  }
+  if (analysed && state.openPlotWindow &&
+      state.messages.ask(_("Data Analysis Complete, view graphical results now?"))) {
+    state.openPlotWindow(state);
+  }
+  TrvOfferRecovery(state, path);
+  return TrvExperimentSettings::kLoaded;
+}

@@ -1,0 +1,79 @@
+// Handlers of the Input page's buttons: default gains and filters, the filter editors.
+#include "experiment/experiment_settings.h"
+#include "gui/gui_state.h"
+#include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/window_controls.h"
+#include "numerics/number_format.h"
+
+namespace {
+
+TrvInputSettings& Input(TrvGuiState& state) {
+  return *TrvCurrentExperiment(state)->GetInputSettings();
+}
+
+// A default button: asks while runs are stored, when it changes something.
+bool AllowDefault(TrvGuiState& state, bool changes) {
+  return TrvAllowRunsChange(state, changes);
+}
+
+void Changed(TrvGuiState& state) {
+  TrvMarkChanged(state);
+  TrvRefreshMainWindow(state);
+}
+
+}  // namespace
+
+void TrvConnectInputHandlers(TrvGuiState& state) {
+  struct Device {
+    const char* edit;
+    const char* target;
+  };
+  for (const Device& device : {Device{"bEditMouseHs", "MouseHs"}, Device{"bEditJoyHs", "JoyHs"},
+                               Device{"bEditKeyHs", "KeyHs"}}) {
+    const std::string target = device.target;
+    TrvConnectHandler(state, device.edit, "clicked", [target](TrvGuiState& s, GtkWidget*) {
+      if (s.openTransferFunctionEditor) s.openTransferFunctionEditor(s, target);
+    });
+  }
+  // Default buttons of the filters and gains; they ask only when they change something.
+  struct Filter {
+    const char* button;
+    TrvMatrix* (TrvInputSettings::*get)() const;
+    void (TrvInputSettings::*reset)();
+  };
+  for (const Filter& f : {Filter{"bDefaultMouseHs", &TrvInputSettings::GetMouseFilter,
+                                 &TrvInputSettings::ResetMouseFilter},
+                          Filter{"bDefaultJoyHs", &TrvInputSettings::GetJoystickFilter,
+                                 &TrvInputSettings::ResetJoystickFilter},
+                          Filter{"bDefaultKeyHs", &TrvInputSettings::GetKeyboardFilter,
+                                 &TrvInputSettings::ResetKeyboardFilter}}) {
+    TrvConnectHandler(state, f.button, "clicked", [f](TrvGuiState& s, GtkWidget*) {
+      const TrvMatrix* base = Input(s).GetBaseFilter();
+      const bool changes = !TrvSameTable((Input(s).*f.get)(), base);
+      if (!AllowDefault(s, changes)) return;
+      (Input(s).*f.reset)();
+      Changed(s);
+    });
+  }
+  struct Gain {
+    const char* button;
+    double (TrvInputSettings::*get)() const;
+    void (TrvInputSettings::*set)(double);
+  };
+  for (const Gain& g :
+       {Gain{"bDefaultMouseGain", &TrvInputSettings::GetMouseGain, &TrvInputSettings::SetMouseGain},
+        Gain{"bDefaultJoyGain", &TrvInputSettings::GetJoystickGain,
+             &TrvInputSettings::SetJoystickGain},
+        Gain{"bDefaultKeyGain", &TrvInputSettings::GetKeyboardGain,
+             &TrvInputSettings::SetKeyboardGain}}) {
+    TrvConnectHandler(state, g.button, "clicked", [g](TrvGuiState& s, GtkWidget*) {
+      const bool changes = (Input(s).*g.get)() != TrvInputSettings::kDefaultGain;
+      if (!AllowDefault(s, changes)) return;
+      (Input(s).*g.set)(TrvInputSettings::kDefaultGain);
+      Changed(s);
+    });
+  }
+  // Calibration has nothing to do: the engine reads the joystick's full range.
+  TrvConnectHandler(state, "bCalibrateJoy", "clicked", [](TrvGuiState&, GtkWidget*) {});
+}
