@@ -53,10 +53,10 @@ bench: deps
 	bash scripts/run-bench $(BENCH_DIR)
 
 fuzz: deps
-	bash scripts/run-fuzz $(FUZZ_DIR) 60
+	bash scripts/run-fuzz $(FUZZ_DIR) 60 $(CMAKE_FLAGS)
 
 fuzz-short: deps
-	bash scripts/run-fuzz $(FUZZ_DIR) 20
+	bash scripts/run-fuzz $(FUZZ_DIR) 20 $(CMAKE_FLAGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(BENCH_DIR)

@@ -1,12 +1,12 @@
 #include "gui/production_hooks.h"
 
 #include "gui/editors/forcing_function_editor.h"
+#include "gui/editors/transfer_function_editor.h"
 #include "gui/main_window/experiment_files.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/simulation_flow.h"
 #include "gui/plot_window/plot_window.h"
 #include "gui/plot_window/simulated_results.h"
-#include "gui/editors/transfer_function_editor.h"
 
 TrvWindowHooks TrvProductionWindowHooks() {
   TrvWindowHooks hooks;

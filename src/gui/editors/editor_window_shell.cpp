@@ -2,11 +2,11 @@
 
 #include "app/experiment_controller.h"
 #include "gui/common/compact_font.h"
+#include "gui/common/status_line.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/escape_key.h"
 #include "gui/gui_state.h"
-#include "gui/common/status_line.h"
 #include "gui/toolbar_focus.h"
-#include "gui/common/widget_lookup.h"
 #include "gui/window_closing.h"
 
 TrvEditorShell TrvBuildEditorShell(const TrvEditorShellLayout& layout) {

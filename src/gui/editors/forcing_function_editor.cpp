@@ -5,6 +5,8 @@
 
 #include "experiment/experiment_settings.h"
 #include "experiment/setting_codes.h"
+#include "gui/common/translation.h"
+#include "gui/common/typed_number.h"
 #include "gui/editors/editor_window_shell.h"
 #include "gui/editors/forcing_function_axis.h"
 #include "gui/editors/sine_list_view.h"
@@ -13,8 +15,6 @@
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/plot_window/plot_window.h"
-#include "gui/common/translation.h"
-#include "gui/common/typed_number.h"
 #include "numerics/matrix.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "experiment/experiment_settings.h"
+#include "gui/common/translation.h"
+#include "gui/common/typed_number.h"
 #include "gui/dialogs/file_dialogs.h"
 #include "gui/editors/editor_window_shell.h"
 #include "gui/editors/transfer_function_targets.h"
@@ -12,8 +14,6 @@
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/plot_window/plot_window.h"
-#include "gui/common/translation.h"
-#include "gui/common/typed_number.h"
 #include "numerics/matrix.h"
 #include "signals/function_poly.h"
 #include "signals/function_tf.h"

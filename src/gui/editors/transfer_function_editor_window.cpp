@@ -1,8 +1,8 @@
 #include "gui/editors/transfer_function_editor_window.h"
 
-#include "gui/editors/editor_window_shell.h"
 #include "gui/common/translation.h"
 #include "gui/common/widget_builder.h"
+#include "gui/editors/editor_window_shell.h"
 
 GtkWidget* create_TFEditWindow() {
   const TrvEditorShellLayout layout = {"TFEditWindow",

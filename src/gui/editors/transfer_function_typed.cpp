@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "experiment/experiment_settings.h"
-#include "gui/editors/transfer_function_targets.h"
 #include "gui/common/translation.h"
+#include "gui/editors/transfer_function_targets.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"

@@ -2,12 +2,12 @@
 
 #include <gtk/gtk.h>
 
-#include "gui/dialogs/about_dialog.h"
 #include "gui/common/callback_guard.h"
 #include "gui/common/translation.h"
 #include "gui/common/widget_lookup.h"
-#include "gui/main_window/experiment_files.h"
+#include "gui/dialogs/about_dialog.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/experiment_files.h"
 #include "gui/main_window/main_window_handlers.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "analysis/plot_data_set.h"
 #include "analysis/plotter.h"
 #include "app/experiment_controller.h"
-#include "gui/gui_state.h"
 #include "gui/common/status_line.h"
 #include "gui/common/widget_lookup.h"
+#include "gui/gui_state.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
 #include "gui/common/callback_guard.h"
+#include "gui/common/translation.h"
 #include "gui/dialogs/file_dialogs.h"
 #include "gui/gui_state.h"
 #include "gui/plot_window/plot_page_queries.h"
-#include "gui/common/translation.h"
 #include "render/plot_export.h"
 #include "render/plot_page.h"
 

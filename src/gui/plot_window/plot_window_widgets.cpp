@@ -1,9 +1,9 @@
 #include "gui/plot_window/plot_window_widgets.h"
 
-#include "gui/toolbar_focus.h"
 #include "gui/common/translation.h"
 #include "gui/common/widget_builder.h"
 #include "gui/common/widget_lookup.h"
+#include "gui/toolbar_focus.h"
 
 const char kTrvPlotAxisKey[] = "TrvPlotAxis";
 
