@@ -10,8 +10,8 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
-#include "gui/dialogs/about_dialog.h"
 #include "gui/common/widget_lookup.h"
+#include "gui/dialogs/about_dialog.h"
 #include "gui/editors/forcing_function_editor.h"
 #include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "gui/common/callback_guard.h"
-#include "gui/gui_state.h"
 #include "gui/common/widget_lookup.h"
+#include "gui/gui_state.h"
 
 // Holds state.refreshGuard for a scope, so the handlers that writing controls emits do
 // nothing; leaving the scope by an exception releases it as a return does.
