@@ -120,7 +120,11 @@ std::vector<TrvFitPoint> Points(const Truth& t, const TrvLoopChain& chain, doubl
     const Complex exact = model.At(w) * chain.At(w);
     // Noise in proportion to |Hp|, as a remnant of constant signal-to-noise ratio gives.
     const double sd = noise * std::abs(exact);
-    p.hp = exact + sd * Complex(normal(random), normal(random)) / std::sqrt(2.0);
+    // Drawn one at a time: the order of a call's arguments is the compiler's choice (g++ draws
+    // the imaginary part first, and these draws keep its data on every compiler).
+    const double imaginary = normal(random);
+    const double real = normal(random);
+    p.hp = exact + sd * Complex(real, imaginary) / std::sqrt(2.0);
     p.variance = noise > 0.0 ? sd * sd : -1.0;
     points.push_back(p);
   }

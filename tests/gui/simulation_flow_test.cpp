@@ -101,7 +101,7 @@ TEST_F(Simulation, OpensItsOwnPlotWindowOverTheAveragedCopy) {
   EXPECT_NE(summary.find("Vertical error score: "), std::string::npos) << summary;
   // Paging and the axis radios act on this window alone.
   const int page = window.State().plot.page;
-  gtk_button_clicked(GTK_BUTTON(lookup_widget(plots, "bPlotToolNext")));
+  g_signal_emit_by_name(lookup_widget(plots, "bPlotToolNext"), "clicked");
   gtk_toggle_tool_button_set_active(GTK_TOGGLE_TOOL_BUTTON(lookup_widget(plots, "rbToolVert")),
                                     TRUE);
   EXPECT_EQ(window.State().plot.page, page);
