@@ -34,20 +34,28 @@ std::string LongExperimentFile() {
   return experiment.SaveToFile(path) == 1 ? path : "";
 }
 
-void BM_OpenLongExperimentWithEveryResultsView(benchmark::State& state) {
-  const std::string path = LongExperimentFile();
-  TrvGuiProgram program("");
+// Starts the program's windows with every message box answered at once; false (the benchmark
+// skipped) without a display or an experiment file.
+bool StartQuietly(TrvGuiProgram& program, const std::string& path, benchmark::State& state) {
   int argc = 1;
   char name[] = "tarvik";
   char* arguments[] = {name, nullptr};
   char** argv = arguments;
   if (path.empty() || !program.Start(&argc, &argv)) {
     state.SkipWithError("no display or no experiment file");
-    return;
+    return false;
   }
   TrvGuiState& gui = program.State();
   gui.messages.show = [](TrvMessageDialogs::Kind, const std::string&) {};
   gui.messages.ask = [](const std::string&) { return false; };
+  return true;
+}
+
+void BM_OpenLongExperimentWithEveryResultsView(benchmark::State& state) {
+  const std::string path = LongExperimentFile();
+  TrvGuiProgram program("");
+  if (!StartQuietly(program, path, state)) return;
+  TrvGuiState& gui = program.State();
   for (auto _ : state) {
     TrvOpenExperimentFile(gui, path);
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
@@ -64,17 +72,8 @@ BENCHMARK(BM_OpenLongExperimentWithEveryResultsView)->Unit(benchmark::kMilliseco
 void BM_FileOpenOfLongestRunInTheWindow(benchmark::State& state) {
   const std::string path = LongExperimentFile();
   TrvGuiProgram program("");
-  int argc = 1;
-  char name[] = "tarvik";
-  char* arguments[] = {name, nullptr};
-  char** argv = arguments;
-  if (path.empty() || !program.Start(&argc, &argv)) {
-    state.SkipWithError("no display or no experiment file");
-    return;
-  }
+  if (!StartQuietly(program, path, state)) return;
   TrvGuiState& gui = program.State();
-  gui.messages.show = [](TrvMessageDialogs::Kind, const std::string&) {};
-  gui.messages.ask = [](const std::string&) { return false; };
   GtkWidget* pages = TrvControl(gui, "notebook2");
   GtkWidget* results = TrvControl(gui, "notebook3");
   if (pages == nullptr || results == nullptr) {
