@@ -23,10 +23,10 @@ build-asan: deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
-# The format check runs first, the tests in any case, so the summary line stays the last one.
-test: build build-asan
-	@status=0; bash scripts/check-format || status=1; \
-	bash scripts/run-tests $(BUILD_DIR) $(ASAN_DIR) || status=1; exit $$status
+# Both builds and their tests, the sanitizer build beside the normal tests; the summary line
+# over both stays the last one.
+test: deps
+	@CMAKE_FLAGS="$(CMAKE_FLAGS)" MAKE="$(MAKE)" bash scripts/test-builds $(BUILD_DIR) $(ASAN_DIR)
 
 check-format: deps
 	bash scripts/check-format
