@@ -4,13 +4,13 @@
 #include <new>
 #include <sstream>
 
-#include "analysis/sine_column.h"
 #include "numerics/array.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/spectral.h"
+#include "signals/sine_column.h"
 
 namespace {
 

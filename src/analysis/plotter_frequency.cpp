@@ -11,7 +11,6 @@
 #include "analysis/plot_scaling.h"
 #include "analysis/plot_series.h"
 #include "analysis/plotter.h"
-#include "analysis/sine_column.h"
 #include "analysis/subject_fit.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/array.h"
@@ -19,6 +18,7 @@
 #include "numerics/list.h"
 #include "numerics/matrix.h"
 #include "numerics/spectral.h"
+#include "signals/sine_column.h"
 
 namespace {
 

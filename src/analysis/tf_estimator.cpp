@@ -12,7 +12,6 @@
 #include "analysis/analysis_results.h"
 #include "analysis/bin_reliability.h"
 #include "analysis/discrete_response.h"
-#include "analysis/sine_column.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
 #include "experiment/measurement_check.h"
@@ -22,6 +21,7 @@
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/spectral.h"
+#include "signals/sine_column.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "analysis/bin_reliability.h"
 #include "analysis/run_timing.h"
 #include "analysis/saturation.h"
-#include "analysis/sine_column.h"
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
@@ -23,6 +22,7 @@
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
 #include "numerics/owned_matrix.h"
+#include "signals/sine_column.h"
 
 const char kTrvCliCsvHeader[] =
     "axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,bias_deg,gain_variance,"

@@ -6,7 +6,6 @@
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
 #include "analysis/saturation.h"
-#include "analysis/sine_column.h"
 #include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
@@ -19,6 +18,7 @@
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
+#include "signals/sine_column.h"
 
 namespace {
 
