@@ -101,7 +101,16 @@ int TrvExperimentSettings::LoadFromText(std::string fileText) {
     std::string forcingText = cut(kTrvForcingSection);
     std::string systemText = cut(kTrvSystemSection);
     std::string inputText = cut(kTrvInputSection);
-    std::string outputText = TrvCutBlock(text, kTrvOutputSection.open, kTrvOutputSection.close);
+    // The output section, tens of megabytes with the logged data, becomes the text itself
+    // instead of a copy: what follows it goes, and all before it turns to blanks.
+    std::string outputText;
+    std::size_t span = 0, inside = 0, insideEnd = 0, spanEnd = 0;
+    if (TrvFindBlock(text, kTrvOutputSection.open, kTrvOutputSection.close, span, inside, insideEnd,
+                     spanEnd)) {
+      text.erase(insideEnd);
+      text.replace(0, inside, inside, ' ');
+      outputText = std::move(text);
+    }
     text.clear();
 
     TrvForcingFunctionSettings forcing;
