@@ -133,6 +133,23 @@ bool TrvReplaceFile(const std::string& path, const std::string& contents, std::s
   return FinishTemporary(path, temporary, fd, ok, reason);
 }
 
+bool TrvReplaceFileWith(const std::string& path,
+                        const std::function<bool(int fd, std::string* reason)>& write,
+                        std::string* reason) {
+  std::string temporary;
+  const int fd = MakeTemporary(path, temporary, reason);
+  if (fd < 0) return false;
+  std::string why = "the file could not be written";
+  bool ok = false;
+  try {
+    ok = write(fd, &why);
+  } catch (...) {
+    why = "out of memory";
+  }
+  if (!ok) SetReason(reason, why);
+  return FinishTemporary(path, temporary, fd, ok, reason);
+}
+
 bool TrvReplaceFileBy(
     const std::string& path,
     const std::function<bool(const std::string& temporary, std::string* reason)>& write,
