@@ -64,8 +64,8 @@ TableTags FindTableTags(const std::string& text, std::size_t begin, std::size_t 
   return tags;
 }
 
-// Whether the second table block of the output section text[begin, end) (the logged data)
-// holds anything but white space.
+// Whether the second table block of the output section (the logged data), whose tags are
+// `tags`, holds anything but white space.
 bool RawDataWritten(const std::string& text, const TableTags& tags) {
   const std::size_t from = tags.openAfterFirst;
   const std::size_t to = tags.closeAfterFirst;
