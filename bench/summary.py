@@ -37,7 +37,8 @@ def main():
         row("analysis, both axes, 131072 samples", missing, "goal <= 0.5 of numpy")
     for name, label in (("BM_LoadLongestRun", "longest-run file read"),
                         ("BM_CheckedLoadLongestRun", "longest-run file read, damage check"),
-                        ("BM_SaveLongestRun", "longest-run file written")):
+                        ("BM_SerialiseLongestRun", "longest-run file made in memory"),
+                        ("BM_SaveLongestRun", "longest-run file written, flushed to disk")):
         b = found.get(name)
         value = f"{b['MB_per_s']:.0f} MB/s" if b and "MB_per_s" in b else missing
         row(label, value, "goal >= 200 MB/s")
