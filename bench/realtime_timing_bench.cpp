@@ -24,6 +24,7 @@
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -123,12 +124,14 @@ class MovingMouse {
   pid_t pid_ = -1;
 };
 
-// One busy process per core for as long as the object lives.
+// One busy process per core the bench may run on (its affinity, so that a bench pinned with
+// taskset loads the cores it runs on and no more) for as long as the object lives;
+// TARVIK_BENCH_LOAD_PROCS sets another count.
 class CpuLoad {
  public:
   CpuLoad() {
-    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    for (long i = 0; i < cores; ++i) {
+    const long count = LoadProcesses();
+    for (long i = 0; i < count; ++i) {
       const pid_t pid = fork();
       if (pid == 0) {
         volatile unsigned long spin = 0;
@@ -144,6 +147,15 @@ class CpuLoad {
   int Processes() const { return static_cast<int>(pids_.size()); }
 
  private:
+  static long LoadProcesses() {
+    const char* wanted = getenv("TARVIK_BENCH_LOAD_PROCS");
+    if (wanted != nullptr && atol(wanted) > 0) return atol(wanted);
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores);
+    return sysconf(_SC_NPROCESSORS_ONLN);
+  }
+
   std::vector<pid_t> pids_;
 };
 
