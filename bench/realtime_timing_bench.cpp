@@ -82,9 +82,12 @@ class TimedDrawing : public TrvGLDrawing {
   }
   void EndFrame() override {
     TrvGLDrawing::EndFrame();
-    if (state_->GetCountDown() <= 0.0) frameSeconds.push_back(WallSeconds() - start_);
+    if (state_->GetCountDown() > 0.0) return;
+    frameSeconds.push_back(WallSeconds() - start_);
+    frameStarts.push_back(start_);
   }
   std::vector<double> frameSeconds;
+  std::vector<double> frameStarts;  // s, wall clock
 
  private:
   const TrvRuntimeState* state_;
@@ -222,6 +225,13 @@ void BM_RealTimeTiming(benchmark::State& st) {
       frameMax = std::max(frameMax, f);
     }
     const double frames = static_cast<double>(timed->frameSeconds.size());
+    // What the subject sees: the frame rate over the run, and the longest gap between frames.
+    double frameGapMax = 0;
+    for (size_t i = 1; i < timed->frameStarts.size(); ++i) {
+      frameGapMax = std::max(frameGapMax, timed->frameStarts[i] - timed->frameStarts[i - 1]);
+    }
+    const double frameSpan =
+        frames > 1 ? timed->frameStarts.back() - timed->frameStarts.front() : 0.0;
 
     st.counters["rows"] = timing.logged;
     st.counters["expected"] = static_cast<double>(timing.expected);
@@ -237,6 +247,9 @@ void BM_RealTimeTiming(benchmark::State& st) {
     st.counters["frames"] = frames;
     st.counters["frame_mean_ms"] = frames > 0 ? frameSum / frames * 1e3 : 0;
     st.counters["frame_max_ms"] = frameMax * 1e3;
+    st.counters["frame_hz"] = frameSpan > 0 ? (frames - 1) / frameSpan : 0;
+    st.counters["frame_gap_max_ms"] = frameGapMax * 1e3;
+    st.counters["frames_skipped"] = static_cast<double>(engine.GetFramesSkipped());
     st.counters["swap_control"] = swapControl;
     st.counters["cpu_share"] = cpuShare;
   }
