@@ -72,22 +72,33 @@ double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Times every frame drawn once the count-down is over.
+// Times every frame drawn once the count-down is over: drawing plus buffer swap, and apart
+// from it the clear, which the loop may take ahead of the frame.
 class TimedDrawing : public TrvGLDrawing {
  public:
   explicit TimedDrawing(const TrvRuntimeState* state) : state_(state) {}
+  void ClearFrame() override {
+    const double start = WallSeconds();
+    TrvGLDrawing::ClearFrame();
+    if (state_->GetCountDown() <= 0.0) clearMax = std::max(clearMax, WallSeconds() - start);
+  }
   void BeginFrame() override {
     start_ = WallSeconds();
     TrvGLDrawing::BeginFrame();
   }
   void EndFrame() override {
+    const double swapStart = WallSeconds();
     TrvGLDrawing::EndFrame();
     if (state_->GetCountDown() > 0.0) return;
-    frameSeconds.push_back(WallSeconds() - start_);
+    const double end = WallSeconds();
+    frameSeconds.push_back(end - start_);
     frameStarts.push_back(start_);
+    swapMax = std::max(swapMax, end - swapStart);
   }
   std::vector<double> frameSeconds;
   std::vector<double> frameStarts;  // s, wall clock
+  double clearMax = 0;              // s, the longest clear (the window's size asked again)
+  double swapMax = 0;               // s, the longest buffer swap
 
  private:
   const TrvRuntimeState* state_;
@@ -247,6 +258,8 @@ void BM_RealTimeTiming(benchmark::State& st) {
     st.counters["frames"] = frames;
     st.counters["frame_mean_ms"] = frames > 0 ? frameSum / frames * 1e3 : 0;
     st.counters["frame_max_ms"] = frameMax * 1e3;
+    st.counters["clear_max_ms"] = timed->clearMax * 1e3;
+    st.counters["swap_max_ms"] = timed->swapMax * 1e3;
     st.counters["frame_hz"] = frameSpan > 0 ? (frames - 1) / frameSpan : 0;
     st.counters["frame_gap_max_ms"] = frameGapMax * 1e3;
     st.counters["frames_skipped"] = static_cast<double>(engine.GetFramesSkipped());

@@ -148,6 +148,10 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       if (frameSchedule_.ShouldDraw(now, sampled, SampleDueIn(), FrameNeeds())) {
         frameSchedule_.Drawn(now);
         DrawFrame();
+      } else if (sampled) {
+        // Right after the sample that follows a frame: the next frame's clear has a whole
+        // sample period to itself.
+        graphics_->ClearNextFrame();
       }
       if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
       if (state_->IsRunDone()) running_ = false;
