@@ -4,16 +4,24 @@
 //
 // Counters: rows logged; mean sample interval against the nominal one (ms, and the error
 // in %); standard deviation of the interval; 99th percentile and largest deviation of an
-// interval from nominal (ms); frames drawn during the run; mean and largest frame time (ms,
-// drawing plus buffer swap); swap_control as the driver reports it (-1: not supported);
-// cpu_share, the processor time the loop got over the wall time of the run (count-down
-// included): a busy loop that keeps its core reads close to 1, a crowded machine less, and
-// every moment the loop is not scheduled delays the samples due then.
+// interval from nominal (ms); late, the intervals more than 1 ms too long; frames drawn during
+// the run, their rate (frame_hz), the longest gap between two (frame_gap_max_ms) and the
+// frames the loop skipped; mean and largest frame time (ms, drawing plus buffer swap) and,
+// apart, the longest clear and the longest swap (with software GL both wait for the X
+// server); swap_control as the driver reports it (-1: not supported); cpu_share, the
+// processor time the loop got over the wall time of the run (count-down included): a busy
+// loop that keeps its core reads close to 1, a crowded machine less, and every moment the
+// loop is not scheduled delays the samples due then.
 //
-// Four runs: quiet and under a bounded CPU load (one busy process per core, all stopped when
-// the run ends), each with the run's real-time priority refused (priority 0: ordinary
-// scheduling, as the engine had before) and asked for (priority 1; granted tells whether the
-// system allowed it). The timing figures are those of the "timing:" line (analysis/run_timing.h).
+// Four runs: quiet and under a bounded CPU load (one busy process per core the bench may run
+// on, so `taskset -c 0,1` gives two; TARVIK_BENCH_LOAD_PROCS sets another count; all stopped
+// when the run ends), each with the run's real-time priority refused (priority 0: ordinary
+// scheduling) and asked for (priority 1; granted tells whether the system allowed it). The
+// timing figures are those of the "timing:" line (analysis/run_timing.h).
+//
+// The display server is Xvfb with ordinary scheduling, as scripts/with-display starts it; a
+// lab whose X server runs at a raised priority can be modelled with TARVIK_XVFB_WRAP (for
+// example `chrt -f 5`). The figures in the README say which set-up they were taken under.
 //
 // Under Xvfb the frames come from Mesa's software rasteriser; unless LP_NUM_THREADS is set,
 // the bench has it draw in the calling thread (LP_NUM_THREADS=0, what the engine sets when it
