@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The speed goals side by side, from the JSON files the benchmarks of one `make bench` run
 wrote (scripts/run-bench): the analysis of both axes of the longest run against numpy, the
-longest-run file read and written, `table` over 100 files, and File > Open in the window.
+longest-run file read and written, `table` over 100 files, File > Open in the window, and the
+timing of a real tracking run (quiet and loaded, with and without real-time priority).
 Usage: summary.py RESULT.json..."""
 import json
 import sys
 
 
-def load(paths):
+def load(paths, whole_names=False):
     found = {}
     for path in paths:
         try:
@@ -16,8 +17,27 @@ def load(paths):
         except (OSError, ValueError):
             continue
         for bench in data.get("benchmarks", []):
-            found[bench["name"].split("/")[0]] = bench
+            name = bench["name"] if whole_names else bench["name"].split("/")[0]
+            found[name] = bench
     return found
+
+
+def timing_rows(paths):
+    """One row per timing run; the goal holds for the runs with priority granted."""
+    runs = load(paths, whole_names=True)
+    for load_arg, priority_arg in ((0, 0), (1, 0), (0, 1), (1, 1)):
+        label = (f"timing, {'loaded' if load_arg else 'quiet'}, "
+                 f"{'real-time' if priority_arg else 'normal'} priority")
+        name = f"BM_RealTimeTiming/load:{load_arg}/priority:{priority_arg}"
+        b = next((v for k, v in runs.items() if k.startswith(name + "/")), None)
+        if not b or "late" not in b:
+            row(label, "not measured in this run", "")
+            continue
+        goal = "goal 0 late, p99 < 0.1 ms" if priority_arg else "(no goal)"
+        if priority_arg and not b.get("granted"):
+            goal = "priority not granted"
+        row(label, f"{b['late']:.0f} late, p99 {b['p99_dev_ms']:.2g} ms, {b['frames']:.0f} frames",
+            goal)
 
 
 def row(label, value, goal):
@@ -56,6 +76,7 @@ def main():
             "goal < 500 ms")
     else:
         row("File > Open of the longest run, window shown", missing, "goal < 500 ms")
+    timing_rows(sys.argv[1:])
 
 
 if __name__ == "__main__":
