@@ -125,40 +125,44 @@ BENCHMARK(BM_FirstAnalysisOfLongestRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Kept out of line: inlined into a caller, GCC pairs malloc with operator delete (or operator
+// new with free) and warns of a mismatch it cannot see is none.
+#define TRV_OUT_OF_LINE __attribute__((noinline))
+
+TRV_OUT_OF_LINE void* operator new(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
   if (tracking.load(std::memory_order_relaxed))
     Track(static_cast<long long>(malloc_usable_size(p)));
   return p;
 }
-void* operator new[](std::size_t size) {
+TRV_OUT_OF_LINE void* operator new[](std::size_t size) {
   return operator new(size);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+TRV_OUT_OF_LINE void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p != nullptr && tracking.load(std::memory_order_relaxed)) {
     Track(static_cast<long long>(malloc_usable_size(p)));
   }
   return p;
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+TRV_OUT_OF_LINE void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
   return operator new(size, tag);
 }
-void operator delete(void* p) noexcept {
+TRV_OUT_OF_LINE void operator delete(void* p) noexcept {
   if (p == nullptr) return;
   if (tracking.load(std::memory_order_relaxed)) {
     Track(-static_cast<long long>(malloc_usable_size(p)));
   }
   std::free(p);
 }
-void operator delete[](void* p) noexcept {
+TRV_OUT_OF_LINE void operator delete[](void* p) noexcept {
   operator delete(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+TRV_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept {
   operator delete(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
+TRV_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept {
   operator delete(p);
 }
 
