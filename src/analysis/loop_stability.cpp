@@ -49,9 +49,11 @@ bool TrvFittedLoopStable(const TrvDiscreteResponse& element, const TrvLoopChain&
   const double lagA1 = 1.0 - 2.0 * fit.lag / dt;
   double previousInput = 0.0, previousLead = 0.0, previousLag = 0.0;
   double early = 0.0, late = 0.0;
+  // errors[slot] is the error of `delay` samples ago (the loop order, the delay buffer and the
+  // model's delay); slot runs round the buffer without a division per sample.
+  std::size_t slot = 0;
   for (int k = 0; k < kTrvStabilitySamples; ++k) {
-    // The error of `delay` samples ago: the loop order, the delay buffer and the model's delay.
-    const double seen = errors[static_cast<std::size_t>(k % delay)];
+    const double seen = errors[slot];
     const double lead = seen + fit.lead * (seen - previousInput) / dt;
     double lagged = lead;
     if (fit.lag > 0.0) lagged = (lead + previousLead - lagA1 * previousLag) / lagA0;
@@ -60,7 +62,8 @@ bool TrvFittedLoopStable(const TrvDiscreteResponse& element, const TrvLoopChain&
     previousLag = lagged;
     const double y = plant.Step(chain.gain * filter.Step(fit.gain * lagged));
     if (!std::isfinite(y)) return false;
-    errors[static_cast<std::size_t>(k % delay)] = (k == 0 ? 1.0 : 0.0) - y;
+    errors[slot] = (k == 0 ? 1.0 : 0.0) - y;
+    if (++slot == errors.size()) slot = 0;
     if (k < kTrvStabilitySamples / 4) early = std::max(early, std::fabs(y));
     if (k >= 3 * kTrvStabilitySamples / 4) late = std::max(late, std::fabs(y));
   }
