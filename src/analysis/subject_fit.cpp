@@ -626,11 +626,18 @@ TrvSubjectFits TrvFitSubjectModelsToResults(const TrvExperimentSettings& experim
   TrvDiscreteResponse element;
   const bool known =
       table != nullptr && TrvMakeDiscreteResponse(*table, chain.samplePeriod, 3, element, problem);
-  for (TrvSubjectFit& fit : fits.models) {
-    if (fit.ok && known && !TrvFittedLoopStable(element, chain, fit)) {
-      fit.ok = false;
-      fit.problem = "the fitted model makes the loop unstable";
-    }
+  const TrvSubjectFit* checked[kTrvSubjectModelCount];
+  int count = 0;
+  for (const TrvSubjectFit& fit : fits.models) {
+    if (fit.ok && known) checked[count++] = &fit;
+  }
+  bool stable[kTrvSubjectModelCount];
+  TrvFittedLoopsStable(element, chain, checked, count, stable);
+  for (int i = 0; i < count; ++i) {
+    if (stable[i]) continue;
+    TrvSubjectFit& fit = fits.models[checked[i] - fits.models];
+    fit.ok = false;
+    fit.problem = "the fitted model makes the loop unstable";
   }
   TrvChooseSubjectModel(fits);
   return fits;
