@@ -143,17 +143,23 @@ void PairedSpectra(std::complex<double>* z, int n, int stages, TrvRealSpectrum& 
   }
 }
 
-// The real and the imaginary parts of z as two real signals, each through the real-input
-// transform: for a pair that holds a NaN or an infinity, which would spoil its partner's
-// spectrum in a shared transform.
-bool SeparateSpectra(const std::complex<double>* z, int n, int stages, TrvRealSpectrum& x,
+// The real and the imaginary parts of z as two signals of their own, each through a complex
+// transform with a zero imaginary part: for a pair that holds a NaN or an infinity, which
+// would spoil its partner's spectrum in a shared transform.
+void SeparateSpectra(const std::complex<double>* z, int n, int stages, TrvRealSpectrum& x,
                      TrvRealSpectrum& y) {
-  thread_local std::vector<double> part;
-  part.resize(static_cast<std::size_t>(n));
-  for (int r = 0; r < n; ++r) part[static_cast<std::size_t>(r)] = z[r].real();
-  if (!FFTReal(part.data(), stages, x.half.data())) return false;
-  for (int r = 0; r < n; ++r) part[static_cast<std::size_t>(r)] = z[r].imag();
-  return FFTReal(part.data(), stages, y.half.data());
+  thread_local std::vector<std::complex<double>> work;
+  work.resize(static_cast<std::size_t>(n));
+  TrvRealSpectrum* spectra[2] = {&x, &y};
+  for (int part = 0; part < 2; ++part) {
+    for (int r = 0; r < n; ++r) {
+      work[static_cast<std::size_t>(r)] = {part == 0 ? z[r].real() : z[r].imag(), 0.0};
+    }
+    FFTArray(work.data(), stages, false);
+    for (int k = 0; k <= n / 2; ++k) {
+      spectra[part]->half[static_cast<std::size_t>(k)] = work[static_cast<std::size_t>(k)];
+    }
+  }
 }
 
 // The spectra of the axis's four logged signals, into the arrays already in spectra where they
@@ -193,8 +199,8 @@ bool SpectraOf(const TrvMatrix& run, int axis, const TrvArray& multiples, AxisSp
     TrvRealSpectrum& y = spectra[2 * p + 1];
     if (finite[p]) {
       PairedSpectra(z[p], n, stages, x, y);
-    } else if (!SeparateSpectra(z[p], n, stages, x, y)) {
-      return false;
+    } else {
+      SeparateSpectra(z[p], n, stages, x, y);
     }
   }
   const int count = multiples.Count();

@@ -17,10 +17,6 @@ void FFT(TrvList& X, int m, bool inverse);
 // The same transform of N = 2^m values held in one array, in place, for callers that keep
 // their values contiguous; equal to FFT of a list holding them.
 void FFTArray(std::complex<double>* values, int m, bool inverse);
-// The first N/2 + 1 values X[0..N/2] of the transform (forward, unscaled) of N = 2^m real
-// values x; the others are their conjugates, X[N - k] = conj X[k]. x is left unchanged.
-// False, X untouched, when m lies outside 1..30 or the transform cannot be made.
-bool FFTReal(const double* x, int m, std::complex<double>* X);
 // The calling thread's work array of at least n values, aligned as the transform wants them
 // (FFTArray then copies nothing); kept until the thread asks for a longer one. Null when it
 // cannot be allocated.

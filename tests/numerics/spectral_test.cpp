@@ -179,38 +179,6 @@ TEST(FFT, ArrayFormEqualsTheListFormWhereverTheValuesLie) {
   }
 }
 
-// The real-input transform gives the first half of the complex transform of the same values
-// (the rest are its conjugates), leaves its input alone wherever the arrays lie, and refuses
-// lengths it has no transform for.
-TEST(FFT, RealInputGivesTheHalfSpectrum) {
-  for (int m : {1, 4, 11}) {
-    const int n = 1 << m;
-    const std::size_t half = static_cast<std::size_t>(n / 2 + 1);
-    Signal real = RandomSignal(n, 31u + m);
-    for (auto& v : real) v = v.real();
-    const Signal full = DirectDft(real, false);
-    const Signal expected(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(half));
-    // Offset 1 puts input and output off the transform's alignment.
-    for (std::size_t offset : {0u, 1u}) {
-      std::vector<double> x(offset + static_cast<std::size_t>(n));
-      for (int i = 0; i < n; ++i) x[offset + i] = real[static_cast<std::size_t>(i)].real();
-      const std::vector<double> input = x;
-      Signal X(offset + half);
-      ASSERT_TRUE(FFTReal(x.data() + offset, m, X.data() + offset)) << "m = " << m;
-      EXPECT_LT(
-          RelativeError(Signal(X.begin() + static_cast<std::ptrdiff_t>(offset), X.end()), expected),
-          1e-12)
-          << "m = " << m << ", offset " << offset;
-      EXPECT_EQ(x, input) << "m = " << m << ", offset " << offset;
-    }
-  }
-  std::complex<double> untouched[2] = {{7, 7}, {7, 7}};
-  const double one[1] = {1.0};
-  EXPECT_FALSE(FFTReal(one, 0, untouched));
-  EXPECT_FALSE(FFTReal(one, 31, untouched));
-  EXPECT_EQ(untouched[0], std::complex<double>(7, 7));
-}
-
 TEST(FFT, LeavesListsOfTheWrongShapeAlone) {
   TrvList list;
   Fill(list, {1, 2, 3});
