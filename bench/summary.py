@@ -49,12 +49,16 @@ def main():
     missing = "not measured in this run"
     print("Speed goals (best of the run; cores as the benchmark saw them)")
     a = found.get("BM_AnalyseBothAxesOfLongestRun")
+    # Like with like: numpy's script computes the spectra and bin ratios, not the fits.
     if a and "numpy_ms" in a:
-        row("analysis, both axes, 131072 samples",
-            f"{a['best_ms']:.1f} ms vs numpy {a['numpy_ms']:.1f} ms",
+        row("spectra and bin ratios, both axes, 131072",
+            f"{a['spectra_ms']:.1f} ms vs numpy {a['numpy_ms']:.1f} ms",
             f"ratio {a['numpy_ratio']:.2f} (goal <= 0.5)")
+        row("  whole analysis (fits, score, rows copied)",
+            f"{a['best_ms']:.1f} ms",
+            f"ratio {a['analysis_ratio']:.2f} to the same numpy")
     else:
-        row("analysis, both axes, 131072 samples", missing, "goal <= 0.5 of numpy")
+        row("spectra and bin ratios, both axes, 131072", missing, "goal <= 0.5 of numpy")
     for name, label in (("BM_LoadLongestRun", "longest-run file read"),
                         ("BM_CheckedLoadLongestRun", "longest-run file read, damage check"),
                         ("BM_SerialiseLongestRun", "longest-run file made in memory"),

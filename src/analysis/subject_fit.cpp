@@ -58,14 +58,36 @@ std::vector<int> ModelSlots(TrvSubjectModel model) {
   return {kGain, kLead, kLag, kDelay};
 }
 
-Complex Model(const Parameters& p, double omega) {
-  return p[kGain] * (1.0 + p[kLead] * kJ * omega) / (1.0 + p[kLag] * kJ * omega) *
-         std::polar(1.0, -omega * p[kDelay]);
+// The model at omega with its delay term e^(-j omega tau) given.
+Complex ModelWith(const Parameters& p, double omega, const Complex& delayTurn) {
+  return p[kGain] * (1.0 + p[kLead] * kJ * omega) / (1.0 + p[kLag] * kJ * omega) * delayTurn;
 }
+
+Complex Model(const Parameters& p, double omega) {
+  return ModelWith(p, omega, std::polar(1.0, -omega * p[kDelay]));
+}
+
+// The delays of the start grid and e^(-j w_i tau) at each of them for every bin: every face
+// of every model walks the same grid over the same bins, so the turns are computed once.
+struct DelayGrid {
+  std::vector<double> delays;  // s, from 0 in steps of kGridStep (added up) to the longest
+  std::size_t bins = 0;
+  std::vector<Complex> turns;  // delays.size() rows of `bins` values
+
+  explicit DelayGrid(const std::vector<TrvFitPoint>& points) : bins(points.size()) {
+    for (double delay = 0.0; delay <= kGridLongestDelay + 1e-12; delay += kGridStep) {
+      delays.push_back(delay);
+      for (const TrvFitPoint& point : points)
+        turns.push_back(std::polar(1.0, -point.omega * delay));
+    }
+  }
+  const Complex* TurnsAt(std::size_t row) const { return turns.data() + row * bins; }
+};
 
 // The data of one fit, shared with GSL's callbacks. free lists the slots the solver moves,
 // in slot order; every other slot is 0.
 struct Problem {
+  const DelayGrid* grid = nullptr;  // of these bins
   std::vector<int> free;
   // The weights times this are 1 / standard deviation of each residual (the estimated
   // variances); 0 when the bins have no variances.
@@ -123,11 +145,13 @@ int Jacobian(const gsl_vector* x, void* data, gsl_matrix* jacobian) {
   return GSL_SUCCESS;
 }
 
-double Cost(const Problem& problem, const Parameters& p) {
+// The cost of p, whose delay is the grid's at the given turns.
+double Cost(const Problem& problem, const Parameters& p, const Complex* turns) {
   double sum = 0.0;
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
-    sum += std::norm(problem.weight[i] *
-                     (Model(p, problem.omega[i]) * problem.chain[i] - problem.measured[i]));
+    sum +=
+        std::norm(problem.weight[i] * (ModelWith(p, problem.omega[i], turns[i]) * problem.chain[i] -
+                                       problem.measured[i]));
   }
   return sum;
 }
@@ -160,7 +184,8 @@ bool SolveSmall(double a[3][3], double b[3], int n, double x[3]) {
 // For a fixed delay the rest of the model is linear in K, K TL and (in the equation-error
 // form Hp (1 + TI jw) = K (1 + TL jw) g) TI: the start values at that delay, by the normal
 // equations of those of the three that are free.
-bool LinearStart(const Problem& problem, double delay, Parameters& p) {
+// turns: e^(-j w_i delay) for every bin.
+bool LinearStart(const Problem& problem, double delay, const Complex* turns, Parameters& p) {
   const bool lead = problem.IsFree(kLead);
   const bool lag = problem.IsFree(kLag);
   double a[3][3] = {}, b[3] = {}, x[3] = {};
@@ -168,7 +193,7 @@ bool LinearStart(const Problem& problem, double delay, Parameters& p) {
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
     const double w = problem.omega[i];
     const double weight = problem.weight[i];
-    const Complex g = problem.chain[i] * std::polar(1.0, -w * delay);
+    const Complex g = problem.chain[i] * turns[i];
     Complex column[3];
     n = 0;
     column[n++] = weight * g;
@@ -291,9 +316,15 @@ bool Feasible(const Solution& solution) {
 Solution FitFace(Problem& problem) {
   std::vector<std::pair<double, Parameters>> grid;
   const double longest = problem.IsFree(kDelay) ? kGridLongestDelay : 0.0;
-  for (double delay = 0.0; delay <= longest + 1e-12; delay += kGridStep) {
+  const DelayGrid& delays = *problem.grid;
+  for (std::size_t row = 0; row < delays.delays.size(); ++row) {
+    const double delay = delays.delays[row];
+    if (!(delay <= longest + 1e-12)) break;
+    const Complex* turns = delays.TurnsAt(row);
     Parameters start;
-    if (LinearStart(problem, delay, start)) grid.push_back({Cost(problem, start), start});
+    if (LinearStart(problem, delay, turns, start)) {
+      grid.push_back({Cost(problem, start, turns), start});
+    }
   }
   std::vector<std::pair<double, Parameters>> minima;
   for (std::size_t i = 0; i < grid.size(); ++i) {
@@ -377,8 +408,12 @@ Complex TrvSubjectFit::At(double omega) const {
   return Model({gain, lead, lag, delay}, omega);
 }
 
-TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoopChain& chain,
-                            TrvSubjectModel model) {
+namespace {
+
+// TrvFitSubject with the delay grid of these points shared between calls: made by the first
+// call that needs it.
+TrvSubjectFit FitSubject(const std::vector<TrvFitPoint>& points, const TrvLoopChain& chain,
+                         TrvSubjectModel model, std::unique_ptr<DelayGrid>& grid) {
   // GSL's default handler aborts the program on an error; the fit reports through its result.
   // Set once: `table` fits on many threads, and each setting it again was a data race.
   static const bool gslHandlerOff = [] {
@@ -413,6 +448,8 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
     return fit;
   }
   problem.weight = Weights(points, fit.weighted, problem.absoluteScale);
+  if (!grid) grid.reset(new DelayGrid(points));
+  problem.grid = grid.get();
   double dataScale = 0.0;
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
     dataScale += std::norm(problem.weight[i] * problem.measured[i]);
@@ -486,6 +523,14 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
   return fit;
 }
 
+}  // namespace
+
+TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoopChain& chain,
+                            TrvSubjectModel model) {
+  std::unique_ptr<DelayGrid> grid;
+  return FitSubject(points, chain, model, grid);
+}
+
 const TrvSubjectFit& TrvSubjectFits::Chosen() const {
   return chosen >= 0 ? models[chosen] : Of(TrvSubjectModel::kLeadLag);
 }
@@ -519,8 +564,9 @@ void TrvChooseSubjectModel(TrvSubjectFits& fits) {
 TrvSubjectFits TrvFitSubjectModels(const std::vector<TrvFitPoint>& points,
                                    const TrvLoopChain& chain) {
   TrvSubjectFits fits;
+  std::unique_ptr<DelayGrid> grid;
   for (int m = 0; m < kTrvSubjectModelCount; ++m) {
-    fits.models[m] = TrvFitSubject(points, chain, static_cast<TrvSubjectModel>(m));
+    fits.models[m] = FitSubject(points, chain, static_cast<TrvSubjectModel>(m), grid);
   }
   TrvChooseSubjectModel(fits);
   return fits;
@@ -580,11 +626,18 @@ TrvSubjectFits TrvFitSubjectModelsToResults(const TrvExperimentSettings& experim
   TrvDiscreteResponse element;
   const bool known =
       table != nullptr && TrvMakeDiscreteResponse(*table, chain.samplePeriod, 3, element, problem);
-  for (TrvSubjectFit& fit : fits.models) {
-    if (fit.ok && known && !TrvFittedLoopStable(element, chain, fit)) {
-      fit.ok = false;
-      fit.problem = "the fitted model makes the loop unstable";
-    }
+  const TrvSubjectFit* checked[kTrvSubjectModelCount];
+  int count = 0;
+  for (const TrvSubjectFit& fit : fits.models) {
+    if (fit.ok && known) checked[count++] = &fit;
+  }
+  bool stable[kTrvSubjectModelCount];
+  TrvFittedLoopsStable(element, chain, checked, count, stable);
+  for (int i = 0; i < count; ++i) {
+    if (stable[i]) continue;
+    TrvSubjectFit& fit = fits.models[checked[i] - fits.models];
+    fit.ok = false;
+    fit.problem = "the fitted model makes the loop unstable";
   }
   TrvChooseSubjectModel(fits);
   return fits;
