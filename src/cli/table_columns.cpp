@@ -68,7 +68,7 @@ std::string ReliableBins(const TrvTableAxis& row) {
   if (row.results == nullptr) return "";
   int reliable = 0;
   for (TrvBinStatus status : row.results->GetBinStatus()) {
-    if (status == TrvBinStatus::kReliable) ++reliable;
+    if (status == TrvBinStatus::kTrusted || status == TrvBinStatus::kReliable) ++reliable;
   }
   return Whole(reliable);
 }
