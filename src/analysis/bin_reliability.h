@@ -3,7 +3,7 @@
 // mostly remnant fed back through the loop, and U/E collapses towards -1/Hc while its printed
 // variance stays small. Such bins are kept and shown, but marked and left out of the fit.
 // Between that and a clear signal lies a band where Hp is still the subject's but its printed
-// variance says too little; those bins are marked too.
+// variance says too little; those bins are marked too, and the fit leaves them out as well.
 #pragma once
 
 #include <vector>
