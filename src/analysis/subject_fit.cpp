@@ -270,7 +270,7 @@ Solution RunSolver(Problem& problem, const std::vector<double>& start) {
   // variance: twice the variance of a part. That margin stays on purpose: the bins' errors
   // have heavier tails than a normal law (their remnant comes from two to four neighbouring
   // bins), and without it a simulated lead-lag subject's TL, TI and tau lay within two standard
-  // errors in 85 to 93 % of 60 fits, with it in 90 to 97 %.
+  // errors in 85 to 93 % of 60 fits, with it in 90 to 97 % (measured before the reweighting).
   double residualVariance = chi / static_cast<double>(n - p);
   if (problem.absoluteScale > 0.0) {
     residualVariance =
