@@ -267,8 +267,14 @@ void TrvAnalysisResults::Print() const {
 }
 
 bool TrvAnalysisResults::IsReliable(int sine) const {
+  if (sine < 0 || sine >= static_cast<int>(binStatus_.size())) return true;
+  const TrvBinStatus status = binStatus_[static_cast<std::size_t>(sine)];
+  return status == TrvBinStatus::kTrusted || status == TrvBinStatus::kReliable;
+}
+
+bool TrvAnalysisResults::IsTrusted(int sine) const {
   return sine < 0 || sine >= static_cast<int>(binStatus_.size()) ||
-         binStatus_[static_cast<std::size_t>(sine)] == TrvBinStatus::kReliable;
+         binStatus_[static_cast<std::size_t>(sine)] == TrvBinStatus::kTrusted;
 }
 
 bool TrvAnalysisResults::IsMeasurable(int sine) const {

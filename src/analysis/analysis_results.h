@@ -97,13 +97,15 @@ class TrvAnalysisResults : public TrvObject {
   // counts disagree.
   TrvMatrix* getEstPilotModelMatrix() const;
 
-  // Per sine: reliable, unreliable (signal-to-noise below kTrvReliableSignalToNoise) or not
-  // measurable at the sample time. Empty for results made without one; every bin then counts
-  // as reliable.
+  // Per sine: trusted, reliable, unreliable (signal-to-noise below kTrvReliableSignalToNoise)
+  // or not measurable at the sample time (analysis/bin_reliability.h). Empty for results made
+  // without one; every bin then counts as trusted.
   void SetBinStatus(std::vector<TrvBinStatus> status) { binStatus_ = std::move(status); }
   const std::vector<TrvBinStatus>& GetBinStatus() const { return binStatus_; }
   // True unless the bin is marked unreliable or unmeasurable.
   bool IsReliable(int sine) const;
+  // True when the bin's printed variance may be trusted: no status, or marked trusted.
+  bool IsTrusted(int sine) const;
   bool IsMeasurable(int sine) const;
 
   // The subject models fitted once to these results by the analysis; every view, plot and
