@@ -12,7 +12,7 @@
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/results_views.h"
 #include "gui/main_window/run_flow.h"
-#include "gui/main_window/setting_bindings.h"
+#include "gui/main_window/setting_handlers.h"
 #include "gui/main_window/simulation_flow.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
@@ -55,8 +55,7 @@ void TrvConnectSetting(TrvGuiState& state, const char* name, const char* signal,
 }
 
 void TrvConnectMainWindowHandlers(TrvGuiState& state) {
-  TrvConnectBindings(state);
-  TrvConnectGeneralHandlers(state);
+  TrvConnectSettingRows(state);
   TrvConnectSystemHandlers(state);
   TrvConnectForcingFunctionHandlers(state);
   TrvConnectInputHandlers(state);
@@ -64,14 +63,6 @@ void TrvConnectMainWindowHandlers(TrvGuiState& state) {
   TrvConnectFileHandlers(state);
   TrvConnectRunHandlers(state);
   TrvConnectSimulationHandlers(state);
-  for (const char* name :
-       {"sbExperimentTime", "sbTargetSize", "sbStepTargMaxSize", "sbStepTargMinSize",
-        "sbStepMaxDist", "sbStepMinDist", "sbStepRepeats", "sbStepToT"}) {
-    GtkWidget* spin = TrvControl(state, name);
-    TrvGuiState* s = &state;
-    if (spin != nullptr)
-      TrvReadTypedSpin(spin, [s](const std::string& why) { TrvSetStatus(*s, why); });
-  }
 }
 
 bool TrvConfirmDiscardRuns(TrvGuiState& state) {

@@ -1,5 +1,6 @@
-// The handlers of the main window's controls, one group per page, and how they are connected:
-// each runs inside TrvGuard and only while the controller holds an experiment.
+// The handlers of the main window's buttons and lists that are no setting, one group per page, and
+// how they are connected: each runs inside TrvGuard and only while the controller holds an
+// experiment.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -26,7 +27,6 @@ void TrvConnectSetting(TrvGuiState& state, const char* name, const char* signal,
 
 // Every group below; state must outlive the window.
 void TrvConnectMainWindowHandlers(TrvGuiState& state);
-void TrvConnectGeneralHandlers(TrvGuiState& state);
 void TrvConnectSystemHandlers(TrvGuiState& state);
 void TrvConnectForcingFunctionHandlers(TrvGuiState& state);
 void TrvConnectInputHandlers(TrvGuiState& state);

@@ -1,8 +1,7 @@
-// Handlers of the System page: predictor, target and step-series settings, controlled
-// elements.
+// Handlers of the System page's buttons: the controlled elements' editors, defaults and
+// copies.
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
-#include "gui/main_window/main_window_enabling.h"
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/window_controls.h"
@@ -12,10 +11,6 @@ namespace {
 
 TrvSystemSettings& System(TrvGuiState& state) {
   return *TrvCurrentExperiment(state)->GetSystemSettings();
-}
-
-double SpinValue(GtkWidget* widget) {
-  return gtk_spin_button_get_value(GTK_SPIN_BUTTON(widget));
 }
 
 void OpenEditor(TrvGuiState& state, const char* target) {
@@ -44,44 +39,6 @@ void CopySystem(TrvGuiState& state, bool toHorizontal) {
 }  // namespace
 
 void TrvConnectSystemHandlers(TrvGuiState& state) {
-  TrvConnectSetting(state, "cbPredictorOrder", "changed", [](TrvGuiState& s, GtkWidget* w) {
-    const int order = gtk_combo_box_get_active(GTK_COMBO_BOX(w));
-    if (order < 0 || order > 2) return;
-    if (!TrvAllowRunsChange(s, System(s).GetPredictorOrder() != order)) return;
-    System(s).SetPredictorOrder(order);
-    TrvRefreshStatusBar(s);
-  });
-  TrvConnectSetting(state, "sbTargetSize", "value-changed",
-                    [](TrvGuiState& s, GtkWidget* w) { System(s).SetTargetSize(SpinValue(w)); });
-  TrvConnectSetting(state, "sbStepTargMaxSize", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetStepTargetMaxSize(SpinValue(w));
-    TrvApplyStepLimits(s);
-  });
-  TrvConnectSetting(state, "sbStepTargMinSize", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetStepTargetMinSize(SpinValue(w));
-    TrvApplyStepLimits(s);
-  });
-  TrvConnectSetting(state, "sbStepMaxDist", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetStepMaxDistance(SpinValue(w));
-    TrvApplyStepLimits(s);
-  });
-  TrvConnectSetting(state, "sbStepMinDist", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetStepMinDistance(SpinValue(w));
-    TrvApplyStepLimits(s);
-  });
-  TrvConnectSetting(state, "sbStepRepeats", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
-    const int repeats = static_cast<int>(SpinValue(w));
-    if (repeats == System(s).GetStepRepeats()) {
-      s.changeCancelled = true;
-      return;
-    }
-    System(s).SetStepRepeats(repeats);
-    TrvRefreshStatusBar(s);
-  });
-  TrvConnectSetting(state, "sbStepToT", "value-changed", [](TrvGuiState& s, GtkWidget* w) {
-    System(s).SetStepTimeOnTarget(SpinValue(w));
-  });
-
   TrvConnectHandler(state, "bEditHorHs", "clicked",
                     [](TrvGuiState& s, GtkWidget*) { OpenEditor(s, "SysHorHs"); });
   TrvConnectHandler(state, "bEditVertHs", "clicked",
