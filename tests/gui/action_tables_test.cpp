@@ -16,6 +16,7 @@
 #include "gui/main_window/main_window_enabling.h"
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
 #include "numerics/array.h"
@@ -107,28 +108,30 @@ TEST_F(ActionTables, EveryActionLeavesTheExperimentMarkedAsItStands) {
       {"transfer-function editor, keyboard filter", editTransferFunction("KeyHs"), true},
       {"forcing-function editor, horizontal", editForcingFunction(1), true},
       {"forcing-function editor, vertical", editForcingFunction(2), true},
-      {"horizontal sine list Default", click("bFoFuHorDefaultList"), true},
-      {"vertical sine list Default", click("bFoFuVertDefaultList"), true},
-      {"horizontal sine list Same as Vertical", click("bFoFuHorSame"), true},
-      {"vertical sine list Same as Horizontal", click("bFoFuVertSame"), true},
-      {"horizontal Randomize Phases", click("bFoFuHorRnd"), true},
-      {"vertical Randomize Phases", click("bFoFuVertRnd"), true},
-      {"System Same as Vertical", click("bSameHorHs"), true},
-      {"System Same as Horizontal", click("bSameVertHs"), true},
-      {"System horizontal Default", click("bDefaultHorHs"), true},
-      {"System vertical Default", click("bDefaultVertHs"), true},
-      {"mouse gain Default", click("bDefaultMouseGain"), true},
-      {"joystick gain Default", click("bDefaultJoyGain"), true},
-      {"keyboard gain Default", click("bDefaultKeyGain"), true},
-      {"mouse filter Default", click("bDefaultMouseHs"), true},
-      {"joystick filter Default", click("bDefaultJoyHs"), true},
-      {"keyboard filter Default", click("bDefaultKeyHs"), true},
-      {"a typed setting", [](ActionTables&, WindowDriver& w) { w.Type("tbSubjectName", "S2"); },
+      {"horizontal sine list Default", click(trv_widget::kDefaultHorizontalSines), true},
+      {"vertical sine list Default", click(trv_widget::kDefaultVerticalSines), true},
+      {"horizontal sine list Same as Vertical", click(trv_widget::kHorizontalSinesAsVertical),
        true},
+      {"vertical sine list Same as Horizontal", click(trv_widget::kVerticalSinesAsHorizontal),
+       true},
+      {"horizontal Randomize Phases", click(trv_widget::kRandomiseHorizontalPhases), true},
+      {"vertical Randomize Phases", click(trv_widget::kRandomiseVerticalPhases), true},
+      {"System Same as Vertical", click(trv_widget::kHorizontalSystemAsVertical), true},
+      {"System Same as Horizontal", click(trv_widget::kVerticalSystemAsHorizontal), true},
+      {"System horizontal Default", click(trv_widget::kDefaultHorizontalSystem), true},
+      {"System vertical Default", click(trv_widget::kDefaultVerticalSystem), true},
+      {"mouse gain Default", click(trv_widget::kDefaultMouseGain), true},
+      {"joystick gain Default", click(trv_widget::kDefaultJoystickGain), true},
+      {"keyboard gain Default", click(trv_widget::kDefaultKeyboardGain), true},
+      {"mouse filter Default", click(trv_widget::kDefaultMouseFilter), true},
+      {"joystick filter Default", click(trv_widget::kDefaultJoystickFilter), true},
+      {"keyboard filter Default", click(trv_widget::kDefaultKeyboardFilter), true},
+      {"a typed setting",
+       [](ActionTables&, WindowDriver& w) { w.Type(trv_widget::kSubjectName, "S2"); }, true},
       {"a run",
        [](ActionTables&, WindowDriver& w) {
          w.answers.push_back(false);
-         w.Click("bToolRun");
+         w.Click(trv_widget::kToolRun);
        },
        true},
       // Replacing the experiment leaves it as the file or the defaults hold it.
@@ -137,7 +140,7 @@ TEST_F(ActionTables, EveryActionLeavesTheExperimentMarkedAsItStands) {
          w.State().unsavedChanges = true;
          w.choices.push_back(Choice::kDiscard);
          w.files.push_back(w.Folder() + "/loaded.trv");
-         w.Click("open1");
+         w.Click(trv_widget::kMenuOpen);
          (void)t;
        },
        false},
@@ -145,7 +148,7 @@ TEST_F(ActionTables, EveryActionLeavesTheExperimentMarkedAsItStands) {
        [](ActionTables&, WindowDriver& w) {
          w.State().unsavedChanges = true;
          w.choices.push_back(Choice::kDiscard);
-         w.Click("bToolNew");
+         w.Click(trv_widget::kToolNew);
        },
        false},
   };
@@ -189,7 +192,7 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
       ASSERT_EQ(file.SaveToFile(path), 1);
       w.State().unsavedChanges = false;
       w.files.push_back(path);
-      w.Click("bToolOpen");
+      w.Click(trv_widget::kToolOpen);
     };
   };
   const int devices[] = {1, 2, 4};
@@ -198,7 +201,7 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
   };
   const EnablingRule rules[] = {
       {"step settings by task",
-       {choose("cbSysType"), choose("cbSysType_2"),
+       {choose(trv_widget::kTask), choose(trv_widget::kSystemTask),
         load([](TrvExperimentSettings& e, int v) { e.GetGeneralSettings()->SetTaskType(v + 1); })},
        4,
        [sensitive](WindowDriver& w, int task) {
@@ -206,10 +209,10 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
            EXPECT_EQ(sensitive(w, name), task == 3) << name;
            EXPECT_EQ(sensitive(w, TrvCaptionName(name)), task == 3) << name;
          }
-         EXPECT_EQ(sensitive(w, "sbTargetSize"), task != 3);
+         EXPECT_EQ(sensitive(w, trv_widget::kTargetSize), task != 3);
        }},
       {"axis controls by dimension",
-       {choose("cbSysDim"), choose("cbSysDim_2"),
+       {choose(trv_widget::kDimension), choose(trv_widget::kSystemDimension),
         load([](TrvExperimentSettings& e, int v) { e.GetGeneralSettings()->SetDimension(v + 1); })},
        3,
        [sensitive](WindowDriver& w, int axes) {
@@ -221,7 +224,7 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
          }
        }},
       {"device controls by device",
-       {choose("cbInputDevice"), choose("cbInputDevice_2"),
+       {choose(trv_widget::kDevice), choose(trv_widget::kInputDevice),
         load([devices](TrvExperimentSettings& e, int v) {
           e.GetGeneralSettings()->SetInputDevice(devices[v]);
         })},
@@ -234,18 +237,18 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
          }
        }},
       {"predictor order by No Predictor",
-       {toggle("chkNoPredictor"),
+       {toggle(trv_widget::kNoPredictor),
         load([](TrvExperimentSettings& e, int v) { e.GetSystemSettings()->SetPredictorOn(!v); })},
        2,
        [sensitive](WindowDriver& w, int none) {
-         EXPECT_EQ(sensitive(w, "cbPredictorOrder"), none == 0);
+         EXPECT_EQ(sensitive(w, trv_widget::kPredictorOrder), none == 0);
        }},
       {"resolution by Full Screen",
-       {toggle("chkFullScreen"),
+       {toggle(trv_widget::kFullScreen),
         load([](TrvExperimentSettings& e, int v) { e.GetGeneralSettings()->SetWindowed(!v); })},
        2,
        [sensitive](WindowDriver& w, int full) {
-         EXPECT_EQ(sensitive(w, "cbGraphicsRes"), full == 0);
+         EXPECT_EQ(sensitive(w, trv_widget::kResolution), full == 0);
        }},
   };
   for (const EnablingRule& rule : rules) {
@@ -295,26 +298,30 @@ TEST_F(ActionTables, EveryButtonWritesItsOwnAxisOrDevice) {
     forcing.SetMultiples(to, forcing.GetMultiples(1 - to)->Copy());
   };
   const ButtonCase cases[] = {
-      {"bSameHorHs",
+      {trv_widget::kHorizontalSystemAsVertical,
        [](E& e) {
          e.GetSystemSettings()->SetHorizontalSystem(
              TrvMatrix::CopyFrom(*e.GetSystemSettings()->GetVerticalSystem()));
        }},
-      {"bSameVertHs",
+      {trv_widget::kVerticalSystemAsHorizontal,
        [](E& e) {
          e.GetSystemSettings()->SetVerticalSystem(
              TrvMatrix::CopyFrom(*e.GetSystemSettings()->GetHorizontalSystem()));
        }},
-      {"bDefaultHorHs", [](E& e) { e.GetSystemSettings()->ResetHorizontalSystem(); }},
-      {"bDefaultVertHs", [](E& e) { e.GetSystemSettings()->ResetVerticalSystem(); }},
-      {"bFoFuHorSame", [copySines](E& e) { copySines(e, 0); }},
-      {"bFoFuVertSame", [copySines](E& e) { copySines(e, 1); }},
-      {"bDefaultMouseGain", [](E& e) { e.GetInputSettings()->SetMouseGain(1.0); }},
-      {"bDefaultJoyGain", [](E& e) { e.GetInputSettings()->SetJoystickGain(1.0); }},
-      {"bDefaultKeyGain", [](E& e) { e.GetInputSettings()->SetKeyboardGain(1.0); }},
-      {"bDefaultMouseHs", [](E& e) { e.GetInputSettings()->ResetMouseFilter(); }},
-      {"bDefaultJoyHs", [](E& e) { e.GetInputSettings()->ResetJoystickFilter(); }},
-      {"bDefaultKeyHs", [](E& e) { e.GetInputSettings()->ResetKeyboardFilter(); }},
+      {trv_widget::kDefaultHorizontalSystem,
+       [](E& e) { e.GetSystemSettings()->ResetHorizontalSystem(); }},
+      {trv_widget::kDefaultVerticalSystem,
+       [](E& e) { e.GetSystemSettings()->ResetVerticalSystem(); }},
+      {trv_widget::kHorizontalSinesAsVertical, [copySines](E& e) { copySines(e, 0); }},
+      {trv_widget::kVerticalSinesAsHorizontal, [copySines](E& e) { copySines(e, 1); }},
+      {trv_widget::kDefaultMouseGain, [](E& e) { e.GetInputSettings()->SetMouseGain(1.0); }},
+      {trv_widget::kDefaultJoystickGain, [](E& e) { e.GetInputSettings()->SetJoystickGain(1.0); }},
+      {trv_widget::kDefaultKeyboardGain, [](E& e) { e.GetInputSettings()->SetKeyboardGain(1.0); }},
+      {trv_widget::kDefaultMouseFilter, [](E& e) { e.GetInputSettings()->ResetMouseFilter(); }},
+      {trv_widget::kDefaultJoystickFilter,
+       [](E& e) { e.GetInputSettings()->ResetJoystickFilter(); }},
+      {trv_widget::kDefaultKeyboardFilter,
+       [](E& e) { e.GetInputSettings()->ResetKeyboardFilter(); }},
   };
   for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.button);

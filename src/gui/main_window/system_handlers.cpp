@@ -4,6 +4,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
 
@@ -39,28 +40,32 @@ void CopySystem(TrvGuiState& state, bool toHorizontal) {
 }  // namespace
 
 void TrvConnectSystemHandlers(TrvGuiState& state) {
-  TrvConnectHandler(state, "bEditHorHs", "clicked",
+  TrvConnectHandler(state, trv_widget::kEditHorizontalSystem, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { OpenEditor(s, "SysHorHs"); });
-  TrvConnectHandler(state, "bEditVertHs", "clicked",
+  TrvConnectHandler(state, trv_widget::kEditVerticalSystem, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { OpenEditor(s, "SysVertHs"); });
-  TrvConnectHandler(state, "bDefaultHorHs", "clicked", [](TrvGuiState& s, GtkWidget*) {
-    const TrvSystemSettings& system = System(s);
-    if (!TrvAllowRunsChange(s, !TrvSameTable(system.GetHorizontalSystem(), system.GetBaseSystem())))
-      return;
-    System(s).ResetHorizontalSystem();
-    TrvMarkChanged(s);
-    TrvRefreshMainWindow(s);
-  });
-  TrvConnectHandler(state, "bDefaultVertHs", "clicked", [](TrvGuiState& s, GtkWidget*) {
-    const TrvSystemSettings& system = System(s);
-    if (!TrvAllowRunsChange(s, !TrvSameTable(system.GetVerticalSystem(), system.GetBaseSystem())))
-      return;
-    System(s).ResetVerticalSystem();
-    TrvMarkChanged(s);
-    TrvRefreshMainWindow(s);
-  });
-  TrvConnectHandler(state, "bSameHorHs", "clicked",
+  TrvConnectHandler(
+      state, trv_widget::kDefaultHorizontalSystem, "clicked", [](TrvGuiState& s, GtkWidget*) {
+        const TrvSystemSettings& system = System(s);
+        if (!TrvAllowRunsChange(
+                s, !TrvSameTable(system.GetHorizontalSystem(), system.GetBaseSystem())))
+          return;
+        System(s).ResetHorizontalSystem();
+        TrvMarkChanged(s);
+        TrvRefreshMainWindow(s);
+      });
+  TrvConnectHandler(state, trv_widget::kDefaultVerticalSystem, "clicked",
+                    [](TrvGuiState& s, GtkWidget*) {
+                      const TrvSystemSettings& system = System(s);
+                      if (!TrvAllowRunsChange(
+                              s, !TrvSameTable(system.GetVerticalSystem(), system.GetBaseSystem())))
+                        return;
+                      System(s).ResetVerticalSystem();
+                      TrvMarkChanged(s);
+                      TrvRefreshMainWindow(s);
+                    });
+  TrvConnectHandler(state, trv_widget::kHorizontalSystemAsVertical, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { CopySystem(s, true); });
-  TrvConnectHandler(state, "bSameVertHs", "clicked",
+  TrvConnectHandler(state, trv_widget::kVerticalSystemAsHorizontal, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { CopySystem(s, false); });
 }

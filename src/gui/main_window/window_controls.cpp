@@ -5,6 +5,7 @@
 #include "gui/common/typed_number.h"
 #include "gui/common/widget_builder.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/widget_names.h"
 #include "numerics/number_format.h"
 
 GtkWidget* TrvOptionalControl(const TrvGuiState& state, const std::string& name) {
@@ -97,11 +98,11 @@ bool TrvIsSensitive(const TrvGuiState& state, const std::string& name) {
 }
 
 void TrvSetStatus(const TrvGuiState& state, const std::string& text) {
-  TrvShowStatus(TrvControl(state, "statusbar1"), text);
+  TrvShowStatus(TrvControl(state, trv_widget::kStatusBar), text);
 }
 
 std::string TrvStatusText(const TrvGuiState& state) {
-  return TrvStatusText(TrvControl(state, "statusbar1"));
+  return TrvStatusText(TrvControl(state, trv_widget::kStatusBar));
 }
 
 TrvRefreshScope::TrvRefreshScope(TrvGuiState& state) : state_(state), was_(state.refreshGuard) {
