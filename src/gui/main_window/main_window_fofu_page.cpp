@@ -4,22 +4,16 @@
 
 #include "gui/common/translation.h"
 #include "gui/main_window/results_views.h"
-#include "gui/main_window/widget_names.h"
+#include "gui/main_window/setting_rows.h"
 
 namespace {
 
-namespace w = trv_widget;
-using When = TrvEnabledWhen;
+using namespace trv_rows;
 
 // Both lists are captioned "Sine List"; a screen reader also needs to hear which axis.
 void NameList(GtkWidget* list, const char* axisCaption, const char* listCaption) {
   const std::string name = std::string(axisCaption) + " " + listCaption;
   atk_object_set_name(gtk_widget_get_accessible(list), name.c_str());
-}
-
-const std::vector<TrvSettingBinding>& NoSettings() {
-  static const std::vector<TrvSettingBinding> none;
-  return none;
 }
 
 std::vector<TrvEnablingRule> Rules() {

@@ -8,18 +8,13 @@
 #include "experiment/sample_rates.h"
 #include "experiment/window_resolutions.h"
 #include "gui/common/translation.h"
+#include "gui/main_window/setting_rows.h"
 #include "gui/main_window/shared_settings.h"
-#include "gui/main_window/widget_names.h"
 #include "numerics/number_format.h"
 
 namespace {
 
-namespace w = trv_widget;
-using Kind = TrvControlKind;
-using Runs = TrvPairedWithRuns;
-using When = TrvEnabledWhen;
-using E = TrvExperimentSettings;
-using V = TrvShownValue;
+using namespace trv_rows;
 
 const TrvGeneralSettings& General(const E& e) {
   return *e.GetGeneralSettings();

@@ -2,16 +2,11 @@
 
 #include "gui/common/translation.h"
 #include "gui/main_window/results_views.h"
-#include "gui/main_window/widget_names.h"
+#include "gui/main_window/setting_rows.h"
 
 namespace {
 
-namespace w = trv_widget;
-
-const std::vector<TrvSettingBinding>& NoSettings() {
-  static const std::vector<TrvSettingBinding> none;
-  return none;
-}
+using namespace trv_rows;
 
 struct ValueRow {
   const char* caption;

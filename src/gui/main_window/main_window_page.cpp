@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "gui/main_window/setting_rows.h"
+
 TrvMainWindowPage::TrvMainWindowPage(const std::vector<TrvSettingBinding>& settings,
                                      std::vector<TrvEnablingRule> others)
     : settings_(settings), others_(std::move(others)), controls_(settings.size(), nullptr) {}
@@ -44,4 +46,9 @@ void TrvMainWindowPage::ShowSettings(const TrvExperimentSettings& experiment) {
   for (size_t i = 0; i < settings_.size(); ++i) {
     TrvShowSetting(controls_[i], settings_[i], settings_[i].read(experiment));
   }
+}
+
+const std::vector<TrvSettingBinding>& trv_rows::NoSettings() {
+  static const std::vector<TrvSettingBinding> none;
+  return none;
 }

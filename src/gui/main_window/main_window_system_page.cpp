@@ -3,17 +3,12 @@
 #include "experiment/experiment_settings.h"
 #include "gui/common/translation.h"
 #include "gui/main_window/fraction_labels.h"
+#include "gui/main_window/setting_rows.h"
 #include "gui/main_window/shared_settings.h"
-#include "gui/main_window/widget_names.h"
 
 namespace {
 
-namespace w = trv_widget;
-using Kind = TrvControlKind;
-using Runs = TrvPairedWithRuns;
-using When = TrvEnabledWhen;
-using E = TrvExperimentSettings;
-using V = TrvShownValue;
+using namespace trv_rows;
 
 const TrvSystemSettings& System(const E& e) {
   return *e.GetSystemSettings();

@@ -5,57 +5,39 @@
 #include "numerics/number_format.h"
 
 TrvControlLook TrvEntryLook(const char* text) {
-  TrvControlLook look;
-  look.text = text;
-  return look;
+  return {text, false, {0, 0, 0, 0, 0}, false, nullptr};
 }
 
 TrvControlLook TrvCheckLook(bool active) {
-  TrvControlLook look;
-  look.active = active;
-  return look;
+  return {"", active, {0, 0, 0, 0, 0}, false, nullptr};
 }
 
 TrvControlLook TrvTypedSpinLook(const TrvSpinRange& range) {
-  TrvControlLook look = TrvSpinLook(range);
-  look.typedText = true;
-  return look;
+  return {"", false, range, true, nullptr};
 }
 
 TrvControlLook TrvSpinLook(const TrvSpinRange& range) {
-  TrvControlLook look;
-  look.range = range;
-  return look;
+  return {"", false, range, false, nullptr};
 }
 
 TrvControlLook TrvChoiceLook(std::vector<const char*> (*entries)()) {
-  TrvControlLook look;
-  look.entries = entries;
-  return look;
+  return {"", false, {0, 0, 0, 0, 0}, false, entries};
 }
 
 TrvShownValue TrvNumberValue(double number) {
-  TrvShownValue value;
-  value.number = number;
-  return value;
+  return {number, "", false, -1};
 }
 
 TrvShownValue TrvTextValue(std::string text) {
-  TrvShownValue value;
-  value.text = std::move(text);
-  return value;
+  return {0.0, std::move(text), false, -1};
 }
 
 TrvShownValue TrvActiveValue(bool active) {
-  TrvShownValue value;
-  value.active = active;
-  return value;
+  return {0.0, "", active, -1};
 }
 
 TrvShownValue TrvIndexValue(int index) {
-  TrvShownValue value;
-  value.index = index;
-  return value;
+  return {0.0, "", false, index};
 }
 
 GtkWidget* TrvBuildSetting(TrvWidgetBuilder& b, const std::vector<GtkWidget*>& areas,
