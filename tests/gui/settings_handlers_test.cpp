@@ -9,8 +9,8 @@
 
 #include "experiment/experiment_settings.h"
 #include "experiment/sample_rates.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_enabling.h"
-#include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"

@@ -2,9 +2,11 @@
 // stored runs (made with the old tables) may be discarded.
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/results_views.h"
+#include "gui/main_window/stored_runs_question.h"
 #include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/array.h"

@@ -1,8 +1,10 @@
 // Handlers of the Input page's buttons: default gains and filters, the filter editors.
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/stored_runs_question.h"
 #include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/number_format.h"

@@ -6,6 +6,7 @@
 #include "gui/common/translation.h"
 #include "gui/gui_state.h"
 #include "gui/main_window/experiment_files.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/results_views.h"
 #include "gui/main_window/widget_names.h"

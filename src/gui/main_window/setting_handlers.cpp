@@ -5,9 +5,10 @@
 #include "experiment/experiment_settings.h"
 #include "gui/common/typed_number.h"
 #include "gui/gui_state.h"
-#include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_pages.h"
 #include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/stored_runs_question.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/number_format.h"
 

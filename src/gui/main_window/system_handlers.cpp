@@ -2,8 +2,10 @@
 // copies.
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/stored_runs_question.h"
 #include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
