@@ -44,7 +44,6 @@ constexpr char kSampleCount[] = "lblSamplingCount";
 constexpr char kDataSize[] = "lblDataSize";
 constexpr char kSystemFrequency[] = "cbSysFreq";
 constexpr char kFrameRate[] = "cbGraphicsFreq";
-constexpr char kAuxiliaryPeriod[] = "tbAuxiliaryPeriod";
 constexpr char kPreviewTime[] = "sbPreviewTime";
 constexpr char kMeasurementWarnings[] = "lblMeasurementWarnings";
 
