@@ -196,11 +196,12 @@ GtkWidget* TrvGeneralPage::Build(TrvWidgetBuilder& b) {
 
 void TrvGeneralPage::Show(TrvGuiState&, const TrvExperimentSettings& experiment) {
   const TrvGeneralSettings& general = *experiment.GetGeneralSettings();
-  // The preview moves by whole samples.
+  // The preview moves by whole samples; its text is written again even for an unchanged
+  // value, so that text typed but not yet taken shows the stored value.
+  GtkSpinButton* preview = GTK_SPIN_BUTTON(Control(w::kPreviewTime));
   const double step = general.GetSampleTime();
-  if (step > 0.0) {
-    gtk_spin_button_set_increments(GTK_SPIN_BUTTON(Control(w::kPreviewTime)), step, 10.0 * step);
-  }
+  if (step > 0.0) gtk_spin_button_set_increments(preview, step, 10.0 * step);
+  gtk_spin_button_set_value(preview, general.GetPreviewTime());
   ShowSettings(experiment);
   gtk_label_set_text(GTK_LABEL(runCount_), std::to_string(general.GetRunCount()).c_str());
   gtk_label_set_text(GTK_LABEL(samplingTime_),

@@ -2,7 +2,7 @@
 // where it sits and what its caption reads, how it shows and writes its setting, what else is
 // shown again afterwards, whether the stored runs must agree with it, and when it can be used.
 // Each page keeps one table of these; building, connecting, refilling and enabling the page's
-// controls all walk it, so a new setting is one row and its field in the settings.
+// controls all walk it, so a new setting's control is one row (with its widget's name).
 #pragma once
 
 #include <gtk/gtk.h>
