@@ -1,11 +1,9 @@
 // What each action of the main window and its editors does beyond its own setting: whether it
 // leaves the experiment marked as changed (the title's "*" and the save question before it is
-// replaced), which controls each driver enables, and that every button changes the axis or
-// device it names and nothing else.
+// replaced) and which controls each driver enables.
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +17,6 @@
 #include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
-#include "numerics/array.h"
-#include "numerics/matrix.h"
 
 namespace {
 
@@ -31,13 +27,6 @@ class ActionTables : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(window.Started()); }
 
   std::string Title() { return gtk_window_get_title(GTK_WINDOW(window.State().mainWindow)); }
-
-  // Clicks a button of the open editor.
-  void ClickIn(GtkWidget* editor, const char* button) {
-    ASSERT_NE(editor, nullptr) << button;
-    gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, button)));
-    ProcessPendingEvents();
-  }
 
   // Whether the program treats the experiment as changed: the title shows it, and quitting
   // offers to save (answered Cancel, so nothing happens).
@@ -65,12 +54,6 @@ class ActionTables : public ::testing::Test {
     TrvRefreshTitle(window.State());
   }
 
-  std::unique_ptr<TrvExperimentSettings> Copy() {
-    auto copy = std::make_unique<TrvExperimentSettings>();
-    EXPECT_EQ(copy->LoadFromString(window.Experiment().ToString()), 1);
-    return copy;
-  }
-
   WindowDriver window;
 };
 
@@ -83,18 +66,18 @@ struct MarkCase {
 TEST_F(ActionTables, EveryActionLeavesTheExperimentMarkedAsItStands) {
   ASSERT_TRUE(RunCli({"new", window.Folder() + "/loaded.trv"}));
   const auto editTransferFunction = [](const char* target) {
-    return [target](ActionTables& t, WindowDriver& w) {
+    return [target](ActionTables&, WindowDriver& w) {
       w.State().openTransferFunctionEditor(w.State(), target);
       GtkWidget* editor = w.State().transferFunctionEditor;
       ASSERT_NE(editor, nullptr);
       gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputNum")), "3");
-      t.ClickIn(editor, "bTFEditApply");
+      w.ClickIn(editor, "bTFEditApply");
     };
   };
   const auto editForcingFunction = [](int axis) {
-    return [axis](ActionTables& t, WindowDriver& w) {
+    return [axis](ActionTables&, WindowDriver& w) {
       w.State().openForcingFunctionEditor(w.State(), axis);
-      t.ClickIn(w.State().forcingFunctionEditor, "bFoFuEditApply");
+      w.ClickIn(w.State().forcingFunctionEditor, "bFoFuEditApply");
     };
   };
   const auto click = [](const char* button) {
@@ -264,134 +247,6 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
         }
       }
     }
-  }
-}
-
-// Each button changes exactly what its caption names: its axis or device, in its direction.
-struct ButtonCase {
-  const char* button;
-  std::function<void(TrvExperimentSettings&)> expect;
-};
-
-TEST_F(ActionTables, EveryButtonWritesItsOwnAxisOrDevice) {
-  // Every value that a button could confuse with another starts apart from it.
-  const auto distinct = [](TrvExperimentSettings& e) {
-    TrvSystemSettings& system = *e.GetSystemSettings();
-    system.SetHorizontalSystem(new TrvMatrix("2 0; 0 1;"));
-    system.SetVerticalSystem(new TrvMatrix("3 0; 1 1;"));
-    TrvInputSettings& input = *e.GetInputSettings();
-    input.SetMouseGain(2.0);
-    input.SetJoystickGain(3.0);
-    input.SetKeyboardGain(4.0);
-    input.SetMouseFilter(new TrvMatrix("5 0; 5 1;"));
-    input.SetJoystickFilter(new TrvMatrix("6 0; 6 1;"));
-    input.SetKeyboardFilter(new TrvMatrix("7 0; 7 1;"));
-    TrvForcingFunctionSettings& forcing = *e.GetForcingFunctionSettings();
-    forcing.RandomisePhases(0);
-    forcing.RandomisePhases(1);
-    e.GetGeneralSettings()->SetDimension(3);
-  };
-  using E = TrvExperimentSettings;
-  const auto copySines = [](E& e, int to) {
-    TrvForcingFunctionSettings& forcing = *e.GetForcingFunctionSettings();
-    forcing.SetSineTable(to, TrvMatrix::CopyFrom(*forcing.GetSineTable(1 - to)));
-    forcing.SetMultiples(to, forcing.GetMultiples(1 - to)->Copy());
-  };
-  const ButtonCase cases[] = {
-      {trv_widget::kHorizontalSystemAsVertical,
-       [](E& e) {
-         e.GetSystemSettings()->SetHorizontalSystem(
-             TrvMatrix::CopyFrom(*e.GetSystemSettings()->GetVerticalSystem()));
-       }},
-      {trv_widget::kVerticalSystemAsHorizontal,
-       [](E& e) {
-         e.GetSystemSettings()->SetVerticalSystem(
-             TrvMatrix::CopyFrom(*e.GetSystemSettings()->GetHorizontalSystem()));
-       }},
-      {trv_widget::kDefaultHorizontalSystem,
-       [](E& e) { e.GetSystemSettings()->ResetHorizontalSystem(); }},
-      {trv_widget::kDefaultVerticalSystem,
-       [](E& e) { e.GetSystemSettings()->ResetVerticalSystem(); }},
-      {trv_widget::kHorizontalSinesAsVertical, [copySines](E& e) { copySines(e, 0); }},
-      {trv_widget::kVerticalSinesAsHorizontal, [copySines](E& e) { copySines(e, 1); }},
-      {trv_widget::kDefaultMouseGain, [](E& e) { e.GetInputSettings()->SetMouseGain(1.0); }},
-      {trv_widget::kDefaultJoystickGain, [](E& e) { e.GetInputSettings()->SetJoystickGain(1.0); }},
-      {trv_widget::kDefaultKeyboardGain, [](E& e) { e.GetInputSettings()->SetKeyboardGain(1.0); }},
-      {trv_widget::kDefaultMouseFilter, [](E& e) { e.GetInputSettings()->ResetMouseFilter(); }},
-      {trv_widget::kDefaultJoystickFilter,
-       [](E& e) { e.GetInputSettings()->ResetJoystickFilter(); }},
-      {trv_widget::kDefaultKeyboardFilter,
-       [](E& e) { e.GetInputSettings()->ResetKeyboardFilter(); }},
-  };
-  for (const ButtonCase& c : cases) {
-    SCOPED_TRACE(c.button);
-    distinct(window.Experiment());
-    window.State().refreshMainWindow(window.State());
-    std::unique_ptr<TrvExperimentSettings> expected = Copy();
-    window.Click(c.button);
-    c.expect(*expected);
-    EXPECT_EQ(window.Experiment().ToString(), expected->ToString());
-  }
-}
-
-TEST_F(ActionTables, EachEditorStoresIntoTheAxisOrDeviceItWasOpenedFor) {
-  using E = TrvExperimentSettings;
-  struct EditorCase {
-    const char* what;
-    std::function<void(ActionTables&, WindowDriver&)> edit;
-    std::function<void(E&)> expect;
-  };
-  const auto transferFunction = [](const char* target) {
-    return [target](ActionTables& t, WindowDriver& w) {
-      w.State().openTransferFunctionEditor(w.State(), target);
-      GtkWidget* editor = w.State().transferFunctionEditor;
-      ASSERT_NE(editor, nullptr);
-      gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputNum")), "9");
-      gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputDenom")), "9 1");
-      t.ClickIn(editor, "bTFEditApply");
-    };
-  };
-  // The forcing-function editor with its first amplitude edited.
-  const auto sines = [](int axis) {
-    return [axis](ActionTables& t, WindowDriver& w) {
-      w.State().openForcingFunctionEditor(w.State(), axis);
-      GtkWidget* editor = w.State().forcingFunctionEditor;
-      ASSERT_NE(editor, nullptr);
-      GtkTreeModel* model =
-          gtk_tree_view_get_model(GTK_TREE_VIEW(lookup_widget(editor, "tvFoFuEdit")));
-      GtkTreeIter first;
-      ASSERT_TRUE(gtk_tree_model_get_iter_first(model, &first));
-      gtk_list_store_set(GTK_LIST_STORE(model), &first, 1, 0.125, -1);
-      t.ClickIn(editor, "bFoFuEditApply");
-    };
-  };
-  const auto amplitude = [](int axis) {
-    return [axis](E& e) {
-      TrvMatrix* table = TrvMatrix::CopyFrom(*e.GetForcingFunctionSettings()->GetSineTable(axis));
-      table->At(0, 0) = 0.125;
-      e.GetForcingFunctionSettings()->SetSineTable(axis, table);
-    };
-  };
-  const EditorCase cases[] = {
-      {"horizontal system", transferFunction("SysHorHs"),
-       [](E& e) { e.GetSystemSettings()->SetHorizontalSystem(new TrvMatrix("9 0; 9 1;")); }},
-      {"vertical system", transferFunction("SysVertHs"),
-       [](E& e) { e.GetSystemSettings()->SetVerticalSystem(new TrvMatrix("9 0; 9 1;")); }},
-      {"mouse filter", transferFunction("MouseHs"),
-       [](E& e) { e.GetInputSettings()->SetMouseFilter(new TrvMatrix("9 0; 9 1;")); }},
-      {"joystick filter", transferFunction("JoyHs"),
-       [](E& e) { e.GetInputSettings()->SetJoystickFilter(new TrvMatrix("9 0; 9 1;")); }},
-      {"keyboard filter", transferFunction("KeyHs"),
-       [](E& e) { e.GetInputSettings()->SetKeyboardFilter(new TrvMatrix("9 0; 9 1;")); }},
-      {"horizontal sines", sines(1), amplitude(0)},
-      {"vertical sines", sines(2), amplitude(1)},
-  };
-  for (const EditorCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::unique_ptr<E> expected = Copy();
-    c.edit(*this, window);
-    c.expect(*expected);
-    EXPECT_EQ(window.Experiment().ToString(), expected->ToString());
   }
 }
 

@@ -23,13 +23,6 @@ class SettingsHandlers : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(window.Started()); }
 
-  // The experiment as it is now, to which a test applies what a control should have done.
-  std::unique_ptr<TrvExperimentSettings> Copy() {
-    auto copy = std::make_unique<TrvExperimentSettings>();
-    EXPECT_EQ(copy->LoadFromString(window.Experiment().ToString()), 1);
-    return copy;
-  }
-
   WindowDriver window;
 };
 
@@ -132,7 +125,7 @@ TEST_F(SettingsHandlers, EachControlWritesItsOneSetting) {
   for (const ControlCase& c : cases) {
     SCOPED_TRACE(c.what);
     window.State().refreshMainWindow(window.State());
-    std::unique_ptr<TrvExperimentSettings> expected = Copy();
+    std::unique_ptr<TrvExperimentSettings> expected = window.ExperimentCopy();
     c.act(window);
     c.expect(*expected);
     EXPECT_EQ(window.Experiment().ToString(), expected->ToString());
