@@ -76,10 +76,13 @@ TEST(ResultsAxes, EveryViewShowsTheEnginesArrayOfTheAxisChosen) {
     const char* labels[3];  // mean, standard deviation, RMS
   };
   const Group groups[] = {
-      {&TrvAnalysisEngine::getErrorStatistics, {"lblOutMeanErr", "lblOutStdErr", "lblOutRMSErr"}},
-      {&TrvAnalysisEngine::getInputStatistics, {"lblOutMeanInp", "lblOutStdInp", "lblOutRMSInp"}},
+      {&TrvAnalysisEngine::getErrorStatistics,
+       {trv_widget::kMeanError, trv_widget::kStdError, trv_widget::kRmsError}},
+      {&TrvAnalysisEngine::getInputStatistics,
+       {trv_widget::kMeanInput, trv_widget::kStdInput, trv_widget::kRmsInput}},
       {&TrvAnalysisEngine::getInputVelocityStatistics,
-       {"lblOutMeanVelInp", "lblOutStdVelInp", "lblOutRMSVelInp"}},
+       {trv_widget::kMeanVelocityInput, trv_widget::kStdVelocityInput,
+        trv_widget::kRmsVelocityInput}},
   };
   for (int axis = 1; axis <= 2; ++axis) {
     SCOPED_TRACE(axis == 1 ? "horizontal" : "vertical");

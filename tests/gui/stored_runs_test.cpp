@@ -201,7 +201,7 @@ TEST(StoredRunsEarlyRun, IsKeptBesideOrLeftOutNeverOverTheStoredRun) {
     const TrvMatrix* raw = window.Experiment().GetOutputSettings()->GetRawData();
     ASSERT_NE(raw, nullptr);
     const int rows = raw->Rows();
-    const std::string percentage = window.Label("lblOutTargPerc");
+    const std::string percentage = window.Label(trv_widget::kTimeOnTargetPercentage);
     window.alterFrame = [](TrvMatrix& frame) {
       TrvMatrix* cut = frame.SubMatrix(0, 0, 100, -1);
       frame = *cut;
@@ -214,7 +214,7 @@ TEST(StoredRunsEarlyRun, IsKeptBesideOrLeftOutNeverOverTheStoredRun) {
     raw = window.Experiment().GetOutputSettings()->GetRawData();
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(raw->Rows(), keep ? rows + 100 : rows);
-    EXPECT_EQ(window.Label("lblOutTargPerc"), percentage);
+    EXPECT_EQ(window.Label(trv_widget::kTimeOnTargetPercentage), percentage);
     ASSERT_FALSE(window.shown.empty());
     EXPECT_EQ(window.shown.back().rfind("Experiment Terminated prematurely", 0), 0u);
   }

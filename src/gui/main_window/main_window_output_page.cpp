@@ -3,6 +3,7 @@
 #include "gui/common/translation.h"
 #include "gui/main_window/results_views.h"
 #include "gui/main_window/setting_rows.h"
+#include "gui/main_window/widget_names.h"
 
 namespace {
 
@@ -46,25 +47,25 @@ GtkWidget* StatisticsPage(TrvWidgetBuilder& b) {
   GtkWidget* summary =
       ResultsFrame(b, fixed, "frame7", _("Summary and Scores"), "fixed20", 0, 80, 688, 112);
   ValueRows(b, summary,
-            {{_("Record Time (s)"), 0, 8, "lblOutRecTime", 144, 8},
-             {_("Sample Frequency (Hz)"), 0, 32, "lblOutSampFreq", 144, 32},
-             {_("Score"), 0, 56, "lblOutScore", 144, 56},
-             {_("Target Size"), 288, 8, "lblOutTargSize", 448, 8},
-             {_("Time on Target"), 288, 32, "lblOutTargTime", 448, 32},
-             {_("Percentage Time on Target"), 288, 56, "lblOutTargPerc", 448, 56}});
+            {{_("Record Time (s)"), 0, 8, w::kRecordTime, 144, 8},
+             {_("Sample Frequency (Hz)"), 0, 32, w::kSampleFrequency, 144, 32},
+             {_("Score"), 0, 56, w::kScore, 144, 56},
+             {_("Target Size"), 288, 8, w::kScoredTargetSize, 448, 8},
+             {_("Time on Target"), 288, 32, w::kTimeOnTarget, 448, 32},
+             {_("Percentage Time on Target"), 288, 56, w::kTimeOnTargetPercentage, 448, 56}});
 
   GtkWidget* statistics =
       ResultsFrame(b, fixed, "frame8", _("I/O Statistics"), "fixed21", 0, 240, 696, 384);
   ValueRows(b, statistics,
-            {{_("Mean Error"), 0, 16, "lblOutMeanErr", 112, 16},
-             {_("Mean Input"), 0, 40, "lblOutMeanInp", 112, 40},
-             {_("Mean Velocity Input"), 0, 64, "lblOutMeanVelInp", 112, 64},
-             {_("Std Error"), 0, 96, "lblOutStdErr", 112, 96},
-             {_("Std Input"), 0, 120, "lblOutStdInp", 112, 120},
-             {_("Std Velocity Input"), 0, 144, "lblOutStdVelInp", 112, 144},
-             {_("RMS Error"), 0, 176, "lblOutRMSErr", 112, 176},
-             {_("RMS Input"), 0, 200, "lblOutRMSInp", 112, 200},
-             {_("RMS Velocity Input"), 0, 224, "lblOutRMSVelInp", 112, 224}});
+            {{_("Mean Error"), 0, 16, w::kMeanError, 112, 16},
+             {_("Mean Input"), 0, 40, w::kMeanInput, 112, 40},
+             {_("Mean Velocity Input"), 0, 64, w::kMeanVelocityInput, 112, 64},
+             {_("Std Error"), 0, 96, w::kStdError, 112, 96},
+             {_("Std Input"), 0, 120, w::kStdInput, 112, 120},
+             {_("Std Velocity Input"), 0, 144, w::kStdVelocityInput, 112, 144},
+             {_("RMS Error"), 0, 176, w::kRmsError, 112, 176},
+             {_("RMS Input"), 0, 200, w::kRmsInput, 112, 200},
+             {_("RMS Velocity Input"), 0, 224, w::kRmsVelocityInput, 112, 224}});
   // The fitted subject model (or a step task's results) between the two frames; one line,
   // selectable so that it can be copied.
   GtkWidget* fit = b.Put(fixed, w::kSubjectFit, gtk_label_new(""), 8, 204, 680, 24);
