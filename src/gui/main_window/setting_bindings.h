@@ -12,7 +12,6 @@
 
 #include "gui/common/widget_builder.h"
 
-struct TrvGuiState;
 class TrvExperimentSettings;
 
 enum class TrvControlKind {
