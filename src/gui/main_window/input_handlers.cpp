@@ -25,9 +25,7 @@ void Changed(TrvGuiState& state) {
   TrvRefreshMainWindow(state);
 }
 
-}  // namespace
-
-void TrvConnectInputHandlers(TrvGuiState& state) {
+void ConnectEditors(TrvGuiState& state) {
   struct Device {
     const char* edit;
     const char* target;
@@ -40,7 +38,10 @@ void TrvConnectInputHandlers(TrvGuiState& state) {
       if (s.openTransferFunctionEditor) s.openTransferFunctionEditor(s, target);
     });
   }
-  // Default buttons of the filters and gains; they ask only when they change something.
+}
+
+// Default buttons of the filters and gains; they ask only when they change something.
+void ConnectFilterDefaults(TrvGuiState& state) {
   struct Filter {
     const char* button;
     TrvMatrix* (TrvInputSettings::*get)() const;
@@ -61,6 +62,9 @@ void TrvConnectInputHandlers(TrvGuiState& state) {
       Changed(s);
     });
   }
+}
+
+void ConnectGainDefaults(TrvGuiState& state) {
   struct Gain {
     const char* button;
     double (TrvInputSettings::*get)() const;
@@ -79,6 +83,14 @@ void TrvConnectInputHandlers(TrvGuiState& state) {
       Changed(s);
     });
   }
+}
+
+}  // namespace
+
+void TrvConnectInputHandlers(TrvGuiState& state) {
+  ConnectEditors(state);
+  ConnectFilterDefaults(state);
+  ConnectGainDefaults(state);
   // Calibration has nothing to do: the engine reads the joystick's full range.
   TrvConnectHandler(state, trv_widget::kCalibrateJoystick, "clicked",
                     [](TrvGuiState&, GtkWidget*) {});
