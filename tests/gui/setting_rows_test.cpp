@@ -1,12 +1,15 @@
 // Every row of the pages' tables, new ones included: the user's change through the row's
-// control reaches the setting the row reads back, and marks the experiment unsaved.
+// control reaches the setting the row reads back, and marks the experiment unsaved. The
+// rules that follow the axes or the device leave a control alone while they are unknown.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "experiment/experiment_settings.h"
+#include "experiment/setting_codes.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/main_window_enabling.h"
 #include "gui/main_window/main_window_pages.h"
 #include "gui/support/window_driver.h"
 
@@ -85,6 +88,46 @@ TEST(SettingRows, EachRowsControlWritesTheSettingItReads) {
         EXPECT_FALSE(TrvValueDiffers(row, after, wanted));
       }
       EXPECT_TRUE(window.State().unsavedChanges);
+    }
+  }
+}
+
+// {dimension, device, rule, decides, sensitive}
+struct RuleCase {
+  int dimension;
+  int device;
+  TrvEnabledWhen rule;
+  bool decides;
+  bool sensitive;
+};
+
+TEST(SettingRows, AxisAndDeviceRulesDecideOnlyForAKnownValue) {
+  using When = TrvEnabledWhen;
+  const int mouse = TrvInputDevice::kMouse;
+  const int joystick = TrvInputDevice::kJoystick;
+  const int vertical = TrvDimension::kVertical;
+  const RuleCase cases[] = {
+      {vertical, mouse, When::kHorizontalAxis, true, false},
+      {vertical, mouse, When::kVerticalAxis, true, true},
+      {TrvDimension::kBoth, mouse, When::kHorizontalAxis, true, true},
+      {0, mouse, When::kHorizontalAxis, false, false},
+      {0, mouse, When::kVerticalAxis, false, false},
+      {vertical, joystick, When::kMouse, true, false},
+      {vertical, joystick, When::kJoystick, true, true},
+      // Two devices at once name none of them.
+      {vertical, mouse | joystick, When::kMouse, false, false},
+      {vertical, mouse, When::kAlways, false, false},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dimension) + " " + std::to_string(c.device) + " " +
+                 std::to_string(static_cast<int>(c.rule)));
+    TrvExperimentSettings experiment;
+    experiment.GetGeneralSettings()->SetDimension(c.dimension);
+    experiment.GetGeneralSettings()->SetInputDevice(c.device);
+    bool sensitive = false;
+    EXPECT_EQ(TrvRuleDecides(c.rule, experiment, sensitive), c.decides);
+    if (c.decides) {
+      EXPECT_EQ(sensitive, c.sensitive);
     }
   }
 }
