@@ -95,7 +95,6 @@ void Append(TrvGuiState& state, const Export& what) {
 }
 
 void AxisChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
-  if (state.refreshGuard) return;
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   if (index < 0) return;
   state.resultsAxis = index == 0 ? 1 : 2;
@@ -124,12 +123,12 @@ void TrvConnectOutputHandlers(TrvGuiState& state) {
       g_signal_connect_after(notebook, "switch-page", G_CALLBACK(OnSwitchPage), nullptr);
     }
   }
-  TrvConnectHandler(
+  TrvConnectViewChoice(
       state, trv_widget::kStatisticsAxis, "changed",
       [](TrvGuiState& s, GtkWidget* w) { AxisChosen(s, w, trv_widget::kAnalysisAxis); });
-  TrvConnectHandler(state, trv_widget::kAnalysisAxis, "changed", [](TrvGuiState& s, GtkWidget* w) {
-    AxisChosen(s, w, trv_widget::kStatisticsAxis);
-  });
+  TrvConnectViewChoice(
+      state, trv_widget::kAnalysisAxis, "changed",
+      [](TrvGuiState& s, GtkWidget* w) { AxisChosen(s, w, trv_widget::kStatisticsAxis); });
   TrvConnectHandler(state, trv_widget::kSaveRawDataAs, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { SaveAs(s, RawExport()); });
   TrvConnectHandler(state, trv_widget::kSaveResultsAs, "clicked",
