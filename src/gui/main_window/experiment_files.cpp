@@ -19,7 +19,7 @@
 #include "gui/dialogs/file_dialogs.h"
 #include "gui/gui_state.h"
 #include "gui/main_window/experiment_opening.h"
-#include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/recent_files.h"
 #include "gui/main_window/recovery.h"

@@ -52,3 +52,5 @@ void TrvOpenExperiment(TrvGuiState& state);
 void TrvProceedAfterUnsavedChanges(TrvGuiState& state, const std::function<void()>& proceed);
 // Whether quitting may go on: the unsaved-changes question, or the quit question.
 bool TrvConfirmQuit(TrvGuiState& state);
+// Connects New, Open, Save, Save As and the recent files.
+void TrvConnectFileHandlers(TrvGuiState& state);

@@ -13,7 +13,7 @@
 #include "experiment/step_series.h"
 #include "gui/common/translation.h"
 #include "gui/gui_state.h"
-#include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/recovery.h"
 #include "gui/main_window/results_views.h"

@@ -19,23 +19,15 @@ GtkWidget* TrvOptionalControl(const TrvGuiState& state, const std::string& name)
 TrvExperimentSettings* TrvCurrentExperiment(const TrvGuiState& state);
 
 void TrvSetLabel(const TrvGuiState& state, const std::string& name, const std::string& text);
-std::string TrvLabelText(const TrvGuiState& state, const std::string& name);
-void TrvSetEntry(const TrvGuiState& state, const std::string& name, const std::string& text);
 std::string TrvEntryText(const TrvGuiState& state, const std::string& name);
 // Only when the value differs, so that no "changed" is emitted for nothing.
 void TrvSetComboIndex(const TrvGuiState& state, const std::string& name, int index);
 int TrvComboIndex(const TrvGuiState& state, const std::string& name);
-void TrvSetSpinValue(const TrvGuiState& state, const std::string& name, double value);
 double TrvSpinValue(const TrvGuiState& state, const std::string& name);
-void TrvSetToggle(const TrvGuiState& state, const std::string& name, bool active);
 bool TrvToggleActive(const TrvGuiState& state, const std::string& name);
 // The control and the captions registered for it.
 void TrvSetSensitive(const TrvGuiState& state, const std::string& name, bool sensitive);
 bool TrvIsSensitive(const TrvGuiState& state, const std::string& name);
-
-// The number typed in entry: true with value set; false for text that is no number, after
-// marking the field and saying in the status bar that the setting keeps kept.
-bool TrvReadEntryNumber(TrvGuiState& state, GtkWidget* entry, double kept, double& value);
 
 // A line in the status bar in place of the one shown.
 void TrvSetStatus(const TrvGuiState& state, const std::string& text);
