@@ -8,6 +8,7 @@
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
 #include "gui/common/callback_guard.h"
+#include "gui/common/current_folder.h"
 #include "gui/common/translation.h"
 #include "gui/dialogs/file_dialogs.h"
 #include "gui/gui_state.h"
@@ -72,11 +73,7 @@ bool WritePicture(TrvGuiState& state, const TrvPlotPage& page, const AreaSize& s
 // The current folder's "Plots", made when missing; empty (after an error box) when it cannot
 // be made.
 std::string PlotsFolder(TrvGuiState& state) {
-  gchar* current = g_get_current_dir();
-  gchar* folder = g_build_filename(current, "Plots", nullptr);
-  std::string result = folder;
-  g_free(folder);
-  g_free(current);
+  const std::string result = TrvInCurrentFolder("Plots");
   if (g_mkdir_with_parents(result.c_str(), 0755) != 0 ||
       !g_file_test(result.c_str(), G_FILE_TEST_IS_DIR)) {
     const int reason = errno;
