@@ -5,6 +5,7 @@
 #include <string>
 
 #include "experiment/sample_rates.h"
+#include "gui/common/compact_font.h"
 #include "gui/common/translation.h"
 #include "gui/common/widget_builder.h"
 #include "gui/common/widget_lookup.h"
