@@ -12,8 +12,8 @@
 #include "gui/editors/sine_list_view.h"
 #include "gui/editors/window_signal_table.h"
 #include "gui/gui_state.h"
-#include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/stored_runs.h"
 #include "gui/plot_window/plot_window.h"
 #include "numerics/matrix.h"
 

@@ -12,7 +12,7 @@
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/results_views.h"
-#include "gui/main_window/run_flow.h"
+#include "gui/main_window/run_label.h"
 #include "gui/main_window/window_controls.h"
 
 namespace {

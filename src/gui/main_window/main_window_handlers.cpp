@@ -1,58 +1,14 @@
 #include "gui/main_window/main_window_handlers.h"
 
-#include <memory>
+#include <string>
 
-#include "analysis/plotter.h"
-#include "app/experiment_controller.h"
-#include "experiment/experiment_settings.h"
-#include "gui/common/guarded_connect.h"
-#include "gui/common/translation.h"
 #include "gui/common/typed_number.h"
 #include "gui/gui_state.h"
-#include "gui/main_window/main_window_refresh.h"
-#include "gui/main_window/results_views.h"
+#include "gui/main_window/file_menu.h"
 #include "gui/main_window/run_flow.h"
 #include "gui/main_window/setting_bindings.h"
 #include "gui/main_window/simulation_flow.h"
 #include "gui/main_window/window_controls.h"
-#include "numerics/matrix.h"
-
-namespace {
-
-void Connect(TrvGuiState& state, const char* name, const char* signal, TrvHandlerBody body,
-             bool setting) {
-  GtkWidget* widget = TrvControl(state, name);
-  if (widget == nullptr) return;
-  TrvGuiState* s = &state;
-  TrvConnectGuarded(widget, signal, std::string("on_") + name + "_" + signal,
-                    [s, setting, body = std::move(body)](GtkWidget* w) {
-                      TrvGuiState& state = *s;
-                      if (TrvCurrentExperiment(state) == nullptr) return;
-                      if (setting && state.refreshGuard) return;
-                      bool cancelled = false;
-                      {
-                        // Handlers run inside others (a refill emits signals): each sees its own
-                        // flag, and the outer one's comes back even when this body throws.
-                        TrvFlagScope own(state.changeCancelled, false);
-                        body(state, w);
-                        cancelled = state.changeCancelled;
-                      }
-                      // Refused text and a change the user cancelled leave the setting as it was.
-                      if (setting && !cancelled && !TrvIsRefused(w)) TrvMarkChanged(state);
-                    });
-}
-
-}  // namespace
-
-void TrvConnectHandler(TrvGuiState& state, const char* name, const char* signal,
-                       TrvHandlerBody body) {
-  Connect(state, name, signal, std::move(body), false);
-}
-
-void TrvConnectSetting(TrvGuiState& state, const char* name, const char* signal,
-                       TrvHandlerBody body) {
-  Connect(state, name, signal, std::move(body), true);
-}
 
 void TrvConnectMainWindowHandlers(TrvGuiState& state) {
   TrvConnectBindings(state);
@@ -72,53 +28,4 @@ void TrvConnectMainWindowHandlers(TrvGuiState& state) {
     if (spin != nullptr)
       TrvReadTypedSpin(spin, [s](const std::string& why) { TrvSetStatus(*s, why); });
   }
-}
-
-bool TrvConfirmDiscardRuns(TrvGuiState& state) {
-  return TrvConfirmDiscardRuns(state, state.messages);
-}
-
-bool TrvConfirmDiscardRuns(TrvGuiState& state, const TrvMessageDialogs& messages) {
-  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
-  if (experiment == nullptr) return false;
-  const TrvOutputSettings& output = *experiment->GetOutputSettings();
-  if (output.GetRawData() == nullptr && output.GetStepResultCount() == 0) return true;
-  if (!messages.ask(
-          _("The stored runs were made with the current settings. Changing them discards the "
-            "stored runs and their results. Discard the stored runs?"))) {
-    return false;
-  }
-  TrvDiscardRuns(state);
-  return true;
-}
-
-bool TrvAllowRunsChange(TrvGuiState& state, bool changes) {
-  if (!changes || TrvConfirmDiscardRuns(state)) return true;
-  // The control shows the setting it keeps.
-  TrvRefreshMainWindow(state);
-  state.changeCancelled = true;
-  return false;
-}
-
-bool TrvSameTable(const TrvMatrix* a, const TrvMatrix* b) {
-  if (a == nullptr || b == nullptr || !a->IsValid() || !b->IsValid()) return false;
-  if (a->Rows() != b->Rows() || a->Cols() != b->Cols()) return false;
-  for (int r = 0; r < a->Rows(); ++r) {
-    for (int c = 0; c < a->Cols(); ++c) {
-      if (a->At(r, c) != b->At(r, c)) return false;
-    }
-  }
-  return true;
-}
-
-void TrvDiscardRuns(TrvGuiState& state) {
-  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
-  if (experiment == nullptr) return;
-  *experiment->GetOutputSettings() = TrvOutputSettings();
-  experiment->GetGeneralSettings()->SetRunCount(1);
-  experiment->GetSystemSettings()->SetCurrentStep(0);
-  state.controller->ClearResults();
-  TrvRebuildRawResultsView(state);
-  TrvRefreshOutputPage(state);
-  TrvMarkChanged(state);
 }

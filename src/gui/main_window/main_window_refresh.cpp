@@ -14,7 +14,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window/main_window_enabling.h"
 #include "gui/main_window/results_views.h"
-#include "gui/main_window/run_flow.h"
+#include "gui/main_window/run_label.h"
 #include "gui/main_window/setting_bindings.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/number_format.h"

@@ -13,10 +13,11 @@
 #include "experiment/step_series.h"
 #include "gui/common/translation.h"
 #include "gui/gui_state.h"
-#include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/recovery.h"
 #include "gui/main_window/results_views.h"
+#include "gui/main_window/run_label.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
@@ -179,14 +180,6 @@ void TrvRunExperiment(TrvGuiState& state) {
   state.running = false;
   SetRunSensitive(state, true);
   TrvRefreshRunLabel(state);
-}
-
-void TrvRefreshRunLabel(TrvGuiState& state) {
-  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
-  GtkWidget* run = TrvControl(state, "bToolRun");
-  if (experiment == nullptr || run == nullptr) return;
-  const bool continues = state.stepMode && TrvStepSeriesOpen(*experiment);
-  gtk_tool_button_set_label(GTK_TOOL_BUTTON(run), continues ? _("Continue Step") : _("Run"));
 }
 
 void TrvConnectRunHandlers(TrvGuiState& state) {

@@ -4,9 +4,10 @@
 
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_enabling.h"
-#include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/stored_runs.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/number_format.h"
 

@@ -11,7 +11,7 @@
 #include "gui/common/typed_number.h"
 #include "gui/common/widget_lookup.h"
 #include "gui/gui_state.h"
-#include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/window_controls.h"
 #include "gui/plot_window/simulated_results.h"
 #include "numerics/number_format.h"
