@@ -1,5 +1,5 @@
-// The handlers of the main window's controls, one group per page, each connected through
-// handler_connection.h.
+// The handlers of the main window's controls, one group per page, and how they are connected:
+// each runs inside TrvGuard and only while the controller holds an experiment.
 #pragma once
 
 #include "gui/main_window/handler_connection.h"
@@ -8,8 +8,7 @@
 
 struct TrvGuiState;
 
-// Every group below, and those of the file menu, Run and Simulate; state must outlive the
-// window.
+// Every group below; state must outlive the window.
 void TrvConnectMainWindowHandlers(TrvGuiState& state);
 void TrvConnectGeneralHandlers(TrvGuiState& state);
 void TrvConnectSystemHandlers(TrvGuiState& state);

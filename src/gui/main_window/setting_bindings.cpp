@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "experiment/experiment_settings.h"
+#include "gui/common/typed_number.h"
 #include "gui/gui_state.h"
 #include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_enabling.h"
@@ -12,6 +13,22 @@
 #include "numerics/number_format.h"
 
 namespace {
+
+// The number typed in entry: true with value set; false for text that is no number, after
+// marking the field and saying in the status bar that the setting keeps kept.
+bool ReadEntryNumber(TrvGuiState& state, GtkWidget* entry, double kept, double& value) {
+  const std::string text = gtk_entry_get_text(GTK_ENTRY(entry));
+  const bool number = TrvReadTypedNumber(text, value);
+  const bool wasRefused = TrvIsRefused(entry);
+  TrvMarkRefused(entry, !number);
+  if (!number) {
+    TrvSetStatus(state, TrvNotANumberText(entry, text, TrvFormatDouble(kept)));
+  } else if (wasRefused) {
+    // The reason no longer holds.
+    TrvRefreshStatusBar(state);
+  }
+  return number;
+}
 
 TrvShownValue Number(double number) {
   TrvShownValue value;
@@ -46,7 +63,7 @@ bool ReadControl(TrvGuiState& state, const TrvSettingBinding& row, GtkWidget* wi
                  const TrvShownValue& kept, TrvShownValue& value) {
   switch (row.kind) {
     case TrvControlKind::kNumberEntry:
-      return TrvReadEntryNumber(state, widget, kept.number, value.number);
+      return ReadEntryNumber(state, widget, kept.number, value.number);
     case TrvControlKind::kTextEntry:
       value.text = gtk_entry_get_text(GTK_ENTRY(widget));
       return true;

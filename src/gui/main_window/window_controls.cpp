@@ -5,7 +5,6 @@
 #include "gui/common/typed_number.h"
 #include "gui/common/widget_builder.h"
 #include "gui/gui_state.h"
-#include "gui/main_window/main_window_refresh.h"
 #include "numerics/number_format.h"
 
 GtkWidget* TrvOptionalControl(const TrvGuiState& state, const std::string& name) {
@@ -42,20 +41,6 @@ void TrvSetEntry(const TrvGuiState& state, const std::string& name, const std::s
   TrvMarkRefused(w, false);
   if (text == gtk_entry_get_text(GTK_ENTRY(w))) return;
   gtk_entry_set_text(GTK_ENTRY(w), text.c_str());
-}
-
-bool TrvReadEntryNumber(TrvGuiState& state, GtkWidget* entry, double kept, double& value) {
-  const std::string text = gtk_entry_get_text(GTK_ENTRY(entry));
-  const bool number = TrvReadTypedNumber(text, value);
-  const bool wasRefused = TrvIsRefused(entry);
-  TrvMarkRefused(entry, !number);
-  if (!number) {
-    TrvSetStatus(state, TrvNotANumberText(entry, text, TrvFormatDouble(kept)));
-  } else if (wasRefused) {
-    // The reason no longer holds.
-    TrvRefreshStatusBar(state);
-  }
-  return number;
 }
 
 std::string TrvEntryText(const TrvGuiState& state, const std::string& name) {

@@ -33,10 +33,6 @@ bool TrvToggleActive(const TrvGuiState& state, const std::string& name);
 void TrvSetSensitive(const TrvGuiState& state, const std::string& name, bool sensitive);
 bool TrvIsSensitive(const TrvGuiState& state, const std::string& name);
 
-// The number typed in entry: true with value set; false for text that is no number, after
-// marking the field and saying in the status bar that the setting keeps kept.
-bool TrvReadEntryNumber(TrvGuiState& state, GtkWidget* entry, double kept, double& value);
-
 // A line in the status bar in place of the one shown.
 void TrvSetStatus(const TrvGuiState& state, const std::string& text);
 std::string TrvStatusText(const TrvGuiState& state);

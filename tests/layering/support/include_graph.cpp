@@ -110,11 +110,7 @@ TrvIncludeGraph TrvScanIncludeGraph(const fs::path& root, const std::string& fol
   return graph;
 }
 
-namespace {
-
-// The groups of units that reach each other (more than one unit), each sorted, in the order of
-// their first unit.
-std::vector<std::vector<std::string>> CircularGroups(const TrvIncludeGraph& graph) {
+std::vector<std::vector<std::string>> TrvIncludeCycleGroups(const TrvIncludeGraph& graph) {
   std::map<std::string, int> index;
   std::map<std::string, int> low;
   std::vector<std::string> stack;
@@ -157,6 +153,8 @@ std::vector<std::vector<std::string>> CircularGroups(const TrvIncludeGraph& grap
   return groups;
 }
 
+namespace {
+
 // The steps of the shortest way from the group's first unit back to it, inside the group.
 std::vector<const TrvIncludeEdge*> ShortestCircle(const TrvIncludeGraph& graph,
                                                   const std::vector<std::string>& group) {
@@ -194,7 +192,7 @@ std::vector<const TrvIncludeEdge*> ShortestCircle(const TrvIncludeGraph& graph,
 
 std::string TrvDescribeIncludeCycles(const TrvIncludeGraph& graph) {
   std::string text;
-  for (const std::vector<std::string>& group : CircularGroups(graph)) {
+  for (const std::vector<std::string>& group : TrvIncludeCycleGroups(graph)) {
     text += group.front();
     std::set<std::string> onCircle;
     for (const TrvIncludeEdge* step : ShortestCircle(graph, group)) {

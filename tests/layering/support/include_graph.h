@@ -20,6 +20,10 @@ using TrvIncludeGraph = std::map<std::string, std::vector<TrvIncludeEdge>>;
 // that folder are left out.
 TrvIncludeGraph TrvScanIncludeGraph(const std::filesystem::path& root, const std::string& folder);
 
+// The groups of units that reach each other through what they include (two or more units
+// each), every group sorted, in the order of their first unit.
+std::vector<std::vector<std::string>> TrvIncludeCycleGroups(const TrvIncludeGraph& graph);
+
 // One line per group of units that reach each other: the shortest circle through the group's
 // first unit, each step with the include that makes it, and the group's other members.
 // "a -> b (src/a.cpp:3) -> a (src/b.h:5)\n"; empty when there is no circle.
