@@ -11,7 +11,7 @@
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/recent_files.h"
 #include "gui/main_window/recovery.h"
-#include "gui/main_window/results_views.h"
+#include "gui/main_window/results_lists.h"
 #include "gui/main_window/screen_size.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/message_channel.h"

@@ -5,6 +5,7 @@
 #include "gui/common/translation.h"
 #include "gui/gui_state.h"
 #include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/results_lists.h"
 #include "gui/main_window/results_views.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
