@@ -41,11 +41,9 @@ void OnEdited(GtkCellRendererText* cell, gchar* path, gchar* text, gpointer data
     gtk_tree_model_get(GTK_TREE_MODEL(store), &iter, column, &kept, -1);
     const RefusedCallback* refused =
         static_cast<const RefusedCallback*>(g_object_get_data(G_OBJECT(view), kRefusedKey));
-    gchar* why = g_strdup_printf(_("%s: \"%s\" is not a number; it stays %s."),
-                                 column == kTrvSineAmplitude ? _("Amplitude") : _("Phase"), text,
-                                 TrvFormatDouble(kept).c_str());
+    const std::string why = TrvNotANumberText(
+        column == kTrvSineAmplitude ? _("Amplitude") : _("Phase"), text, TrvFormatDouble(kept));
     if (refused != nullptr && *refused) (*refused)(why);
-    g_free(why);
     return;
   }
   gtk_list_store_set(store, &iter, column, value, -1);
