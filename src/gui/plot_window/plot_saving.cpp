@@ -28,14 +28,6 @@ TrvPlotPage PageShown(const TrvGuiState& state) {
   return TrvPlotWindowPage(state, state.plot.page);
 }
 
-void ShowStatus(const TrvGuiState& state, const std::string& text) {
-  TrvShowPlotWindowStatus(state, text);
-}
-
-void ShowError(TrvGuiState& state, const std::string& text) {
-  TrvShowPlotWindowError(state, text);
-}
-
 // Why the page cannot be saved at size (already translated), or empty when it can.
 std::string NothingToSave(const TrvGuiState& state, const TrvPlotPage& page, const AreaSize& size) {
   const TrvPlotter* plotter = Plotter(state);
@@ -52,21 +44,21 @@ bool WritePicture(TrvGuiState& state, const TrvPlotPage& page, const AreaSize& s
                   const std::string& path) {
   const std::string nothing = NothingToSave(state, page, size);
   if (!nothing.empty()) {
-    ShowStatus(state, nothing);
+    TrvShowPlotWindowStatus(state, nothing);
     return false;
   }
   std::string error;
   const int result =
       TrvWritePlotPicture(*Plotter(state), page, size.width, size.height, path, &error);
   if (result == kTrvPlotNoData) {
-    ShowStatus(state, _("This page has no plot; nothing was saved."));
+    TrvShowPlotWindowStatus(state, _("This page has no plot; nothing was saved."));
     return false;
   }
   if (result != kTrvPlotWritten) {
-    ShowError(state, std::string(_("Could not save the plot:")) + "\n" + error);
+    TrvShowPlotWindowError(state, std::string(_("Could not save the plot:")) + "\n" + error);
     return false;
   }
-  ShowStatus(state, std::string(_("Plot saved as ")) + path);
+  TrvShowPlotWindowStatus(state, std::string(_("Plot saved as ")) + path);
   return true;
 }
 
@@ -77,8 +69,8 @@ std::string PlotsFolder(TrvGuiState& state) {
   if (g_mkdir_with_parents(result.c_str(), 0755) != 0 ||
       !g_file_test(result.c_str(), G_FILE_TEST_IS_DIR)) {
     const int reason = errno;
-    ShowError(state, std::string(_("Could not save the plot:")) + "\n" + result + ": " +
-                         g_strerror(reason != 0 ? reason : ENOTDIR));
+    TrvShowPlotWindowError(state, std::string(_("Could not save the plot:")) + "\n" + result +
+                                      ": " + g_strerror(reason != 0 ? reason : ENOTDIR));
     return "";
   }
   return result;
@@ -93,7 +85,7 @@ bool PictureToSave(const TrvGuiState& state, TrvPlotPage& page, AreaSize& size) 
   size = TrvPlotWindowAreaSize(state);
   const std::string nothing = NothingToSave(state, page, size);
   if (nothing.empty()) return true;
-  ShowStatus(state, nothing);
+  TrvShowPlotWindowStatus(state, nothing);
   return false;
 }
 
@@ -123,7 +115,7 @@ void TrvSavePlotWindow(TrvGuiState& state) {
     g_free(path);
     WritePicture(state, page, size, file);
   } catch (...) {
-    ShowError(state, _("Error: Unable to save plot"));
+    TrvShowPlotWindowError(state, _("Error: Unable to save plot"));
   }
 }
 
