@@ -81,7 +81,7 @@ TEST(GuiIncludeCycles, NoUnitOfTheGuiIncludesItselfBack) {
   // A listed circle that is gone fails too, so that the list goes with it.
   const std::vector<std::vector<std::string>> known = {
       {"gui/main_window/handler_connection", "gui/main_window/main_window_refresh",
-       "gui/main_window/setting_bindings", "gui/main_window/stored_runs"}};
+       "gui/main_window/setting_bindings", "gui/main_window/stored_runs_question"}};
   EXPECT_EQ(TrvIncludeCycleGroups(graph), known) << TrvDescribeIncludeCycles(graph);
 }
 

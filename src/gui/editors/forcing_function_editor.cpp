@@ -13,7 +13,7 @@
 #include "gui/editors/window_signal_table.h"
 #include "gui/gui_state.h"
 #include "gui/main_window/main_window_refresh.h"
-#include "gui/main_window/stored_runs.h"
+#include "gui/main_window/stored_runs_question.h"
 #include "gui/plot_window/plot_window.h"
 #include "numerics/matrix.h"
 

@@ -1,7 +1,6 @@
 #include "gui/main_window/handler_connection.h"
 
 #include <string>
-#include <utility>
 
 #include "gui/common/guarded_connect.h"
 #include "gui/common/typed_number.h"

@@ -1,6 +1,6 @@
-// How a main-window control is tied to what it does: each handler runs inside TrvGuard and
-// only while the controller holds an experiment, and one that writes a setting marks the
-// experiment changed.
+// How the main window's handlers are connected: each runs inside TrvGuard and only while the
+// controller holds an experiment; a setting's handler also does nothing while the window is
+// refilled (the refresh guard), and marks the experiment changed after it ran.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -15,7 +15,6 @@ using TrvHandlerBody = std::function<void(TrvGuiState& state, GtkWidget* widget)
 // "value-changed": all of them pass only the widget).
 void TrvConnectHandler(TrvGuiState& state, const char* name, const char* signal,
                        TrvHandlerBody body);
-// A handler that writes a setting: it does nothing while the window is refilled, and marks
-// the experiment changed after it ran.
+// A handler that writes a setting.
 void TrvConnectSetting(TrvGuiState& state, const char* name, const char* signal,
                        TrvHandlerBody body);

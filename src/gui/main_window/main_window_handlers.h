@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gui/main_window/handler_connection.h"
-#include "gui/main_window/stored_runs.h"
+#include "gui/main_window/stored_runs_question.h"
 #include "gui/main_window/window_controls.h"
 
 struct TrvGuiState;

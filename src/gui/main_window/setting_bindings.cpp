@@ -8,7 +8,7 @@
 #include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_enabling.h"
 #include "gui/main_window/main_window_refresh.h"
-#include "gui/main_window/stored_runs.h"
+#include "gui/main_window/stored_runs_question.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/number_format.h"
 

@@ -1,11 +1,10 @@
-#include "gui/main_window/stored_runs.h"
+#include "gui/main_window/stored_runs_question.h"
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
 #include "gui/common/translation.h"
 #include "gui/gui_state.h"
 #include "gui/main_window/main_window_refresh.h"
-#include "gui/main_window/results_lists.h"
 #include "gui/main_window/results_views.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
@@ -36,6 +35,17 @@ bool TrvAllowRunsChange(TrvGuiState& state, bool changes) {
   return false;
 }
 
+bool TrvSameTable(const TrvMatrix* a, const TrvMatrix* b) {
+  if (a == nullptr || b == nullptr || !a->IsValid() || !b->IsValid()) return false;
+  if (a->Rows() != b->Rows() || a->Cols() != b->Cols()) return false;
+  for (int r = 0; r < a->Rows(); ++r) {
+    for (int c = 0; c < a->Cols(); ++c) {
+      if (a->At(r, c) != b->At(r, c)) return false;
+    }
+  }
+  return true;
+}
+
 void TrvDiscardRuns(TrvGuiState& state) {
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
   if (experiment == nullptr) return;
@@ -46,15 +56,4 @@ void TrvDiscardRuns(TrvGuiState& state) {
   TrvRebuildRawResultsView(state);
   TrvRefreshOutputPage(state);
   TrvMarkChanged(state);
-}
-
-bool TrvSameTable(const TrvMatrix* a, const TrvMatrix* b) {
-  if (a == nullptr || b == nullptr || !a->IsValid() || !b->IsValid()) return false;
-  if (a->Rows() != b->Rows() || a->Cols() != b->Cols()) return false;
-  for (int r = 0; r < a->Rows(); ++r) {
-    for (int c = 0; c < a->Cols(); ++c) {
-      if (a->At(r, c) != b->At(r, c)) return false;
-    }
-  }
-  return true;
 }
