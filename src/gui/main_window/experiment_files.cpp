@@ -5,6 +5,7 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/current_folder.h"
 #include "gui/common/translation.h"
 #include "gui/gui_state.h"
 #include "gui/main_window/experiment_opening.h"
@@ -20,9 +21,7 @@
 bool TrvSaveExperimentTo(TrvGuiState& state, const std::string& path) {
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
   if (experiment == nullptr) return false;
-  gchar* folder = g_path_get_dirname(path.c_str());
-  g_mkdir_with_parents(folder, 0755);
-  g_free(folder);
+  g_mkdir_with_parents(TrvFolderOf(path).c_str(), 0755);
   std::string reason;
   if (experiment->SaveToFile(path, &reason) != 1) {
     state.messages.show(TrvMessageDialogs::Kind::kError,

@@ -25,9 +25,7 @@ void OnFormChosen(GObject* object, GParamSpec*, gpointer) {
     }
     const char* extension =
         static_cast<const char*>(g_object_get_data(G_OBJECT(filter), "trv-extension"));
-    gchar* base = g_path_get_basename(typed);
-    std::string name = base;
-    g_free(base);
+    std::string name = TrvBaseNameOf(typed);
     g_free(typed);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
