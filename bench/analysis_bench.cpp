@@ -1,6 +1,8 @@
 // Time and peak heap use of analysing both axes of the longest run (131072 samples): the
-// spectra of eight logged columns, the bin divisions, remnants, variances and the error score,
-// as after every run (earlier results replaced) and as the first analysis of a session.
+// spectra of eight logged columns, the bin divisions, remnants, variances, the subject-model
+// fits and the error score, as after every run (earlier results replaced) and as the first
+// analysis of a session. Beside it the part numpy's script also does (spectra and bin ratios,
+// without the fits, the score and the copy of the run's rows), which the ratio compares.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -16,6 +18,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/tf_estimator.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
 #include "experiment/setting_codes.h"
@@ -61,6 +64,28 @@ struct LongRun {
   LongRun() { TrvBenchFillLongRun(experiment, 0.005, 700.0); }
 };
 
+// Best time, ms, of the estimation alone on both axes of the rows the engine extracted: the
+// spectra, bin ratios, remnants and variances that numpy's script also computes, each pass
+// refilling the results of the one before as the engine does.
+double BestEstimationMilliseconds(TrvAnalysisEngine& engine, TrvExperimentSettings& experiment) {
+  const TrvMatrix* rows = engine.getRawData(&experiment, 0);
+  TrvTFEstimator estimator;
+  std::unique_ptr<TrvAnalysisResults> results[2];
+  double best = 1e300;
+  for (int pass = 0; pass < 40; ++pass) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int axis : {1, 2}) {
+      std::unique_ptr<TrvAnalysisResults>& held = results[axis - 1];
+      held.reset(estimator.Estimate(&experiment, rows, axis, held.get()));
+    }
+    best = std::min(
+        best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count());
+    if (!results[0] || !results[1] || results[1]->GetPilotResponse() == nullptr) return 0.0;
+  }
+  return best;
+}
+
 // Peak heap growth of one pass over the heap in use before it, with the results of an earlier
 // pass held (as after every run but the first); they are freed during the pass.
 double PeakMiBOfOnePass(TrvAnalysisEngine& engine, TrvExperimentSettings& experiment) {
@@ -94,12 +119,16 @@ void BM_AnalyseBothAxesOfLongestRun(benchmark::State& state) {
   if (!engine.hasHorizontalResults() || !engine.hasVerticalResults()) {
     state.SkipWithError("the analysis produced no results");
   }
-  // The same FFTs and bin ratios in numpy, best of its passes against our best pass.
+  // The same spectra and bin ratios in numpy, best of its passes against our best pass of
+  // that work; the whole analysis beside it.
+  const double estimation = BestEstimationMilliseconds(engine, run.experiment);
   const double numpy = NumpyMilliseconds(n);
-  if (numpy > 0.0) {
-    state.counters["best_ms"] = best;
+  state.counters["best_ms"] = best;
+  state.counters["spectra_ms"] = estimation;
+  if (numpy > 0.0 && estimation > 0.0) {
     state.counters["numpy_ms"] = numpy;
-    state.counters["numpy_ratio"] = best / numpy;
+    state.counters["numpy_ratio"] = estimation / numpy;
+    state.counters["analysis_ratio"] = best / numpy;
   }
   state.counters["samples"] = n;
   state.counters["held_MiB"] = heldMiB;
@@ -125,40 +154,44 @@ BENCHMARK(BM_FirstAnalysisOfLongestRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Kept out of line: inlined into a caller, GCC pairs malloc with operator delete (or operator
+// new with free) and warns of a mismatch it cannot see is none.
+#define TRV_OUT_OF_LINE __attribute__((noinline))
+
+TRV_OUT_OF_LINE void* operator new(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
   if (tracking.load(std::memory_order_relaxed))
     Track(static_cast<long long>(malloc_usable_size(p)));
   return p;
 }
-void* operator new[](std::size_t size) {
+TRV_OUT_OF_LINE void* operator new[](std::size_t size) {
   return operator new(size);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+TRV_OUT_OF_LINE void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p != nullptr && tracking.load(std::memory_order_relaxed)) {
     Track(static_cast<long long>(malloc_usable_size(p)));
   }
   return p;
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+TRV_OUT_OF_LINE void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
   return operator new(size, tag);
 }
-void operator delete(void* p) noexcept {
+TRV_OUT_OF_LINE void operator delete(void* p) noexcept {
   if (p == nullptr) return;
   if (tracking.load(std::memory_order_relaxed)) {
     Track(-static_cast<long long>(malloc_usable_size(p)));
   }
   std::free(p);
 }
-void operator delete[](void* p) noexcept {
+TRV_OUT_OF_LINE void operator delete[](void* p) noexcept {
   operator delete(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+TRV_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept {
   operator delete(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
+TRV_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept {
   operator delete(p);
 }
 

@@ -35,6 +35,27 @@ std::string BenchPath() {
       .string();
 }
 
+// The text of the file made in memory: the formatting of every number, without the disk.
+void BM_SerialiseLongestRun(benchmark::State& state) {
+  TrvExperimentSettings e;
+  FillLongestRun(e);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = e.ToString();
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+  state.counters["MB_per_s"] = benchmark::Counter(
+      static_cast<double>(bytes) * 1e-6 * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+  state.counters["rows"] = kRows;
+}
+BENCHMARK(BM_SerialiseLongestRun)->Unit(benchmark::kMillisecond);
+
+// The whole save as File > Save does it, durable on disk: the temporary file written, flushed
+// to the disk (fsync), renamed over the old one. Measured in wall time, since the flush waits
+// for the disk rather than using the processor.
 void BM_SaveLongestRun(benchmark::State& state) {
   TrvExperimentSettings e;
   FillLongestRun(e);
@@ -49,7 +70,7 @@ void BM_SaveLongestRun(benchmark::State& state) {
   state.counters["rows"] = kRows;
   std::remove(path.c_str());
 }
-BENCHMARK(BM_SaveLongestRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLongestRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadLongestRun(benchmark::State& state) {
   const std::string path = BenchPath();

@@ -4,16 +4,24 @@
 //
 // Counters: rows logged; mean sample interval against the nominal one (ms, and the error
 // in %); standard deviation of the interval; 99th percentile and largest deviation of an
-// interval from nominal (ms); frames drawn during the run; mean and largest frame time (ms,
-// drawing plus buffer swap); swap_control as the driver reports it (-1: not supported);
-// cpu_share, the processor time the loop got over the wall time of the run (count-down
-// included): a busy loop that keeps its core reads close to 1, a crowded machine less, and
-// every moment the loop is not scheduled delays the samples due then.
+// interval from nominal (ms); late, the intervals more than 1 ms too long; frames drawn during
+// the run, their rate (frame_hz), the longest gap between two (frame_gap_max_ms) and the
+// frames the loop skipped; mean and largest frame time (ms, drawing plus buffer swap) and,
+// apart, the longest clear and the longest swap (with software GL both wait for the X
+// server); swap_control as the driver reports it (-1: not supported); cpu_share, the
+// processor time the loop got over the wall time of the run (count-down included): a busy
+// loop that keeps its core reads close to 1, a crowded machine less, and every moment the
+// loop is not scheduled delays the samples due then.
 //
-// Four runs: quiet and under a bounded CPU load (one busy process per core, all stopped when
-// the run ends), each with the run's real-time priority refused (priority 0: ordinary
-// scheduling, as the engine had before) and asked for (priority 1; granted tells whether the
-// system allowed it). The timing figures are those of the "timing:" line (analysis/run_timing.h).
+// Four runs: quiet and under a bounded CPU load (one busy process per core the bench may run
+// on, so `taskset -c 0,1` gives two; TARVIK_BENCH_LOAD_PROCS sets another count; all stopped
+// when the run ends), each with the run's real-time priority refused (priority 0: ordinary
+// scheduling) and asked for (priority 1; granted tells whether the system allowed it). The
+// timing figures are those of the "timing:" line (analysis/run_timing.h).
+//
+// The display server is Xvfb with ordinary scheduling, as scripts/with-display starts it; a
+// lab whose X server runs at a raised priority can be modelled with TARVIK_XVFB_WRAP (for
+// example `chrt -f 5`). The figures in the README say which set-up they were taken under.
 //
 // Under Xvfb the frames come from Mesa's software rasteriser; unless LP_NUM_THREADS is set,
 // the bench has it draw in the calling thread (LP_NUM_THREADS=0, what the engine sets when it
@@ -24,6 +32,7 @@
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -71,19 +80,33 @@ double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Times every frame drawn once the count-down is over.
+// Times every frame drawn once the count-down is over: drawing plus buffer swap, and apart
+// from it the clear, which the loop may take ahead of the frame.
 class TimedDrawing : public TrvGLDrawing {
  public:
   explicit TimedDrawing(const TrvRuntimeState* state) : state_(state) {}
+  void ClearFrame() override {
+    const double start = WallSeconds();
+    TrvGLDrawing::ClearFrame();
+    if (state_->GetCountDown() <= 0.0) clearMax = std::max(clearMax, WallSeconds() - start);
+  }
   void BeginFrame() override {
     start_ = WallSeconds();
     TrvGLDrawing::BeginFrame();
   }
   void EndFrame() override {
+    const double swapStart = WallSeconds();
     TrvGLDrawing::EndFrame();
-    if (state_->GetCountDown() <= 0.0) frameSeconds.push_back(WallSeconds() - start_);
+    if (state_->GetCountDown() > 0.0) return;
+    const double end = WallSeconds();
+    frameSeconds.push_back(end - start_);
+    frameStarts.push_back(start_);
+    swapMax = std::max(swapMax, end - swapStart);
   }
   std::vector<double> frameSeconds;
+  std::vector<double> frameStarts;  // s, wall clock
+  double clearMax = 0;              // s, the longest clear (the window's size asked again)
+  double swapMax = 0;               // s, the longest buffer swap
 
  private:
   const TrvRuntimeState* state_;
@@ -123,12 +146,14 @@ class MovingMouse {
   pid_t pid_ = -1;
 };
 
-// One busy process per core for as long as the object lives.
+// One busy process per core the bench may run on (its affinity, so that a bench pinned with
+// taskset loads the cores it runs on and no more) for as long as the object lives;
+// TARVIK_BENCH_LOAD_PROCS sets another count.
 class CpuLoad {
  public:
   CpuLoad() {
-    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    for (long i = 0; i < cores; ++i) {
+    const long count = LoadProcesses();
+    for (long i = 0; i < count; ++i) {
       const pid_t pid = fork();
       if (pid == 0) {
         volatile unsigned long spin = 0;
@@ -144,6 +169,15 @@ class CpuLoad {
   int Processes() const { return static_cast<int>(pids_.size()); }
 
  private:
+  static long LoadProcesses() {
+    const char* wanted = getenv("TARVIK_BENCH_LOAD_PROCS");
+    if (wanted != nullptr && atol(wanted) > 0) return atol(wanted);
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores);
+    return sysconf(_SC_NPROCESSORS_ONLN);
+  }
+
   std::vector<pid_t> pids_;
 };
 
@@ -210,6 +244,13 @@ void BM_RealTimeTiming(benchmark::State& st) {
       frameMax = std::max(frameMax, f);
     }
     const double frames = static_cast<double>(timed->frameSeconds.size());
+    // What the subject sees: the frame rate over the run, and the longest gap between frames.
+    double frameGapMax = 0;
+    for (size_t i = 1; i < timed->frameStarts.size(); ++i) {
+      frameGapMax = std::max(frameGapMax, timed->frameStarts[i] - timed->frameStarts[i - 1]);
+    }
+    const double frameSpan =
+        frames > 1 ? timed->frameStarts.back() - timed->frameStarts.front() : 0.0;
 
     st.counters["rows"] = timing.logged;
     st.counters["expected"] = static_cast<double>(timing.expected);
@@ -225,6 +266,11 @@ void BM_RealTimeTiming(benchmark::State& st) {
     st.counters["frames"] = frames;
     st.counters["frame_mean_ms"] = frames > 0 ? frameSum / frames * 1e3 : 0;
     st.counters["frame_max_ms"] = frameMax * 1e3;
+    st.counters["clear_max_ms"] = timed->clearMax * 1e3;
+    st.counters["swap_max_ms"] = timed->swapMax * 1e3;
+    st.counters["frame_hz"] = frameSpan > 0 ? (frames - 1) / frameSpan : 0;
+    st.counters["frame_gap_max_ms"] = frameGapMax * 1e3;
+    st.counters["frames_skipped"] = static_cast<double>(engine.GetFramesSkipped());
     st.counters["swap_control"] = swapControl;
     st.counters["cpu_share"] = cpuShare;
   }

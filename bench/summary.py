@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The speed goals side by side, from the JSON files the benchmarks of one `make bench` run
 wrote (scripts/run-bench): the analysis of both axes of the longest run against numpy, the
-longest-run file read and written, `table` over 100 files, and File > Open in the window.
+longest-run file read and written, `table` over 100 files, File > Open in the window, and the
+timing of a real tracking run (quiet and loaded, with and without real-time priority).
 Usage: summary.py RESULT.json..."""
 import json
 import sys
 
 
-def load(paths):
+def load(paths, whole_names=False):
     found = {}
     for path in paths:
         try:
@@ -16,8 +17,27 @@ def load(paths):
         except (OSError, ValueError):
             continue
         for bench in data.get("benchmarks", []):
-            found[bench["name"].split("/")[0]] = bench
+            name = bench["name"] if whole_names else bench["name"].split("/")[0]
+            found[name] = bench
     return found
+
+
+def timing_rows(paths):
+    """One row per timing run; the goal holds for the runs with priority granted."""
+    runs = load(paths, whole_names=True)
+    for load_arg, priority_arg in ((0, 0), (1, 0), (0, 1), (1, 1)):
+        label = (f"timing, {'loaded' if load_arg else 'quiet'}, "
+                 f"{'real-time' if priority_arg else 'normal'} priority")
+        name = f"BM_RealTimeTiming/load:{load_arg}/priority:{priority_arg}"
+        b = next((v for k, v in runs.items() if k.startswith(name + "/")), None)
+        if not b or "late" not in b:
+            row(label, "not measured in this run", "")
+            continue
+        goal = "goal 0 late, p99 < 0.1 ms" if priority_arg else "(no goal)"
+        if priority_arg and not b.get("granted"):
+            goal = "priority not granted"
+        row(label, f"{b['late']:.0f} late, p99 {b['p99_dev_ms']:.2g} ms, {b['frames']:.0f} frames",
+            goal)
 
 
 def row(label, value, goal):
@@ -29,15 +49,20 @@ def main():
     missing = "not measured in this run"
     print("Speed goals (best of the run; cores as the benchmark saw them)")
     a = found.get("BM_AnalyseBothAxesOfLongestRun")
+    # Like with like: numpy's script computes the spectra and bin ratios, not the fits.
     if a and "numpy_ms" in a:
-        row("analysis, both axes, 131072 samples",
-            f"{a['best_ms']:.1f} ms vs numpy {a['numpy_ms']:.1f} ms",
+        row("spectra and bin ratios, both axes, 131072",
+            f"{a['spectra_ms']:.1f} ms vs numpy {a['numpy_ms']:.1f} ms",
             f"ratio {a['numpy_ratio']:.2f} (goal <= 0.5)")
+        row("  whole analysis (fits, score, rows copied)",
+            f"{a['best_ms']:.1f} ms",
+            f"ratio {a['analysis_ratio']:.2f} to the same numpy")
     else:
-        row("analysis, both axes, 131072 samples", missing, "goal <= 0.5 of numpy")
+        row("spectra and bin ratios, both axes, 131072", missing, "goal <= 0.5 of numpy")
     for name, label in (("BM_LoadLongestRun", "longest-run file read"),
                         ("BM_CheckedLoadLongestRun", "longest-run file read, damage check"),
-                        ("BM_SaveLongestRun", "longest-run file written")):
+                        ("BM_SerialiseLongestRun", "longest-run file made in memory"),
+                        ("BM_SaveLongestRun", "longest-run file written, flushed to disk")):
         b = found.get(name)
         value = f"{b['MB_per_s']:.0f} MB/s" if b and "MB_per_s" in b else missing
         row(label, value, "goal >= 200 MB/s")
@@ -55,6 +80,7 @@ def main():
             "goal < 500 ms")
     else:
         row("File > Open of the longest run, window shown", missing, "goal < 500 ms")
+    timing_rows(sys.argv[1:])
 
 
 if __name__ == "__main__":

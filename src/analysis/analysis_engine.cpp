@@ -26,6 +26,36 @@ bool RowCountOf(const TrvMatrix& table, int run, int& rows) {
   return true;
 }
 
+// The variances (as TrvMatrix::ColumnVariance computes them) of up to four columns in one pass
+// over the rows: a logged table is megabytes, and each sum still adds up in the order of a
+// pass of its own.
+void ColumnVariances(const TrvMatrix& rows, const int* columns, int count, double* variances) {
+  double sums[4] = {0.0, 0.0, 0.0, 0.0};
+  double squares[4] = {0.0, 0.0, 0.0, 0.0};
+  for (int r = 0; r < rows.Rows(); ++r) {
+    const double* row = rows.RowData(r);
+    for (int i = 0; i < count; ++i) {
+      const double v = row[columns[i]];
+      sums[i] += v;
+      squares[i] += v * v;
+    }
+  }
+  const double n = rows.Rows();
+  for (int i = 0; i < count; ++i) {
+    const double mean = sums[i] / rows.Rows();
+    variances[i] = n * (squares[i] / n - mean * mean) / (n - 1);
+  }
+}
+
+// 100 var(error) / var(forcing), the error's variance taken as its standard deviation squared
+// as the score has always been computed: a variance a rounding below zero counts as 0, and so
+// does a table of one row.
+double ScoreOf(const TrvMatrix& rows, double errorVariance, double forcingVariance) {
+  const double errorStd =
+      rows.Rows() < 2 ? 0.0 : (errorVariance < 0.0 ? 0.0 : std::sqrt(errorVariance));
+  return 100.0 * errorStd * errorStd / forcingVariance;
+}
+
 }  // namespace
 
 TrvAnalysisEngine::TrvAnalysisEngine()
@@ -55,9 +85,14 @@ void TrvAnalysisEngine::Analyse(TrvExperimentSettings* experiment) {
   if (experiment == nullptr || experiment->GetGeneralSettings() == nullptr) return;
   const std::vector<int> axes = TrvAnalysedAxes(experiment->GetGeneralSettings()->GetDimension());
   if (axes.empty()) return;
-  // Both axes read the same rows: extracted once (the longest run is 131072 x 13).
+  // Both axes read the same rows: extracted once (the longest run is 131072 x 13), and the
+  // scores of the axes analysed come from one pass over the logged table.
   TrvMatrix* data = getRawData(experiment, 0);
-  for (int axis : axes) AnalyseAxisOn(experiment, data, axis);
+  bool stored[2] = {false, false};
+  for (int axis : axes) {
+    if (axis == 1 || axis == 2) AnalyseAxisOn(experiment, data, axis, false, stored[axis - 1]);
+  }
+  CalcScores(experiment, stored[0], stored[1]);
 }
 
 TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxis(TrvExperimentSettings* experiment, int run,
@@ -65,11 +100,14 @@ TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxis(TrvExperimentSettings* experi
   TrvAnalysisResults* current =
       axis == 1 ? horizontalResults_ : (axis == 2 ? verticalResults_ : nullptr);
   if (experiment == nullptr) return current;
-  return AnalyseAxisOn(experiment, getRawData(experiment, run), axis);
+  bool stored = false;
+  return AnalyseAxisOn(experiment, getRawData(experiment, run), axis, true, stored);
 }
 
 TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxisOn(TrvExperimentSettings* experiment,
-                                                     TrvMatrix* data, int axis) {
+                                                     TrvMatrix* data, int axis, bool score,
+                                                     bool& stored) {
+  stored = false;
   TrvAnalysisResults* current =
       axis == 1 ? horizontalResults_ : (axis == 2 ? verticalResults_ : nullptr);
   if (data == nullptr || TrvMatrix::IsErrorMatrix(data) || !data->IsValid()) return current;
@@ -85,14 +123,16 @@ TrvAnalysisResults* TrvAnalysisEngine::AnalyseAxisOn(TrvExperimentSettings* expe
     horizontalValid_ = results->GetPilotResponse() != nullptr;
     delete horizontalResults_;
     horizontalResults_ = results;
-    CalcScore(experiment, 1, horizontalScore_);
+    stored = true;
+    if (score) CalcScore(experiment, 1, horizontalScore_);
     return horizontalResults_;
   }
   if (axis == 2) {
     verticalValid_ = results->GetPilotResponse() != nullptr;
     delete verticalResults_;
     verticalResults_ = results;
-    CalcScore(experiment, 2, verticalScore_);
+    stored = true;
+    if (score) CalcScore(experiment, 2, verticalScore_);
     return verticalResults_;
   }
   delete results;  // an axis the engine keeps no results for
@@ -135,26 +175,49 @@ TrvMatrix* TrvAnalysisEngine::getRawData(TrvExperimentSettings* experiment, int 
       "ERROR: dataIndex is incorrect [in TrvAnalysisEngine::getRawData()]");
 }
 
-void TrvAnalysisEngine::CalcScore(TrvExperimentSettings* experiment, int axis,
-                                  double& score) const {
+const TrvMatrix* TrvAnalysisEngine::ScoreRows(TrvExperimentSettings* experiment) const {
   TrvOutputSettings* output = experiment != nullptr ? experiment->GetOutputSettings() : nullptr;
   const TrvMatrix* raw = output != nullptr ? output->GetRawData() : nullptr;
-  if (raw == nullptr || raw->Cols() != TrvFrameColumn::kCount) return;
+  if (raw == nullptr || raw->Cols() != TrvFrameColumn::kCount) return nullptr;
+  // With runs kept beside the first (ended early), only the analysed run's rows count.
+  const TrvMatrix* ends = output->GetRunEndTable();
+  if (ends != nullptr && ends->IsValid() && ends->Rows() > 1 && runData_ != nullptr &&
+      runData_->IsValid() && runData_->Cols() == raw->Cols() && runData_->Rows() > 1) {
+    return runData_.get();
+  }
+  return raw;
+}
+
+void TrvAnalysisEngine::CalcScore(TrvExperimentSettings* experiment, int axis,
+                                  double& score) const {
+  const TrvMatrix* rows = ScoreRows(experiment);
+  if (rows == nullptr) return;
   if (axis != 1 && axis != 2) {
     score = 0.0;
     return;
   }
-  const int errorColumn = axis == 1 ? TrvFrameColumn::kErrorX : TrvFrameColumn::kErrorY;
-  const int forcingColumn = axis == 1 ? TrvFrameColumn::kForcingX : TrvFrameColumn::kForcingY;
-  // With runs kept beside the first (ended early), only the analysed run's rows count.
-  const TrvMatrix* ends = output->GetRunEndTable();
-  const TrvMatrix* rows = raw;
-  if (ends != nullptr && ends->IsValid() && ends->Rows() > 1 && runData_ != nullptr &&
-      runData_->IsValid() && runData_->Cols() == raw->Cols() && runData_->Rows() > 1) {
-    rows = runData_.get();
+  const int columns[2] = {axis == 1 ? TrvFrameColumn::kErrorX : TrvFrameColumn::kErrorY,
+                          axis == 1 ? TrvFrameColumn::kForcingX : TrvFrameColumn::kForcingY};
+  double variances[2];
+  ColumnVariances(*rows, columns, 2, variances);
+  score = ScoreOf(*rows, variances[0], variances[1]);
+}
+
+void TrvAnalysisEngine::CalcScores(TrvExperimentSettings* experiment, bool horizontal,
+                                   bool vertical) {
+  if (!(horizontal && vertical)) {
+    if (horizontal) CalcScore(experiment, 1, horizontalScore_);
+    if (vertical) CalcScore(experiment, 2, verticalScore_);
+    return;
   }
-  const double errorStd = rows->ColumnStd(errorColumn);
-  score = 100.0 * errorStd * errorStd / rows->ColumnVariance(forcingColumn);
+  const TrvMatrix* rows = ScoreRows(experiment);
+  if (rows == nullptr) return;
+  const int columns[4] = {TrvFrameColumn::kErrorX, TrvFrameColumn::kForcingX,
+                          TrvFrameColumn::kErrorY, TrvFrameColumn::kForcingY};
+  double variances[4];
+  ColumnVariances(*rows, columns, 4, variances);
+  horizontalScore_ = ScoreOf(*rows, variances[0], variances[1]);
+  verticalScore_ = ScoreOf(*rows, variances[2], variances[3]);
 }
 
 TrvMatrix* TrvAnalysisEngine::Statistics(int xColumn, int yColumn) const {

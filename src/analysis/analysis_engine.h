@@ -54,8 +54,15 @@ class TrvAnalysisEngine : public TrvObject {
   bool hasVerticalResults() const { return verticalValid_; }
 
  private:
-  // AnalyseAxis on run rows already extracted by getRawData.
-  TrvAnalysisResults* AnalyseAxisOn(TrvExperimentSettings* experiment, TrvMatrix* data, int axis);
+  // AnalyseAxis on run rows already extracted by getRawData; stored tells whether new results
+  // replaced the axis's, whose score is computed too when score is true.
+  TrvAnalysisResults* AnalyseAxisOn(TrvExperimentSettings* experiment, TrvMatrix* data, int axis,
+                                    bool score, bool& stored);
+  // The rows CalcScore reads: the logged table, or the run's rows when runs were kept beside
+  // the first; null without logged data of 13 columns.
+  const TrvMatrix* ScoreRows(TrvExperimentSettings* experiment) const;
+  // CalcScore of the axes whose results were just stored, both from one pass over the rows.
+  void CalcScores(TrvExperimentSettings* experiment, bool horizontal, bool vertical);
   TrvMatrix* Statistics(int xColumn, int yColumn) const;
 
   TrvAnalysisResults* horizontalResults_;

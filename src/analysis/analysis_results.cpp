@@ -3,14 +3,15 @@
 #include <cmath>
 #include <new>
 #include <sstream>
+#include <utility>
 
-#include "analysis/sine_column.h"
 #include "numerics/array.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/spectral.h"
+#include "signals/sine_column.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ void AppendText(std::ostringstream& out, const TrvObject* object) {
 TrvAnalysisResults::TrvAnalysisResults() = default;
 
 TrvAnalysisResults::~TrvAnalysisResults() {
-  delete forcingSpectrum_;
-  delete outputSpectrum_;
-  delete inputSpectrum_;
-  delete errorSpectrum_;
+  for (TrvList* list : spectrumLists_) delete list;
   delete systemResponse_;
   delete openLoopResponse_;
   delete closedLoopResponse_;
@@ -59,16 +57,48 @@ TrvAnalysisResults::~TrvAnalysisResults() {
 }
 
 void TrvAnalysisResults::SetForcingSpectrum(TrvList* pair) {
-  Replace(forcingSpectrum_, pair);
+  SetSpectrumList(Spectrum::kForcing, pair);
 }
 void TrvAnalysisResults::SetOutputSpectrum(TrvList* pair) {
-  Replace(outputSpectrum_, pair);
+  SetSpectrumList(Spectrum::kOutput, pair);
 }
 void TrvAnalysisResults::SetInputSpectrum(TrvList* pair) {
-  Replace(inputSpectrum_, pair);
+  SetSpectrumList(Spectrum::kInput, pair);
 }
 void TrvAnalysisResults::SetErrorSpectrum(TrvList* pair) {
-  Replace(errorSpectrum_, pair);
+  SetSpectrumList(Spectrum::kError, pair);
+}
+
+void TrvAnalysisResults::SetSpectrumList(Spectrum which, TrvList* pair) {
+  if (pair == nullptr) return;
+  const int i = static_cast<int>(which);
+  const std::lock_guard<std::mutex> hold(spectrumListLock_);
+  Replace(spectrumLists_[i], pair);
+  spectra_[i] = TrvRealSpectrum();
+}
+
+void TrvAnalysisResults::SetSpectrum(Spectrum which, TrvRealSpectrum spectrum) {
+  if (spectrum.Empty()) return;
+  const int i = static_cast<int>(which);
+  const std::lock_guard<std::mutex> hold(spectrumListLock_);
+  delete spectrumLists_[i];
+  spectrumLists_[i] = nullptr;
+  spectra_[i] = std::move(spectrum);
+}
+
+const TrvRealSpectrum& TrvAnalysisResults::GetRealSpectrum(Spectrum which) const {
+  return spectra_[static_cast<int>(which)];
+}
+
+TrvList* TrvAnalysisResults::SpectrumList(Spectrum which) const {
+  const int i = static_cast<int>(which);
+  const std::lock_guard<std::mutex> hold(spectrumListLock_);
+  // Views seldom ask for a whole spectrum as objects (8 MB for the longest run), so it is
+  // made here rather than by every analysis.
+  if (spectrumLists_[i] == nullptr && !spectra_[i].Empty()) {
+    spectrumLists_[i] = spectra_[i].NewPair();
+  }
+  return spectrumLists_[i];
 }
 void TrvAnalysisResults::SetGainVariance(TrvArray* values) {
   Replace(gainVariance_, values);
@@ -80,14 +110,14 @@ void TrvAnalysisResults::SetSignalToNoise(TrvArray* values) {
   Replace(signalToNoise_, values);
 }
 
-TrvList* TrvAnalysisResults::ReleaseSpectrum(Spectrum which) {
-  TrvList** field = which == Spectrum::kForcing  ? &forcingSpectrum_
-                    : which == Spectrum::kOutput ? &outputSpectrum_
-                    : which == Spectrum::kInput  ? &inputSpectrum_
-                                                 : &errorSpectrum_;
-  TrvList* pair = *field;
-  *field = nullptr;
-  return pair;
+TrvRealSpectrum TrvAnalysisResults::ReleaseSpectrum(Spectrum which) {
+  const int i = static_cast<int>(which);
+  const std::lock_guard<std::mutex> hold(spectrumListLock_);
+  TrvRealSpectrum spectrum = std::move(spectra_[i]);
+  spectra_[i] = TrvRealSpectrum();
+  delete spectrumLists_[i];
+  spectrumLists_[i] = nullptr;
+  return spectrum;
 }
 
 void TrvAnalysisResults::SetForcingSines(TrvMatrix* table) {
@@ -203,7 +233,8 @@ std::string TrvAnalysisResults::ToString() const {
   std::ostringstream out;
   out << "\n------------- Analysis Results Summary -------------\n\n\n";
   out << "Forcing Function Frequency points:\n";
-  AppendText(out, forcingSpectrum_ != nullptr ? forcingSpectrum_->Get(1) : nullptr);
+  const TrvList* forcing = GetForcingSpectrum();
+  AppendText(out, forcing != nullptr ? forcing->Get(1) : nullptr);
   out << "Pilot model\n\n";
   out << "Pilot Transfer Function Coefficients: \n";
   out << "Mag:\n";
@@ -236,8 +267,14 @@ void TrvAnalysisResults::Print() const {
 }
 
 bool TrvAnalysisResults::IsReliable(int sine) const {
+  if (sine < 0 || sine >= static_cast<int>(binStatus_.size())) return true;
+  const TrvBinStatus status = binStatus_[static_cast<std::size_t>(sine)];
+  return status == TrvBinStatus::kTrusted || status == TrvBinStatus::kReliable;
+}
+
+bool TrvAnalysisResults::IsTrusted(int sine) const {
   return sine < 0 || sine >= static_cast<int>(binStatus_.size()) ||
-         binStatus_[static_cast<std::size_t>(sine)] == TrvBinStatus::kReliable;
+         binStatus_[static_cast<std::size_t>(sine)] == TrvBinStatus::kTrusted;
 }
 
 bool TrvAnalysisResults::IsMeasurable(int sine) const {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/bin_reliability.h"
+#include "analysis/real_spectrum.h"
 #include "analysis/subject_fit.h"
 #include "numerics/object.h"
 #include "numerics/owned_matrix.h"
@@ -24,6 +26,8 @@ class TrvAnalysisResults : public TrvObject {
   TrvAnalysisResults(const TrvAnalysisResults&) = delete;
   TrvAnalysisResults& operator=(const TrvAnalysisResults&) = delete;
 
+  enum class Spectrum { kForcing, kOutput, kInput, kError };
+
   // The analysis summary (multi-line); absent fields print as nothing.
   std::string ToString() const override;
   void Print() const override;
@@ -36,6 +40,9 @@ class TrvAnalysisResults : public TrvObject {
   void SetOutputSpectrum(TrvList* pair);
   void SetInputSpectrum(TrvList* pair);
   void SetErrorSpectrum(TrvList* pair);
+  // The same spectrum as the estimator keeps it, in plain arrays; its list form is made from
+  // them on the first request. An empty spectrum is ignored like a null pair.
+  void SetSpectrum(Spectrum which, TrvRealSpectrum spectrum);
   // Per-sine lists of TrvComplex, in sine order; each also rebuilds its magnitude and
   // unwrapped phase arrays (degrees). The open loop also recomputes the crossover frequency
   // from the stored sine table, so store the sine table first.
@@ -53,10 +60,12 @@ class TrvAnalysisResults : public TrvObject {
   void SetForcingSines(TrvMatrix* table);
 
   // Getters return the owned object (null when absent); callers must not destroy it.
-  TrvList* GetForcingSpectrum() const { return forcingSpectrum_; }
-  TrvList* GetOutputSpectrum() const { return outputSpectrum_; }
-  TrvList* GetInputSpectrum() const { return inputSpectrum_; }
-  TrvList* GetErrorSpectrum() const { return errorSpectrum_; }
+  TrvList* GetForcingSpectrum() const { return SpectrumList(Spectrum::kForcing); }
+  TrvList* GetOutputSpectrum() const { return SpectrumList(Spectrum::kOutput); }
+  TrvList* GetInputSpectrum() const { return SpectrumList(Spectrum::kInput); }
+  TrvList* GetErrorSpectrum() const { return SpectrumList(Spectrum::kError); }
+  // The arrays of a spectrum set by SetSpectrum; empty when it was set as a list or not set.
+  const TrvRealSpectrum& GetRealSpectrum(Spectrum which) const;
   TrvList* GetSystemResponse() const { return systemResponse_; }
   TrvList* GetOpenLoopResponse() const { return openLoopResponse_; }
   TrvList* GetClosedLoopResponse() const { return closedLoopResponse_; }
@@ -88,13 +97,15 @@ class TrvAnalysisResults : public TrvObject {
   // counts disagree.
   TrvMatrix* getEstPilotModelMatrix() const;
 
-  // Per sine: reliable, unreliable (signal-to-noise below kTrvReliableSignalToNoise) or not
-  // measurable at the sample time. Empty for results made without one; every bin then counts
-  // as reliable.
+  // Per sine: trusted, reliable, unreliable (signal-to-noise below kTrvReliableSignalToNoise)
+  // or not measurable at the sample time (analysis/bin_reliability.h). Empty for results made
+  // without one; every bin then counts as trusted.
   void SetBinStatus(std::vector<TrvBinStatus> status) { binStatus_ = std::move(status); }
   const std::vector<TrvBinStatus>& GetBinStatus() const { return binStatus_; }
   // True unless the bin is marked unreliable or unmeasurable.
   bool IsReliable(int sine) const;
+  // True when the bin's printed variance may be trusted: no status, or marked trusted.
+  bool IsTrusted(int sine) const;
   bool IsMeasurable(int sine) const;
 
   // The subject models fitted once to these results by the analysis; every view, plot and
@@ -102,21 +113,24 @@ class TrvAnalysisResults : public TrvObject {
   void SetSubjectFits(const TrvSubjectFits& fits) { fits_.reset(new TrvSubjectFits(fits)); }
   const TrvSubjectFits* GetSubjectFits() const { return fits_.get(); }
 
-  enum class Spectrum { kForcing, kOutput, kInput, kError };
-
  private:
   friend class TrvTFEstimator;
-  // Hands one spectrum pair (ownership included) to the estimation that replaces these
-  // results, which refills it in place; these results then hold none.
-  TrvList* ReleaseSpectrum(Spectrum which);
+  static constexpr int kSpectra = 4;
+  // Hands one spectrum's arrays to the estimation that replaces these results, which refills
+  // them in place; these results then hold neither the arrays nor the list form.
+  TrvRealSpectrum ReleaseSpectrum(Spectrum which);
+  // The list form of a spectrum, made from its arrays on the first request.
+  TrvList* SpectrumList(Spectrum which) const;
+  void SetSpectrumList(Spectrum which, TrvList* pair);
 
   void RebuildDerived(const TrvList& list, TrvArray*& magnitudes, TrvArray*& phases);
   void ComputeCrossover();
 
-  TrvList* forcingSpectrum_ = nullptr;
-  TrvList* outputSpectrum_ = nullptr;
-  TrvList* inputSpectrum_ = nullptr;
-  TrvList* errorSpectrum_ = nullptr;
+  TrvRealSpectrum spectra_[kSpectra];  // indexed by Spectrum
+  // The list forms, set directly or made from spectra_ on demand; the lock lets const readers
+  // on several threads share one results object.
+  mutable TrvList* spectrumLists_[kSpectra] = {nullptr, nullptr, nullptr, nullptr};
+  mutable std::mutex spectrumListLock_;
   TrvList* systemResponse_ = nullptr;
   TrvList* openLoopResponse_ = nullptr;
   TrvList* closedLoopResponse_ = nullptr;

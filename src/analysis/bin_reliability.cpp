@@ -17,6 +17,8 @@ std::vector<TrvBinStatus> TrvClassifyBins(const TrvArray& signalToNoise, const T
     const double snr = i < signalToNoise.Count() ? signalToNoise.Get(i) : -1.0;
     if (!TrvSineMeasurable(omega, dt)) {
       status.push_back(TrvBinStatus::kUnmeasurable);
+    } else if (snr != -1.0 && snr >= kTrvTrustedSignalToNoise) {
+      status.push_back(TrvBinStatus::kTrusted);
     } else if (snr != -1.0 && snr >= kTrvReliableSignalToNoise) {
       status.push_back(TrvBinStatus::kReliable);
     } else {

@@ -13,6 +13,10 @@ struct TrvSubjectFit;
 // response's largest value in the last quarter stays below that of the first quarter.
 bool TrvFittedLoopStable(const TrvDiscreteResponse& element, const TrvLoopChain& chain,
                          const TrvSubjectFit& fit);
+// The same for count fits at once (the models of one axis), stable[i] for fits[i]: the loops
+// are stepped side by side, which takes little longer than one.
+void TrvFittedLoopsStable(const TrvDiscreteResponse& element, const TrvLoopChain& chain,
+                          const TrvSubjectFit* const* fits, int count, bool* stable);
 
 // Long enough for a stable loop's answer to die out: over 160 s at 100 Hz.
 constexpr int kTrvStabilitySamples = 1 << 14;

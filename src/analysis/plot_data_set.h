@@ -4,12 +4,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "analysis/plot_series.h"
 #include "numerics/object.h"
 
 class TrvArray;
 class TrvList;
-class TrvPlotSeries;
+
+// A legend line that explains a kind of point mark rather than a series.
+struct TrvMarkCaption {
+  TrvPointMark mark;
+  std::string text;
+};
 
 class TrvPlotDataSet : public TrvObject {
  public:
@@ -53,6 +60,13 @@ class TrvPlotDataSet : public TrvObject {
   void SetUpperLabel(const std::string& text) { upperLabel_ = text; }
   void SetLowerLabel(const std::string& text) { lowerLabel_ = text; }
 
+  // Legend lines below the series' ones, in order.
+  void AddMarkCaption(TrvPointMark mark, const std::string& text) {
+    markCaptions_.push_back({mark, text});
+  }
+  const std::vector<TrvMarkCaption>& GetMarkCaptions() const { return markCaptions_; }
+  std::vector<TrvMarkCaption>& GetMarkCaptions() { return markCaptions_; }
+
   // Extremes over the values of all series, starting from -1e100 (largest) and +1e100
   // (smallest), so an empty data set gives those. `series` (when not null) receives the
   // index of the series holding the extreme, -1 when none does.
@@ -77,4 +91,5 @@ class TrvPlotDataSet : public TrvObject {
   std::string title_;
   std::string upperLabel_ = "Mag";
   std::string lowerLabel_ = "Phase";
+  std::vector<TrvMarkCaption> markCaptions_;
 };

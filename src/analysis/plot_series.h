@@ -10,6 +10,11 @@
 
 class TrvArray;
 
+// How a two-pane plot marks one measured point: a filled square for a bin whose printed
+// variance is trusted, an open diamond for a reliable bin whose variance is not, an open
+// square for any other point (an unreliable bin, or a series without marks per point).
+enum class TrvPointMark { kOpenSquare, kFilledSquare, kOpenDiamond };
+
 class TrvPlotSeries : public TrvObject {
  public:
   TrvPlotSeries();
@@ -42,12 +47,12 @@ class TrvPlotSeries : public TrvObject {
   // Whether two-pane plots mark every point (a dense curve, such as a fitted model, is not).
   bool GetMarkers() const { return markers_; }
   void SetMarkers(bool markers) { markers_ = markers; }
-  // Marks drawn filled, per point (a reliable estimate); the others, and every point when
-  // empty, are drawn hollow.
-  void SetFilledPoints(std::vector<bool> filled) { filled_ = std::move(filled); }
-  bool IsFilled(int point) const {
-    return point >= 0 && point < static_cast<int>(filled_.size()) &&
-           filled_[static_cast<std::size_t>(point)];
+  // The mark of each point; a point without one (every point when empty) is an open square.
+  void SetPointMarks(std::vector<TrvPointMark> marks) { marks_ = std::move(marks); }
+  TrvPointMark GetPointMark(int point) const {
+    return point >= 0 && point < static_cast<int>(marks_.size())
+               ? marks_[static_cast<std::size_t>(point)]
+               : TrvPointMark::kOpenSquare;
   }
 
   // New arrays owned by the caller.
@@ -62,7 +67,7 @@ class TrvPlotSeries : public TrvObject {
 
  private:
   bool markers_ = true;
-  std::vector<bool> filled_;
+  std::vector<TrvPointMark> marks_;
   int red_ = 0;
   int green_ = 0;
   int blue_ = 65535;

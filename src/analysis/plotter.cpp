@@ -16,6 +16,7 @@
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "signals/function_sine_sum.h"
+#include "signals/sine_column.h"
 
 namespace {
 
@@ -165,7 +166,8 @@ TrvPlotSeries* TrvPlotter::ForcingSeries(int axis, const TrvPlotArea& area) cons
 TrvPlotSeries* TrvPlotter::SineSumSeries(const TrvMatrix* table, const TrvPlotArea& area) const {
   if (experiment_ == nullptr) return nullptr;
   const double duration = experiment_->GetGeneralSettings()->GetExperimentTime();
-  if (table == nullptr || !table->IsValid() || table->Cols() != 3) return nullptr;
+  if (table == nullptr || !table->IsValid() || table->Cols() != TrvSineColumn::kCount)
+    return nullptr;
   if (!(duration > 0.0) || !std::isfinite(duration)) return nullptr;
   TrvFunctionSineSum sines;
   sines.SetFromMatrix(*table);

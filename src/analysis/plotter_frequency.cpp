@@ -7,18 +7,20 @@
 #include <vector>
 
 #include "analysis/analysis_results.h"
+#include "analysis/bin_reliability.h"
 #include "analysis/plot_data_set.h"
 #include "analysis/plot_scaling.h"
 #include "analysis/plot_series.h"
 #include "analysis/plotter.h"
-#include "analysis/sine_column.h"
 #include "analysis/subject_fit.h"
 #include "experiment/experiment_settings.h"
 #include "numerics/array.h"
 #include "numerics/complex.h"
 #include "numerics/list.h"
 #include "numerics/matrix.h"
+#include "numerics/number_format.h"
 #include "numerics/spectral.h"
+#include "signals/sine_column.h"
 
 namespace {
 
@@ -215,19 +217,37 @@ TrvPlotDataSet* TrvPlotter::PilotResponse(int axis, int left, int top, int width
   std::unique_ptr<TrvArray> omega(SineFrequencies(*results, count));
   if (omega == nullptr) return nullptr;
   std::unique_ptr<TrvPlotDataSet> plot(new TrvPlotDataSet());
-  // Reliable bins are filled marks, the others hollow.
-  std::vector<bool> reliable;
-  for (int i = 0; i < count; ++i) reliable.push_back(results->IsReliable(i));
+  // Trusted bins are filled squares, reliable ones whose printed variance is not trusted open
+  // diamonds, the others open squares; the legend explains the marks the plot shows.
+  std::vector<TrvPointMark> marks;
+  bool shown[3] = {false, false, false};
+  for (int i = 0; i < count; ++i) {
+    const TrvPointMark mark = results->IsTrusted(i)    ? TrvPointMark::kFilledSquare
+                              : results->IsReliable(i) ? TrvPointMark::kOpenDiamond
+                                                       : TrvPointMark::kOpenSquare;
+    marks.push_back(mark);
+    if (results->IsMeasurable(i)) shown[static_cast<int>(mark)] = true;
+  }
   TrvPlotSeries* upper = PaneSeries(*omega, Log10Of(*magnitude),
                                     Log10Of(*results->GetGainVariance()), 0, "Pilot", 0, 0, 65535);
   TrvPlotSeries* lower = PaneSeries(*omega, results->GetPilotPhase()->Copy(),
                                     results->GetPhaseVariance()->Copy(), 1, "", 0, 0, 65535);
-  upper->SetFilledPoints(reliable);
-  lower->SetFilledPoints(reliable);
+  upper->SetPointMarks(marks);
+  lower->SetPointMarks(marks);
   plot->AddSeries(upper);
   plot->AddSeries(lower);
   if (showSubjectFit_)
     AddFitSeries(*plot, *experiment_, *results, *omega, *results->GetPilotPhase());
+  // The thresholds themselves: short enough for the legend, and they read alike in every
+  // language.
+  const std::string reliable = TrvFormatDouble(kTrvReliableSignalToNoise);
+  const std::string trusted = TrvFormatDouble(kTrvTrustedSignalToNoise);
+  if (shown[static_cast<int>(TrvPointMark::kFilledSquare)])
+    plot->AddMarkCaption(TrvPointMark::kFilledSquare, "S/N >= " + trusted);
+  if (shown[static_cast<int>(TrvPointMark::kOpenDiamond)])
+    plot->AddMarkCaption(TrvPointMark::kOpenDiamond, "S/N " + reliable + " to " + trusted);
+  if (shown[static_cast<int>(TrvPointMark::kOpenSquare)])
+    plot->AddMarkCaption(TrvPointMark::kOpenSquare, "S/N < " + reliable);
   WrapLowerPane(*plot);
   TrvScaleTwoPane(*plot, Area(left, top, width, height));
   SetResponseLabels(*plot, std::string(AxisWord(axis)) + " Pilot Response");

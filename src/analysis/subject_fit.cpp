@@ -34,6 +34,9 @@ const double kGridStep = 0.0025;
 // The fit is run from this many of the grid's best local minima; the lowest cost wins.
 const int kStarts = 3;
 const int kMaxIterations = 200;
+// Refits with the variances of the fitted model. One is enough: with two, three or five the
+// coverage of simulated subjects' parameters over 60 seeds moved by at most one fit.
+const int kReweightings = 1;
 // Relative cost (squared) below which a fit counts as exact: rounding, not the subject.
 const double kCostFloor = 1e-12;
 
@@ -58,17 +61,40 @@ std::vector<int> ModelSlots(TrvSubjectModel model) {
   return {kGain, kLead, kLag, kDelay};
 }
 
-Complex Model(const Parameters& p, double omega) {
-  return p[kGain] * (1.0 + p[kLead] * kJ * omega) / (1.0 + p[kLag] * kJ * omega) *
-         std::polar(1.0, -omega * p[kDelay]);
+// The model at omega with its delay term e^(-j omega tau) given.
+Complex ModelWith(const Parameters& p, double omega, const Complex& delayTurn) {
+  return p[kGain] * (1.0 + p[kLead] * kJ * omega) / (1.0 + p[kLag] * kJ * omega) * delayTurn;
 }
+
+Complex Model(const Parameters& p, double omega) {
+  return ModelWith(p, omega, std::polar(1.0, -omega * p[kDelay]));
+}
+
+// The delays of the start grid and e^(-j w_i tau) at each of them for every bin: every face
+// of every model walks the same grid over the same bins, so the turns are computed once.
+struct DelayGrid {
+  std::vector<double> delays;  // s, from 0 in steps of kGridStep (added up) to the longest
+  std::size_t bins = 0;
+  std::vector<Complex> turns;  // delays.size() rows of `bins` values
+
+  explicit DelayGrid(const std::vector<TrvFitPoint>& points) : bins(points.size()) {
+    for (double delay = 0.0; delay <= kGridLongestDelay + 1e-12; delay += kGridStep) {
+      delays.push_back(delay);
+      for (const TrvFitPoint& point : points)
+        turns.push_back(std::polar(1.0, -point.omega * delay));
+    }
+  }
+  const Complex* TurnsAt(std::size_t row) const { return turns.data() + row * bins; }
+};
 
 // The data of one fit, shared with GSL's callbacks. free lists the slots the solver moves,
 // in slot order; every other slot is 0.
 struct Problem {
+  const DelayGrid* grid = nullptr;  // of these bins
   std::vector<int> free;
-  // The weights times this are 1 / standard deviation of each residual (the estimated
-  // variances); 0 when the bins have no variances.
+  // The weights times this are 1 / sqrt(printed gain variance) of each bin, which is the
+  // variance of Hp as a whole: each of the real and imaginary residuals has half of it. 0
+  // when the bins have no variances.
   double absoluteScale = 0.0;
   std::vector<double> omega;
   std::vector<Complex> measured;
@@ -123,11 +149,13 @@ int Jacobian(const gsl_vector* x, void* data, gsl_matrix* jacobian) {
   return GSL_SUCCESS;
 }
 
-double Cost(const Problem& problem, const Parameters& p) {
+// The cost of p, whose delay is the grid's at the given turns.
+double Cost(const Problem& problem, const Parameters& p, const Complex* turns) {
   double sum = 0.0;
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
-    sum += std::norm(problem.weight[i] *
-                     (Model(p, problem.omega[i]) * problem.chain[i] - problem.measured[i]));
+    sum +=
+        std::norm(problem.weight[i] * (ModelWith(p, problem.omega[i], turns[i]) * problem.chain[i] -
+                                       problem.measured[i]));
   }
   return sum;
 }
@@ -160,7 +188,8 @@ bool SolveSmall(double a[3][3], double b[3], int n, double x[3]) {
 // For a fixed delay the rest of the model is linear in K, K TL and (in the equation-error
 // form Hp (1 + TI jw) = K (1 + TL jw) g) TI: the start values at that delay, by the normal
 // equations of those of the three that are free.
-bool LinearStart(const Problem& problem, double delay, Parameters& p) {
+// turns: e^(-j w_i delay) for every bin.
+bool LinearStart(const Problem& problem, double delay, const Complex* turns, Parameters& p) {
   const bool lead = problem.IsFree(kLead);
   const bool lag = problem.IsFree(kLag);
   double a[3][3] = {}, b[3] = {}, x[3] = {};
@@ -168,7 +197,7 @@ bool LinearStart(const Problem& problem, double delay, Parameters& p) {
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
     const double w = problem.omega[i];
     const double weight = problem.weight[i];
-    const Complex g = problem.chain[i] * std::polar(1.0, -w * delay);
+    const Complex g = problem.chain[i] * turns[i];
     Complex column[3];
     n = 0;
     column[n++] = weight * g;
@@ -196,21 +225,21 @@ bool LinearStart(const Problem& problem, double delay, Parameters& p) {
 
 // Relative weights 1 / standard deviation of each bin. Bins without a variance take the
 // median of the others; without any variance every bin counts the same.
-std::vector<double> Weights(const std::vector<TrvFitPoint>& points, bool& weighted,
+std::vector<double> Weights(const std::vector<double>& variances, bool& weighted,
                             double& absoluteScale) {
   absoluteScale = 0.0;
   std::vector<double> known;
-  for (const TrvFitPoint& point : points) {
-    if (point.variance > 0.0 && std::isfinite(point.variance)) known.push_back(point.variance);
+  for (double variance : variances) {
+    if (variance > 0.0 && std::isfinite(variance)) known.push_back(variance);
   }
   weighted = !known.empty();
-  std::vector<double> weights(points.size(), 1.0);
+  std::vector<double> weights(variances.size(), 1.0);
   if (!weighted) return weights;
   std::nth_element(known.begin(), known.begin() + known.size() / 2, known.end());
   const double median = known[known.size() / 2];
   double sum = 0.0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const double v = points[i].variance;
+  for (std::size_t i = 0; i < variances.size(); ++i) {
+    const double v = variances[i];
     weights[i] = 1.0 / std::sqrt(v > 0.0 && std::isfinite(v) ? v : median);
     sum += weights[i];
   }
@@ -261,9 +290,12 @@ Solution RunSolver(Problem& problem, const std::vector<double>& start) {
   double chi = 0.0;
   gsl_blas_ddot(f, f, &chi);
   if (gsl_multifit_nlinear_covar(jacobian, 0.0, covariance.get()) != GSL_SUCCESS) return solution;
-  // The scatter of the residuals scales the errors, but never below what the estimated
-  // variances of the bins alone give: with few bins (a lag subject leaves six reliable ones
-  // for four parameters) the scatter itself is too uncertain to be trusted when it is small.
+  // The scatter of the residuals scales the errors (the reduced chi-square), but never below
+  // what the printed variances give when each residual is taken to carry all of its bin's
+  // variance: twice the variance of a part. That margin stays on purpose: the bins' errors
+  // have heavier tails than a normal law (their remnant comes from two to four neighbouring
+  // bins), and without it a simulated lead-lag subject's TL, TI and tau lay within two standard
+  // errors in 85 to 93 % of 60 fits, with it in 90 to 97 % (measured before the reweighting).
   double residualVariance = chi / static_cast<double>(n - p);
   if (problem.absoluteScale > 0.0) {
     residualVariance =
@@ -291,9 +323,15 @@ bool Feasible(const Solution& solution) {
 Solution FitFace(Problem& problem) {
   std::vector<std::pair<double, Parameters>> grid;
   const double longest = problem.IsFree(kDelay) ? kGridLongestDelay : 0.0;
-  for (double delay = 0.0; delay <= longest + 1e-12; delay += kGridStep) {
+  const DelayGrid& delays = *problem.grid;
+  for (std::size_t row = 0; row < delays.delays.size(); ++row) {
+    const double delay = delays.delays[row];
+    if (!(delay <= longest + 1e-12)) break;
+    const Complex* turns = delays.TurnsAt(row);
     Parameters start;
-    if (LinearStart(problem, delay, start)) grid.push_back({Cost(problem, start), start});
+    if (LinearStart(problem, delay, turns, start)) {
+      grid.push_back({Cost(problem, start, turns), start});
+    }
   }
   std::vector<std::pair<double, Parameters>> minima;
   for (std::size_t i = 0; i < grid.size(); ++i) {
@@ -310,6 +348,67 @@ Solution FitFace(Problem& problem) {
     if (solution.ok && Feasible(solution) && solution.cost < best.cost) best = solution;
   }
   return best;
+}
+
+// The weighted measured power: the scale of "exact" for the cost.
+double DataScale(const Problem& problem) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < problem.omega.size(); ++i) {
+    sum += std::norm(problem.weight[i] * problem.measured[i]);
+  }
+  return sum;
+}
+
+// The best solution over the faces of the bounds. TL, TI and tau are kept non-negative as an
+// active set: the bounded optimum is the free optimum of some face where a subset of them is
+// held at 0, so every face is fitted and the best feasible one wins. GSL's solver has no
+// bounds, and a transform such as TL = u^2 would leave a parameter at its bound with no
+// usable standard error. Not ok when no face converges.
+Solution FitFaces(Problem& problem, const std::vector<int>& slots, double dataScale) {
+  const std::vector<int> bounded(slots.begin() + 1, slots.end());
+  std::vector<Solution> faces;
+  for (unsigned mask = 0; mask < (1u << bounded.size()); ++mask) {
+    problem.free = {kGain};
+    std::array<bool, kSlots> atBound{};
+    int held = 0;
+    for (std::size_t k = 0; k < bounded.size(); ++k) {
+      if (mask & (1u << k)) {
+        atBound[bounded[k]] = true;
+        ++held;
+      } else {
+        problem.free.push_back(bounded[k]);
+      }
+    }
+    Solution solution = FitFace(problem);
+    solution.held = held;
+    solution.atBound = atBound;
+    if (solution.ok) faces.push_back(solution);
+  }
+  double lowest = INFINITY;
+  for (const Solution& face : faces) lowest = std::min(lowest, face.cost);
+  // A face that fits as well as the lowest, to rounding, holds a parameter that does nothing
+  // there (a lead of 1e-9 s trades one to one against the delay): the fewest free ones win.
+  const double slack = 1e-6 * lowest + 1e-12 * dataScale;
+  const Solution* best = nullptr;
+  for (const Solution& face : faces) {
+    if (face.cost > lowest + slack) continue;
+    if (best == nullptr || face.held > best->held ||
+        (face.held == best->held && face.cost < best->cost)) {
+      best = &face;
+    }
+  }
+  return best != nullptr ? *best : Solution();
+}
+
+// Every point knows its element and variance factor, so its variance can follow the model.
+bool CanReweight(const std::vector<TrvFitPoint>& points) {
+  for (const TrvFitPoint& point : points) {
+    if (!(point.varianceFactor > 0.0) || !std::isfinite(point.varianceFactor) ||
+        !std::isfinite(std::abs(point.inverseElement))) {
+      return false;
+    }
+  }
+  return !points.empty();
 }
 
 // Corrected Akaike information criterion of a least-squares fit with n residuals and k free
@@ -346,6 +445,23 @@ std::string Implausible(const TrvSubjectFit& fit) {
   return "";
 }
 
+// The parameters, standard errors and bound flags of a solution.
+void TakeParameters(const Solution& solution, TrvSubjectFit& fit) {
+  const Parameters& p = solution.x;
+  fit.gain = p[kGain];
+  fit.lead = p[kLead];
+  fit.lag = p[kLag];
+  fit.delay = p[kDelay];
+  fit.gainError = solution.errors[kGain];
+  fit.leadError = solution.errors[kLead];
+  fit.lagError = solution.errors[kLag];
+  fit.delayError = solution.errors[kDelay];
+  fit.leadAtBound = solution.atBound[kLead];
+  fit.lagAtBound = solution.atBound[kLag];
+  fit.delayAtBound = solution.atBound[kDelay];
+  fit.iterations = solution.iterations;
+}
+
 }  // namespace
 
 const char* TrvSubjectModelName(TrvSubjectModel model) {
@@ -377,8 +493,12 @@ Complex TrvSubjectFit::At(double omega) const {
   return Model({gain, lead, lag, delay}, omega);
 }
 
-TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoopChain& chain,
-                            TrvSubjectModel model) {
+namespace {
+
+// TrvFitSubject with the delay grid of these points shared between calls: made by the first
+// call that needs it.
+TrvSubjectFit FitSubject(const std::vector<TrvFitPoint>& points, const TrvLoopChain& chain,
+                         TrvSubjectModel model, std::unique_ptr<DelayGrid>& grid) {
   // GSL's default handler aborts the program on an error; the fit reports through its result.
   // Set once: `table` fits on many threads, and each setting it again was a data race.
   static const bool gslHandlerOff = [] {
@@ -391,7 +511,7 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
   fit.points = static_cast<int>(points.size());
   const std::vector<int> slots = ModelSlots(model);
   if (2 * fit.points <= static_cast<int>(slots.size())) {
-    fit.problem = "too few reliable bins (" + std::to_string(fit.points) + ") for the " +
+    fit.problem = "too few trusted bins (" + std::to_string(fit.points) + ") for the " +
                   std::string(TrvSubjectModelName(model)) + " model";
     return fit;
   }
@@ -412,65 +532,44 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
     fit.problem = "the describing function is zero at every forcing frequency";
     return fit;
   }
-  problem.weight = Weights(points, fit.weighted, problem.absoluteScale);
-  double dataScale = 0.0;
-  for (std::size_t i = 0; i < problem.omega.size(); ++i) {
-    dataScale += std::norm(problem.weight[i] * problem.measured[i]);
-  }
-
-  // TL, TI and tau are kept non-negative as an active set: the bounded optimum is the free
-  // optimum of some face where a subset of them is held at 0, so every face is fitted and the
-  // best feasible one wins. GSL's solver has no bounds, and a transform such as TL = u^2
-  // would leave a parameter at its bound with no usable standard error.
-  const std::vector<int> bounded(slots.begin() + 1, slots.end());
-  std::vector<Solution> faces;
-  for (unsigned mask = 0; mask < (1u << bounded.size()); ++mask) {
-    problem.free = {kGain};
-    std::array<bool, kSlots> atBound{};
-    int held = 0;
-    for (std::size_t k = 0; k < bounded.size(); ++k) {
-      if (mask & (1u << k)) {
-        atBound[bounded[k]] = true;
-        ++held;
-      } else {
-        problem.free.push_back(bounded[k]);
-      }
-    }
-    Solution solution = FitFace(problem);
-    solution.held = held;
-    solution.atBound = atBound;
-    if (solution.ok) faces.push_back(solution);
-  }
-  if (faces.empty()) {
+  std::vector<double> variances;
+  for (const TrvFitPoint& point : points) variances.push_back(point.variance);
+  problem.weight = Weights(variances, fit.weighted, problem.absoluteScale);
+  if (!grid) grid.reset(new DelayGrid(points));
+  problem.grid = grid.get();
+  double dataScale = DataScale(problem);
+  Solution solution = FitFaces(problem, slots, dataScale);
+  if (!solution.ok) {
     fit.problem = "the fit did not converge";
     return fit;
   }
-  double lowest = INFINITY;
-  for (const Solution& face : faces) lowest = std::min(lowest, face.cost);
-  // A face that fits as well as the lowest, to rounding, holds a parameter that does nothing
-  // there (a lead of 1e-9 s trades one to one against the delay): the fewest free ones win.
-  const double slack = 1e-6 * lowest + 1e-12 * dataScale;
-  const Solution* best = nullptr;
-  for (const Solution& face : faces) {
-    if (face.cost > lowest + slack) continue;
-    if (best == nullptr || face.held > best->held ||
-        (face.held == best->held && face.cost < best->cost)) {
-      best = &face;
+  // The printed variance of a bin is |Hp + 1/Hsys|^2 times a factor of its signal-to-noise
+  // ratio, with the measured Hp. Where noise drags U/E towards -1/Hsys that variance shrinks
+  // with the very error it should measure, and such a bin pulls the fit hardest. So the fit
+  // is repeated with the variances of the fitted model (iteratively reweighted least squares).
+  // A model that describes no subject has no variances worth taking.
+  for (int pass = 0; pass < kReweightings && CanReweight(points); ++pass) {
+    TrvSubjectFit provisional;
+    TakeParameters(solution, provisional);
+    if (!Implausible(provisional).empty()) break;
+    const Parameters& x = solution.x;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      variances[i] =
+          std::norm(Model(x, points[i].omega) * problem.chain[i] + points[i].inverseElement) *
+          points[i].varianceFactor;
     }
+    Problem reweighted = problem;
+    reweighted.weight = Weights(variances, fit.weighted, reweighted.absoluteScale);
+    const double scale = DataScale(reweighted);
+    Solution next = FitFaces(reweighted, slots, scale);
+    if (!next.ok) break;
+    problem = reweighted;
+    dataScale = scale;
+    solution = next;
   }
+  const Solution* best = &solution;
   const Parameters& p = best->x;
-  fit.gain = p[kGain];
-  fit.lead = p[kLead];
-  fit.lag = p[kLag];
-  fit.delay = p[kDelay];
-  fit.gainError = best->errors[kGain];
-  fit.leadError = best->errors[kLead];
-  fit.lagError = best->errors[kLag];
-  fit.delayError = best->errors[kDelay];
-  fit.leadAtBound = best->atBound[kLead];
-  fit.lagAtBound = best->atBound[kLag];
-  fit.delayAtBound = best->atBound[kDelay];
-  fit.iterations = best->iterations;
+  TakeParameters(*best, fit);
   double sum = 0.0;
   for (std::size_t i = 0; i < problem.omega.size(); ++i) {
     sum += std::norm(Model(p, problem.omega[i]) * problem.chain[i] - problem.measured[i]);
@@ -484,6 +583,14 @@ TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoo
   fit.problem = Implausible(fit);
   fit.ok = fit.problem.empty();
   return fit;
+}
+
+}  // namespace
+
+TrvSubjectFit TrvFitSubject(const std::vector<TrvFitPoint>& points, const TrvLoopChain& chain,
+                            TrvSubjectModel model) {
+  std::unique_ptr<DelayGrid> grid;
+  return FitSubject(points, chain, model, grid);
 }
 
 const TrvSubjectFit& TrvSubjectFits::Chosen() const {
@@ -519,8 +626,9 @@ void TrvChooseSubjectModel(TrvSubjectFits& fits) {
 TrvSubjectFits TrvFitSubjectModels(const std::vector<TrvFitPoint>& points,
                                    const TrvLoopChain& chain) {
   TrvSubjectFits fits;
+  std::unique_ptr<DelayGrid> grid;
   for (int m = 0; m < kTrvSubjectModelCount; ++m) {
-    fits.models[m] = TrvFitSubject(points, chain, static_cast<TrvSubjectModel>(m));
+    fits.models[m] = FitSubject(points, chain, static_cast<TrvSubjectModel>(m), grid);
   }
   TrvChooseSubjectModel(fits);
   return fits;
@@ -532,19 +640,32 @@ std::vector<TrvFitPoint> TrvFitPointsOf(const TrvAnalysisResults& results, bool 
   const TrvMatrix* sines = results.GetForcingSines();
   if (hp == nullptr || sines == nullptr || sines->Cols() < 2) return points;
   const TrvArray* variance = results.GetGainVariance();
+  const TrvList* system = results.GetSystemResponse();
   const std::vector<TrvBinStatus>& status = results.GetBinStatus();
   for (int i = 0; i < hp->Count() && i < sines->Rows(); ++i) {
     const TrvComplex* value = hp->GetAs<TrvComplex>(i);
     if (value == nullptr) continue;
-    // Results made without a status (by hand) count every bin as reliable.
+    // Results made without a status (by hand) count every bin as trusted. Bins whose printed
+    // variance is not trusted are left out: weighted by it, a bin near the threshold with U/E
+    // drawn towards -1/Hsys pulls the fit far more than its true scatter deserves.
     if (i < static_cast<int>(status.size())) {
       if (status[i] == TrvBinStatus::kUnmeasurable) continue;
-      if (status[i] == TrvBinStatus::kUnreliable && !allBins) continue;
+      if (status[i] != TrvBinStatus::kTrusted && !allBins) continue;
     }
     TrvFitPoint point;
     point.omega = sines->At(i, 1);
     point.hp = Complex(value->re, value->im);
     if (variance != nullptr && i < variance->Count()) point.variance = variance->Get(i);
+    const TrvComplex* element =
+        system != nullptr && i < system->Count() ? system->GetAs<TrvComplex>(i) : nullptr;
+    if (element != nullptr && point.variance > 0.0) {
+      const Complex h(element->re, element->im);
+      const double spread = std::norm(point.hp + 1.0 / h);
+      if (std::abs(h) > 0.0 && spread > 0.0) {
+        point.inverseElement = 1.0 / h;
+        point.varianceFactor = point.variance / spread;
+      }
+    }
     points.push_back(point);
   }
   return points;
@@ -562,7 +683,7 @@ TrvSubjectFits TrvFitSubjectModelsToResults(const TrvExperimentSettings& experim
     if (points.empty() && results.GetPilotResponse() == nullptr) {
       problem = "no describing function to fit";
     } else if (points.empty()) {
-      problem = "no reliable bins are left";
+      problem = "no trusted bins are left";
     }
   }
   if (!problem.empty()) {
@@ -580,11 +701,18 @@ TrvSubjectFits TrvFitSubjectModelsToResults(const TrvExperimentSettings& experim
   TrvDiscreteResponse element;
   const bool known =
       table != nullptr && TrvMakeDiscreteResponse(*table, chain.samplePeriod, 3, element, problem);
-  for (TrvSubjectFit& fit : fits.models) {
-    if (fit.ok && known && !TrvFittedLoopStable(element, chain, fit)) {
-      fit.ok = false;
-      fit.problem = "the fitted model makes the loop unstable";
-    }
+  const TrvSubjectFit* checked[kTrvSubjectModelCount];
+  int count = 0;
+  for (const TrvSubjectFit& fit : fits.models) {
+    if (fit.ok && known) checked[count++] = &fit;
+  }
+  bool stable[kTrvSubjectModelCount];
+  TrvFittedLoopsStable(element, chain, checked, count, stable);
+  for (int i = 0; i < count; ++i) {
+    if (stable[i]) continue;
+    TrvSubjectFit& fit = fits.models[checked[i] - fits.models];
+    fit.ok = false;
+    fit.problem = "the fitted model makes the loop unstable";
   }
   TrvChooseSubjectModel(fits);
   return fits;

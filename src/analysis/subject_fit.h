@@ -2,7 +2,9 @@
 //   Hp(jw) = K (1 + TL jw) / (1 + TI jw) e^(-jw tau)
 // fitted by weighted nonlinear least squares (GSL's trust-region Levenberg-Marquardt) to Hp
 // at the forcing bins, with the experiment's loop chain (device filter, gain, input delay,
-// loop order; analysis/loop_chain.h) as a fixed factor. The start comes from a grid over tau
+// loop order; analysis/loop_chain.h) as a fixed factor. The weights are the bins' printed
+// variances, then once more those variances with the fitted model's Hp in place of the
+// measured one. The start comes from a grid over tau
 // (for each tau the other parameters follow linearly), so the fit does not stop in a local
 // minimum of the delay, whose cost repeats every 2 pi / w of the highest bin. TL, TI and tau
 // are bounded below by 0, K is never negative, and a fit that cannot be trusted (see
@@ -34,6 +36,10 @@ struct TrvFitPoint {
   double omega = 0.0;       // rad/s, > 0
   std::complex<double> hp;  // measured describing function (chain included)
   double variance = -1.0;   // variance of Hp at the bin; not positive: unknown
+  // The variance is |Hp + 1/Hsys|^2 times varianceFactor (a function of the bin's
+  // signal-to-noise ratio); with both known the fit takes the variance of its model's Hp.
+  std::complex<double> inverseElement;  // 1 / Hsys at the bin
+  double varianceFactor = -1.0;         // not positive: unknown, the variance stays as given
 };
 
 struct TrvSubjectFit {
@@ -49,7 +55,8 @@ struct TrvSubjectFit {
   double lead = 0.0;   // TL, s
   double lag = 0.0;    // TI, s
   double delay = 0.0;  // tau, s
-  // Standard errors, from the Jacobian at the solution scaled by the residual variance.
+  // Standard errors, from the Jacobian at the solution scaled by the reduced chi-square of the
+  // residuals, never below what the bins' variances give.
   double gainError = 0.0, leadError = 0.0, lagError = 0.0, delayError = 0.0;
   // TL, TI and tau are never negative (a negative lag is an unstable pole, and no subject
   // answers before the error). One the best fit holds at its bound is 0 with standard error 0
@@ -103,8 +110,8 @@ TrvSubjectFits TrvFitSubjectModels(const std::vector<TrvFitPoint>& points,
 void TrvChooseSubjectModel(TrvSubjectFits& fits);
 
 // The points of an axis's results: w from the forcing sines, Hp, and the gain variance. Only
-// reliable bins unless allBins, and never a bin that cannot be measured. Empty when the
-// results hold no describing function.
+// trusted bins (analysis/bin_reliability.h) unless allBins, and never a bin that cannot be
+// measured. Empty when the results hold no describing function.
 std::vector<TrvFitPoint> TrvFitPointsOf(const TrvAnalysisResults& results, bool allBins = false);
 
 // The fits of one analysed axis (1 horizontal, 2 vertical): its points, with the chain of the

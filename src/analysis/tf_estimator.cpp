@@ -2,17 +2,14 @@
 
 #include <cmath>
 #include <complex>
-#include <functional>
 #include <memory>
 #include <new>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "analysis/analysis_results.h"
 #include "analysis/bin_reliability.h"
 #include "analysis/discrete_response.h"
-#include "analysis/sine_column.h"
 #include "experiment/experiment_settings.h"
 #include "experiment/frame_columns.h"
 #include "experiment/measurement_check.h"
@@ -22,6 +19,7 @@
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
 #include "numerics/spectral.h"
+#include "signals/sine_column.h"
 
 namespace {
 
@@ -72,113 +70,6 @@ TrvList* PairItem(const TrvList& pair, int item) {
   return dynamic_cast<TrvList*>(pair.Get(item));
 }
 
-// The values of a list of exactly n TrvComplex, or false (nothing collected) when it is not
-// one. The exact-type test is far cheaper than a dynamic_cast per value of a long spectrum.
-bool ValuesOf(const TrvList* list, int n, std::vector<TrvComplex*>& values) {
-  if (list == nullptr || list->Count() != n) return false;
-  values.resize(static_cast<size_t>(n));
-  // A spectrum made as one block needs no look at each value (8 MB for the longest run).
-  if (TrvComplex* block = list->BlockItems<TrvComplex>(n)) {
-    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = block + i;
-    return true;
-  }
-  for (int i = 0; i < n; ++i) {
-    TrvObject* object = list->Get(i);
-    if (object == nullptr || typeid(*object) != typeid(TrvComplex)) return false;
-    values[static_cast<size_t>(i)] = static_cast<TrvComplex*>(object);
-  }
-  return true;
-}
-
-// A spectrum pair being filled: reused from replaced results when its two lists have the
-// sizes needed (N values and one per multiple), otherwise made anew.
-struct PairBuffer {
-  std::unique_ptr<TrvList> pair;
-  std::vector<TrvComplex*> full;
-  std::vector<TrvComplex*> atBins;
-
-  bool Prepare(std::unique_ptr<TrvList> reusable, int n, int bins) {
-    if (reusable && reusable->Count() == 2 && ValuesOf(PairItem(*reusable, 0), n, full) &&
-        ValuesOf(PairItem(*reusable, 1), bins, atBins)) {
-      pair = std::move(reusable);
-      return true;
-    }
-    std::unique_ptr<TrvList> spectrum(TrvNewComplexList(n));
-    std::unique_ptr<TrvList> values(TrvNewComplexList(bins));
-    pair.reset(new (std::nothrow) TrvList(2));
-    if (!spectrum || !values || !pair || !ValuesOf(spectrum.get(), n, full) ||
-        !ValuesOf(values.get(), bins, atBins)) {
-      return false;
-    }
-    pair->Add(spectrum.release());
-    pair->Add(values.release());
-    return true;
-  }
-
-  void CopyBins(const TrvArray& multiples) {
-    const int n = static_cast<int>(full.size());
-    for (size_t i = 0; i < atBins.size(); ++i) {
-      atBins[i]->Assign(*full[static_cast<size_t>(BinOf(multiples.Get(static_cast<int>(i)), n))]);
-    }
-  }
-};
-
-// z = x + j y of two columns of the run, row by row, into the FFT's work array; false at the
-// first value that is not finite (a NaN or an infinity would spoil the partner's spectrum),
-// or for a column outside the run.
-bool FillPaired(const TrvMatrix& run, int columnX, int columnY, std::complex<double>* z) {
-  if (z == nullptr || columnX < 0 || columnY < 0 || columnX >= run.Cols() || columnY >= run.Cols())
-    return false;
-  for (int r = 0; r < run.Rows(); ++r) {
-    const double* row = run.RowData(r);
-    const double x = row[columnX];
-    const double y = row[columnY];
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    z[static_cast<size_t>(r)] = {x, y};
-  }
-  return true;
-}
-
-// Spectrum pairs of two real columns from one complex transform of z = x + j y (filled by
-// FillPaired), which halves the transforms of an estimation: X[k] = (Z[k] + conj Z[N-k]) / 2
-// and Y[k] = (Z[k] - conj Z[N-k]) / 2j, and X[N-k], Y[N-k] are their conjugates. The
-// multiples must already be known to lie inside the spectrum.
-bool PairedSpectra(std::complex<double>* z, int n, const TrvArray& multiples, int stages,
-                   std::unique_ptr<TrvList> reuseX, std::unique_ptr<TrvList> reuseY,
-                   std::unique_ptr<TrvList>& pairX, std::unique_ptr<TrvList>& pairY) {
-  if (n < 2 || stages < 1 || stages > 30 || (1 << stages) != n) return false;
-  PairBuffer x;
-  PairBuffer y;
-  if (!x.Prepare(std::move(reuseX), n, multiples.Count()) ||
-      !y.Prepare(std::move(reuseY), n, multiples.Count())) {
-    return false;
-  }
-  FFTArray(z, stages, false);
-  for (int k = 0; k <= n / 2; ++k) {
-    const size_t lo = static_cast<size_t>(k);
-    const size_t hi = static_cast<size_t>((n - k) % n);
-    const std::complex<double> a = z[lo];
-    const std::complex<double> b = z[hi];
-    const double xr = 0.5 * (a.real() + b.real());
-    const double xi = 0.5 * (a.imag() - b.imag());
-    const double yr = 0.5 * (a.imag() + b.imag());
-    const double yi = 0.5 * (b.real() - a.real());
-    x.full[lo]->re = xr;
-    x.full[lo]->im = xi;
-    x.full[hi]->re = xr;
-    x.full[hi]->im = -xi;
-    y.full[lo]->re = yr;
-    y.full[lo]->im = yi;
-    y.full[hi]->re = yr;
-    y.full[hi]->im = -yi;
-  }
-  x.CopyBins(multiples);
-  y.CopyBins(multiples);
-  pairX = std::move(x.pair);
-  pairY = std::move(y.pair);
-  return true;
-}
-
 // log2 N counted in integers: the quotient of logarithms can round just above an integer.
 int StagesOf(int n) {
   int stages = 0;
@@ -212,43 +103,188 @@ bool Estimable(const AxisInputs& inputs, int n) {
   return inputs.system != nullptr;
 }
 
-// The spectrum pairs of the four logged signals of an axis.
-struct AxisSpectra {
-  std::unique_ptr<TrvList> forcing, output, input, error;
-};
+// The four spectra of an axis, indexed by TrvAnalysisResults::Spectrum.
+using Spectrum = TrvAnalysisResults::Spectrum;
+constexpr int kAxisSpectra = 4;
+using AxisSpectra = TrvRealSpectrum[kAxisSpectra];
 
-// Hands over a spectrum pair of the replaced results for refilling, or null.
-using SpectrumRelease = std::function<TrvList*(TrvAnalysisResults::Spectrum)>;
-
-// Two columns share a transform only when both are finite: a NaN or an infinity would
-// otherwise spoil the spectrum of its partner too.
-bool SpectraOfPair(const TrvTFEstimator& estimator, TrvExperimentSettings* experiment,
-                   const TrvMatrix& run, int columnX, int columnY, const TrvArray& multiples,
-                   int stages, const SpectrumRelease& release, TrvAnalysisResults::Spectrum reuseX,
-                   TrvAnalysisResults::Spectrum reuseY, std::unique_ptr<TrvList>& pairX,
-                   std::unique_ptr<TrvList>& pairY) {
-  const int n = run.Rows();
-  std::complex<double>* z = FFTWorkArray(n);
-  if (FillPaired(run, columnX, columnY, z)) {
-    return PairedSpectra(z, n, multiples, stages, std::unique_ptr<TrvList>(release(reuseX)),
-                         std::unique_ptr<TrvList>(release(reuseY)), pairX, pairY);
+// The logged columns of the axis in Spectrum order; false (with the message of a column
+// outside the run) when one of a pair is missing, as the estimation of that pair fails.
+bool SpectrumColumns(const TrvMatrix& run, int axis, int (&columns)[kAxisSpectra]) {
+  const Columns c = ColumnsOf(axis);
+  const int ordered[kAxisSpectra] = {c.forcing, c.output, c.input, c.error};
+  for (int pair = 0; pair < kAxisSpectra; pair += 2) {
+    bool inside = true;
+    for (int s = pair; s < pair + 2; ++s) {
+      columns[s] = ordered[s];
+      if (columns[s] >= 0 && columns[s] < run.Cols()) continue;
+      TrvMessage() << "Invalid Data Index provided [in TrvTFEstimator::ToFrequencyDomain()]"
+                   << std::endl;
+      inside = false;
+    }
+    if (!inside) return false;
   }
-  pairX.reset(estimator.ToFrequencyDomain(experiment, run, columnX, multiples, stages));
-  pairY.reset(estimator.ToFrequencyDomain(experiment, run, columnY, multiples, stages));
-  return pairX && pairY;
+  return true;
 }
 
-bool SpectraOf(const TrvTFEstimator& estimator, TrvExperimentSettings* experiment,
-               const TrvMatrix& run, int axis, const TrvArray& multiples,
-               const SpectrumRelease& release, AxisSpectra& spectra) {
-  using Spectrum = TrvAnalysisResults::Spectrum;
-  const Columns columns = ColumnsOf(axis);
-  const int stages = StagesOf(run.Rows());
-  return SpectraOfPair(estimator, experiment, run, columns.forcing, columns.output, multiples,
-                       stages, release, Spectrum::kForcing, Spectrum::kOutput, spectra.forcing,
-                       spectra.output) &&
-         SpectraOfPair(estimator, experiment, run, columns.input, columns.error, multiples, stages,
-                       release, Spectrum::kInput, Spectrum::kError, spectra.input, spectra.error);
+// Spectra of two real columns x, y from one complex transform of z = x + j y, which halves the
+// transforms of an estimation: X[k] = (Z[k] + conj Z[N-k]) / 2 and Y[k] = (Z[k] - conj Z[N-k]) /
+// 2j for k up to N/2; the rest are their conjugates. z (N = 2^stages values) is overwritten.
+void PairedSpectra(std::complex<double>* z, int n, int stages, TrvRealSpectrum& x,
+                   TrvRealSpectrum& y) {
+  FFTArray(z, stages, false);
+  for (int k = 0; k <= n / 2; ++k) {
+    const std::complex<double> a = z[static_cast<std::size_t>(k)];
+    const std::complex<double> b = z[static_cast<std::size_t>((n - k) % n)];
+    x.half[static_cast<std::size_t>(k)] = {0.5 * (a.real() + b.real()),
+                                           0.5 * (a.imag() - b.imag())};
+    y.half[static_cast<std::size_t>(k)] = {0.5 * (a.imag() + b.imag()),
+                                           0.5 * (b.real() - a.real())};
+  }
+}
+
+// The real and the imaginary parts of z as two signals of their own, each through a complex
+// transform with a zero imaginary part: for a pair that holds a NaN or an infinity, which
+// would spoil its partner's spectrum in a shared transform.
+void SeparateSpectra(const std::complex<double>* z, int n, int stages, TrvRealSpectrum& x,
+                     TrvRealSpectrum& y) {
+  thread_local std::vector<std::complex<double>> work;
+  work.resize(static_cast<std::size_t>(n));
+  TrvRealSpectrum* spectra[2] = {&x, &y};
+  for (int part = 0; part < 2; ++part) {
+    for (int r = 0; r < n; ++r) {
+      work[static_cast<std::size_t>(r)] = {part == 0 ? z[r].real() : z[r].imag(), 0.0};
+    }
+    FFTArray(work.data(), stages, false);
+    for (int k = 0; k <= n / 2; ++k) {
+      spectra[part]->half[static_cast<std::size_t>(k)] = work[static_cast<std::size_t>(k)];
+    }
+  }
+}
+
+// The spectra of the axis's four logged signals, into the arrays already in spectra where they
+// are large enough: the two pairs of columns (forcing and output, input and error) are gathered
+// from the row-major run in one pass, and each pair shares one transform. The multiples must
+// already be known to lie inside the spectrum.
+bool SpectraOf(const TrvMatrix& run, int axis, const TrvArray& multiples, AxisSpectra& spectra) {
+  int columns[kAxisSpectra];
+  if (!SpectrumColumns(run, axis, columns)) return false;
+  const int n = run.Rows();
+  const int stages = StagesOf(n);
+  if (n < 2 || stages > 30 || (1 << stages) != n) return false;
+  // Kept per thread and reused, so an analysis allocates no work arrays after its first.
+  constexpr int kPairs = kAxisSpectra / 2;
+  thread_local std::vector<std::complex<double>> paired[kPairs];
+  std::complex<double>* z[kPairs];
+  for (int p = 0; p < kPairs; ++p) {
+    paired[p].resize(static_cast<std::size_t>(n));
+    z[p] = paired[p].data();
+  }
+  bool finite[kPairs] = {true, true};
+  for (int r = 0; r < n; ++r) {
+    const double* row = run.RowData(r);
+    for (int p = 0; p < kPairs; ++p) {
+      const double x = row[columns[2 * p]];
+      const double y = row[columns[2 * p + 1]];
+      finite[p] = finite[p] && std::isfinite(x) && std::isfinite(y);
+      z[p][r] = {x, y};
+    }
+  }
+  for (TrvRealSpectrum& spectrum : spectra) {
+    spectrum.samples = n;
+    spectrum.half.resize(static_cast<std::size_t>(n / 2 + 1));
+  }
+  for (int p = 0; p < kPairs; ++p) {
+    TrvRealSpectrum& x = spectra[2 * p];
+    TrvRealSpectrum& y = spectra[2 * p + 1];
+    if (finite[p]) {
+      PairedSpectra(z[p], n, stages, x, y);
+    } else {
+      SeparateSpectra(z[p], n, stages, x, y);
+    }
+  }
+  const int count = multiples.Count();
+  for (TrvRealSpectrum& spectrum : spectra) {
+    spectrum.atBins.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      spectrum.atBins[static_cast<std::size_t>(i)] = spectrum.At(BinOf(multiples.Get(i), n));
+    }
+  }
+  return true;
+}
+
+// Hp_i = U[k_i] / E[k_i], with the arithmetic of TrvComplex division, as one block of values.
+TrvList* PilotOf(const TrvRealSpectrum& input, const TrvRealSpectrum& error) {
+  const int count = static_cast<int>(input.atBins.size());
+  if (static_cast<int>(error.atBins.size()) != count) return nullptr;
+  std::unique_ptr<TrvList> pilot(TrvNewComplexList(count));
+  TrvComplex* values = pilot ? pilot->BlockItems<TrvComplex>(count) : nullptr;
+  if (!pilot || (values == nullptr && count > 0)) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    const std::complex<double> u = input.atBins[static_cast<std::size_t>(i)];
+    const std::complex<double> e = error.atBins[static_cast<std::size_t>(i)];
+    values[i].re = u.real();
+    values[i].im = u.imag();
+    values[i].Divide(TrvComplex(e.real(), e.imag()));
+  }
+  return pilot.release();
+}
+
+// RemnantPower of the full spectrum, read from the stored half: for each excited bin the mean
+// of |X[j]|^2 (magnitudes floored as TrvComplex floors them) over the unexcited neighbours.
+TrvArray* RemnantOf(const TrvRealSpectrum& spectrum, const TrvArray& indices) {
+  std::unique_ptr<TrvArray> power(new (std::nothrow) TrvArray(indices.Count()));
+  if (!power) return nullptr;
+  const int n = spectrum.samples;
+  for (int i = 0; i < indices.Count(); ++i) {
+    const double index = std::trunc(indices.Get(i));
+    power->At(i) = -1.0;
+    if (!(index >= 1.0 && index <= n)) continue;
+    const int k = static_cast<int>(index);
+    int neighbours[4];
+    int used = 0;
+    if (k == 1) {
+      neighbours[used++] = 2;
+      neighbours[used++] = 3;
+    } else if (k == 2) {
+      neighbours[used++] = 1;
+      neighbours[used++] = 3;
+      neighbours[used++] = 4;
+    } else {
+      neighbours[used++] = k - 2;
+      neighbours[used++] = k - 1;
+      neighbours[used++] = k + 1;
+      neighbours[used++] = k + 2;
+    }
+    double sum = 0.0;
+    int averaged = 0;
+    for (int j = 0; j < used; ++j) {
+      const int bin = neighbours[j];
+      if (indices.ContainsInteger(bin) || bin < 0 || bin >= n) continue;
+      const std::complex<double> x = spectrum.At(bin);
+      const double magnitude = TrvComplex(x.real(), x.imag()).Magnitude();
+      sum += magnitude * magnitude;
+      ++averaged;
+    }
+    if (averaged > 0) power->At(i) = sum / averaged;
+  }
+  return power.release();
+}
+
+// CalcSignalToNoise on the stored values at the excited bins.
+void SignalToNoiseOf(const TrvArray& remnant, const TrvRealSpectrum& error, TrvArray& snr) {
+  int count = remnant.Count();
+  if (static_cast<int>(error.atBins.size()) < count) count = static_cast<int>(error.atBins.size());
+  if (snr.Count() < count) count = snr.Count();
+  for (int i = 0; i < count; ++i) {
+    if (remnant.Get(i) == -1.0) {
+      snr.At(i) = -1.0;
+      continue;
+    }
+    const std::complex<double> e = error.atBins[static_cast<std::size_t>(i)];
+    const double ratio = (e.real() * e.real() + e.imag() * e.imag()) / remnant.Get(i);
+    snr.At(i) = ratio > 1.0 ? ratio - 1.0 : ratio;
+  }
 }
 
 // The per-sine lists and arrays the loop responses fill, and the results' copy of the table.
@@ -273,10 +309,9 @@ struct LoopLists {
 void Store(TrvAnalysisResults& results, AxisSpectra& spectra, LoopLists& loop,
            std::unique_ptr<TrvList> pilot, std::unique_ptr<TrvArray> signalToNoise) {
   results.SetForcingSines(loop.sines.release());
-  results.SetForcingSpectrum(spectra.forcing.release());
-  results.SetErrorSpectrum(spectra.error.release());
-  results.SetInputSpectrum(spectra.input.release());
-  results.SetOutputSpectrum(spectra.output.release());
+  for (int s = 0; s < kAxisSpectra; ++s) {
+    results.SetSpectrum(static_cast<Spectrum>(s), std::move(spectra[s]));
+  }
   results.SetPilotBias(loop.bias.release());
   results.SetSystemResponse(loop.systemResponse.release());
   results.SetOpenLoopResponse(loop.openLoop.release());
@@ -312,19 +347,19 @@ TrvAnalysisResults* TrvTFEstimator::Estimate(TrvExperimentSettings* experiment,
   if (!signalToNoise) return nullptr;
 
   // From here on a results object is returned, so the replaced one may give up its spectra.
-  const SpectrumRelease release = [replaced](TrvAnalysisResults::Spectrum which) {
-    return replaced ? replaced->ReleaseSpectrum(which) : nullptr;
-  };
   AxisSpectra spectra;
-  if (!SpectraOf(*this, experiment, *runData, axis, multiples, release, spectra)) {
-    return results.release();
+  for (int s = 0; replaced != nullptr && s < kAxisSpectra; ++s) {
+    spectra[s] = replaced->ReleaseSpectrum(static_cast<Spectrum>(s));
   }
-  std::unique_ptr<TrvList> pilot(CalcPilotResponse(*spectra.input, *spectra.error, multiples));
+  if (!SpectraOf(*runData, axis, multiples, spectra)) return results.release();
+  const TrvRealSpectrum& input = spectra[static_cast<int>(Spectrum::kInput)];
+  const TrvRealSpectrum& error = spectra[static_cast<int>(Spectrum::kError)];
+  std::unique_ptr<TrvList> pilot(PilotOf(input, error));
   if (!pilot) return results.release();
   // Neighbours beyond the spectrum are skipped, so a multiple near N - 1 reads nothing past it.
-  std::unique_ptr<TrvArray> remnant(RemnantPower(*PairItem(*spectra.error, 0), multiples));
+  std::unique_ptr<TrvArray> remnant(RemnantOf(error, multiples));
   if (!remnant) return results.release();
-  CalcSignalToNoise(*remnant, *PairItem(*spectra.error, 1), *signalToNoise);
+  SignalToNoiseOf(*remnant, error, *signalToNoise);
 
   LoopLists loop;
   if (!loop.Allocate(sineTable, multiples.Count())) return results.release();

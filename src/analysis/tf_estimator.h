@@ -27,8 +27,8 @@ class TrvTFEstimator : public TrvObject {
   TrvAnalysisResults* Estimate(TrvExperimentSettings* experiment, const TrvMatrix* runData,
                                int axis) const;
   // The same, for a caller that discards `replaced` (may be null) whenever a results object
-  // comes back: once that is certain, the spectrum lists of `replaced` are refilled in place
-  // for the new results where their sizes fit, instead of making N values anew.
+  // comes back: once that is certain, the spectrum arrays of `replaced` are refilled in place
+  // for the new results where their sizes fit, instead of allocating them anew.
   TrvAnalysisResults* Estimate(TrvExperimentSettings* experiment, const TrvMatrix* runData,
                                int axis, TrvAnalysisResults* replaced) const;
 

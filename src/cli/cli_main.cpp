@@ -3,7 +3,10 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "experiment/experiment_time.h"
+#include "experiment/sample_rates.h"
 #include "numerics/message_channel.h"
+#include "numerics/number_format.h"
 
 namespace {
 
@@ -114,10 +117,14 @@ std::string TrvCliUsageOf(const std::string& command) {
        "      [--time SECONDS] [--rate HZ] [--system \"NUM; DEN\"] [--vsystem \"NUM; DEN\"]\n"
        "      [--device mouse|joystick|keyboard] [--delay SECONDS] [--name NAME]\n"
        "      [--subject NAME] [--average] [--window start|end] [--preview SECONDS] [--force]\n"
-       "      HZ is one of 100 80 75 50 35 25 20 10 5; SECONDS of --time up to 1400; --window end\n"
-       "      analyses the last samples of the run, after a run-in; --preview shows a pursuit\n"
-       "      task's path up to 2 s ahead; --force replaces a file that holds logged runs or is\n"
-       "      no experiment file\n"},
+       "      HZ is one of " +
+           TrvSampleRateList() + "; SECONDS of --time up to " +
+           TrvFormatDouble(kTrvLongestExperimentTime) +
+           "; --window end\n"
+           "      analyses the last samples of the run, after a run-in; --preview shows a pursuit\n"
+           "      task's path up to 2 s ahead; --force replaces a file that holds logged runs or "
+           "is\n"
+           "      no experiment file\n"},
       {"info", "  tarvik-cli info FILE.trv\n"},
       {"simulate",
        "  tarvik-cli simulate IN.trv -o OUT.trv [--gain K] [--lead TL] [--lag TI]\n"

@@ -76,7 +76,7 @@ int TrvCliFitCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
     const TrvAnalysisResults* results = AxisResults(engine, axis);
     TrvSubjectFits fits;
     if (results != nullptr && results->GetSubjectFits() != nullptr) {
-      // The analysis keeps the fits of its reliable bins; every bin is a fit of its own.
+      // The analysis keeps the fits of its trusted bins; every bin is a fit of its own.
       fits = allBins ? TrvFitSubjectModelsToResults(*experiment, *results, axis, true)
                      : *results->GetSubjectFits();
     } else {
@@ -121,7 +121,7 @@ int TrvCliFitCommand(const TrvCliWords& args, std::ostream& out, std::ostream& e
     out << "  residual:  rms " << Number(fit.rmsResidual) << " over " << fit.points << " bins, "
         << (fit.weighted ? "weighted by the estimated variances" : "unweighted") << "\n";
     out << "  vaf:       " << Number(fit.vaf) << " % of the bins used"
-        << (allBins ? " (all bins)" : " (the reliable bins)") << "\n";
+        << (allBins ? " (all bins)" : " (the trusted bins)") << "\n";
   }
   if (fitted == 0) return TrvCliFail(path + ": no reliable fit: " + lastProblem, err);
   return kTrvCliOk;

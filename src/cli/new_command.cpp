@@ -105,7 +105,7 @@ const NewOption kNewOptions[] = {
        const std::string problem = ReadNumber("--rate", v, hertz);
        if (!problem.empty()) return problem;
        const double period = TrvSamplePeriodOf(hertz);
-       if (period == 0.0) return "the rate must be one of 100 80 75 50 35 25 20 10 5 Hz";
+       if (period == 0.0) return "the rate must be one of " + TrvSampleRateList() + " Hz";
        e.GetGeneralSettings()->SetSampleTime(period);
        return "";
      }},
@@ -115,7 +115,8 @@ const NewOption kNewOptions[] = {
        const std::string problem = ReadNumber("--time", v, seconds);
        if (!problem.empty()) return problem;
        if (seconds <= 0.0 || seconds > kTrvLongestExperimentTime) {
-         return "the time must be above 0 and at most 1400 seconds";
+         return "the time must be above 0 and at most " +
+                TrvFormatDouble(kTrvLongestExperimentTime) + " seconds";
        }
        e.GetGeneralSettings()->SetExperimentTime(seconds);
        return "";

@@ -9,7 +9,6 @@
 #include "analysis/bin_reliability.h"
 #include "analysis/run_timing.h"
 #include "analysis/saturation.h"
-#include "analysis/sine_column.h"
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
 #include "cli/cli_arguments.h"
@@ -23,10 +22,11 @@
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
 #include "numerics/owned_matrix.h"
+#include "signals/sine_column.h"
 
 const char kTrvCliCsvHeader[] =
     "axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,bias_deg,gain_variance,"
-    "phase_variance,snr,reliable";
+    "phase_variance,snr,reliable,trusted";
 
 namespace {
 
@@ -261,14 +261,16 @@ void TrvCliPrintAnalysis(const TrvExperimentSettings& experiment, const TrvAnaly
     PrintStatistics(engine, axis, out);
     out << "  ";
     for (const char* title : kTableTitles) out << std::left << std::setw(13) << title;
-    out << "reliable\n";
+    out << std::setw(10) << "reliable"
+        << "trusted\n";
     for (int i = 0; i < SineCount(*results); ++i) {
       double row[kTableColumns];
       if (!TableRow(*results, i, row)) break;
       if (!results->IsMeasurable(i)) continue;
       out << "  ";
       for (int c = 0; c < kTableColumns; ++c) out << std::setw(13) << Cell(row[c], c, 6);
-      out << (results->IsReliable(i) ? 1 : 0) << "\n";
+      out << std::setw(10) << (results->IsReliable(i) ? 1 : 0) << (results->IsTrusted(i) ? 1 : 0)
+          << "\n";
     }
     if (const int unmeasurable = UnmeasurableSines(*results)) {
       const double dt = experiment.GetGeneralSettings()->GetSampleTime();
@@ -318,6 +320,7 @@ std::vector<std::vector<double>> TrvCliCsvRows(const TrvExperimentSettings& expe
       rows.emplace_back(1, static_cast<double>(axis));
       rows.back().insert(rows.back().end(), row, row + kTableColumns);
       rows.back().push_back(results->IsReliable(i) ? 1.0 : 0.0);
+      rows.back().push_back(results->IsTrusted(i) ? 1.0 : 0.0);
     }
   }
   return rows;
@@ -333,7 +336,8 @@ int TrvCliPrintCsv(const TrvExperimentSettings& experiment, const TrvAnalysisEng
   for (const std::vector<double>& row : TrvCliCsvRows(experiment, engine)) {
     out << static_cast<int>(row[0]);
     for (int c = 0; c < kTableColumns; ++c) out << "," << Cell(row[c + 1], c, 17);
-    out << "," << static_cast<int>(row[kTableColumns + 1]) << "\n";
+    out << "," << static_cast<int>(row[kTableColumns + 1]) << ","
+        << static_cast<int>(row[kTableColumns + 2]) << "\n";
   }
   return axes;
 }

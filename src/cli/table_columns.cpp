@@ -68,7 +68,7 @@ std::string ReliableBins(const TrvTableAxis& row) {
   if (row.results == nullptr) return "";
   int reliable = 0;
   for (TrvBinStatus status : row.results->GetBinStatus()) {
-    if (status == TrvBinStatus::kReliable) ++reliable;
+    if (status == TrvBinStatus::kTrusted || status == TrvBinStatus::kReliable) ++reliable;
   }
   return Whole(reliable);
 }
@@ -144,7 +144,7 @@ const TrvTableColumn kAxisColumns[] = {
      [](const TrvTableAxis& r) { return FitValue(r, r.fit.rmsResidual); }},
     {"fit_vaf", "%", "variance accounted for by the fit over the bins it used",
      [](const TrvTableAxis& r) { return FitValue(r, r.fit.vaf); }},
-    {"fit_bins", "", "forcing bins the fit used (the reliable ones)",
+    {"fit_bins", "", "forcing bins the fit used (the trusted ones)",
      [](const TrvTableAxis& r) { return r.fit.ok ? Whole(r.fit.points) : std::string(); }},
     {"fit_problem", "", "why the axis has no reliable fit (empty when it has one)",
      [](const TrvTableAxis& r) { return r.fit.ok ? std::string() : r.fit.problem; }},

@@ -152,9 +152,13 @@ int TrvCliTableCommand(const TrvCliWords& args, std::ostream& out, std::ostream&
   // Every file needs blocks of tens of megabytes (its text, its table, its spectra). Above
   // 32 MB the C library maps each one fresh and unmaps it when freed: each file then pays page
   // faults and zeroing again, and the threads queue on the process's one memory map. Freed
-  // blocks are kept for the next file instead.
+  // blocks are kept for the next file instead. That holds only in the main heap: the heaps
+  // the C library gives further threads are 64 MB at most and are unmapped whenever one falls
+  // empty, which a file's spectra make happen every file. So every thread allocates from the
+  // main heap; the lock it shares costs far less than the unmapping did.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+  mallopt(M_ARENA_MAX, 1);
 
   // Each thread takes the next file by number and fills that file's own slot.
   std::vector<TrvTableFile> results(files.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,32 +23,68 @@
 
 namespace {
 
-// Occurrences of word in text[begin, end); the sections are searched in place, since the
-// output section of the longest run is tens of megabytes.
-int Count(const std::string& text, const std::string& word, std::size_t begin, std::size_t end) {
-  int n = 0;
-  for (std::size_t at = text.find(word, begin); at != std::string::npos && at + word.size() <= end;
-       at = text.find(word, at + 1)) {
-    ++n;
+// The table tags of a section text[begin, end), found in one pass over it: the logged data
+// make the output section tens of megabytes, and every search of it reads all of it.
+struct TableTags {
+  int opens = 0;
+  int closes = 0;
+  // The first close tag, and the first open and close tags after it (npos when none): the
+  // run-end table's end and the logged data's tags.
+  std::size_t firstClose = std::string::npos;
+  std::size_t openAfterFirst = std::string::npos;
+  std::size_t closeAfterFirst = std::string::npos;
+};
+
+TableTags FindTableTags(const std::string& text, std::size_t begin, std::size_t end) {
+  const std::size_t openSize = std::string(kTrvTableOpen).size();
+  const std::size_t closeSize = std::string(kTrvTableClose).size();
+  TableTags tags;
+  const char* const data = text.data();
+  const char* at = data + begin;
+  const char* const stop = data + std::min(end, text.size());
+  while (at < stop) {
+    at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(stop - at)));
+    if (at == nullptr) break;
+    const std::size_t pos = static_cast<std::size_t>(at - data);
+    const bool afterFirst =
+        tags.firstClose != std::string::npos && pos >= tags.firstClose + closeSize;
+    if (pos + openSize <= end && text.compare(pos, openSize, kTrvTableOpen) == 0) {
+      ++tags.opens;
+      if (afterFirst && tags.openAfterFirst == std::string::npos) tags.openAfterFirst = pos;
+    } else if (pos + closeSize <= end && text.compare(pos, closeSize, kTrvTableClose) == 0) {
+      ++tags.closes;
+      if (tags.firstClose == std::string::npos) {
+        tags.firstClose = pos;
+      } else if (afterFirst && tags.closeAfterFirst == std::string::npos) {
+        tags.closeAfterFirst = pos;
+      }
+    }
+    ++at;
   }
-  return n;
+  return tags;
 }
 
-// Whether the second table block of the output section text[begin, end) (the logged data)
-// holds anything but white space.
-bool RawDataWritten(const std::string& text, std::size_t begin, std::size_t end) {
-  const std::string open = kTrvTableOpen;
-  const std::string close = kTrvTableClose;
-  const std::size_t first = text.find(close, begin);
-  if (first == std::string::npos || first >= end) return false;
-  const std::size_t rest = first + close.size();
-  const std::size_t from = text.find(open, rest);
-  const std::size_t to = text.find(close, rest);
-  if (from == std::string::npos || to == std::string::npos || from >= end || to > end ||
-      to < from + open.size())
-    return false;
-  const std::size_t content = text.find_first_not_of(" \t\r\n", from + open.size());
+// Whether the second table block of the output section (the logged data), whose tags are
+// `tags`, holds anything but white space.
+bool RawDataWritten(const std::string& text, const TableTags& tags) {
+  const std::size_t from = tags.openAfterFirst;
+  const std::size_t to = tags.closeAfterFirst;
+  const std::size_t openSize = std::string(kTrvTableOpen).size();
+  if (from == std::string::npos || to == std::string::npos || to < from + openSize) return false;
+  const std::size_t content = text.find_first_not_of(" \t\r\n", from + openSize);
   return content != std::string::npos && content < to;
+}
+
+// Where the output section's tags lie (npos when missing), looked up once: the search for its
+// close tag reads all the logged data.
+struct OutputTags {
+  std::size_t open;
+  std::size_t close;
+};
+
+OutputTags FindOutputTags(const std::string& text) {
+  const std::size_t open = text.find(kTrvOutputSection.open);
+  return {open, open == std::string::npos ? open : text.find(kTrvOutputSection.close, open)};
 }
 
 // The plain items of the general settings, in file order, as messages name them.
@@ -114,31 +151,33 @@ std::string ImpossibleValues(const TrvExperimentSettings& experiment) {
 namespace {
 
 // The damage the text alone shows, in the order it is reported; rawWritten tells whether the
-// logged-data table holds anything, for the check against what was loaded.
-std::string TextDamage(const std::string& text, bool& rawWritten) {
+// logged-data table holds anything, for the check against what was loaded. output: where the
+// output section's tags lie in text.
+std::string TextDamage(const std::string& text, const OutputTags& output, bool& rawWritten) {
   rawWritten = false;
-  std::size_t outputBegin = 0, outputEnd = 0;
+  TableTags outputTables;
   for (const TrvFileSection* entry : kTrvFileSections) {
     const TrvFileSection& section = *entry;
-    const std::size_t open = text.find(section.open);
-    const std::size_t close = open == std::string::npos ? open : text.find(section.close, open);
+    const bool isOutput = entry == &kTrvOutputSection;
+    const std::size_t open = isOutput ? output.open : text.find(section.open);
+    const std::size_t close = isOutput                    ? output.close
+                              : open == std::string::npos ? open
+                                                          : text.find(section.close, open);
     if (open == std::string::npos || close == std::string::npos) {
       return std::string("the ") + section.name + " are missing or cut off";
     }
     const std::size_t begin = open + std::string(section.open).size();
-    if (Count(text, kTrvTableOpen, begin, close) != Count(text, kTrvTableClose, begin, close)) {
+    const TableTags tables = FindTableTags(text, begin, close);
+    if (tables.opens != tables.closes) {
       return std::string("a table of the ") + section.name + " is cut off";
     }
-    if (entry == &kTrvOutputSection) {
-      outputBegin = begin;
-      outputEnd = close;
-    }
+    if (isOutput) outputTables = tables;
     if (entry == &kTrvGeneralSection) {
       const std::string items = GeneralItemDamage(text.substr(begin, close - begin));
       if (!items.empty()) return items;
     }
   }
-  rawWritten = RawDataWritten(text, outputBegin, outputEnd);
+  rawWritten = RawDataWritten(text, outputTables);
   return "";
 }
 
@@ -160,7 +199,7 @@ std::string LoadedDamage(const TrvExperimentSettings& experiment, bool rawWritte
 std::string TrvFindExperimentDamage(const std::string& text,
                                     const TrvExperimentSettings& experiment) {
   bool rawWritten = false;
-  const std::string damage = TextDamage(text, rawWritten);
+  const std::string damage = TextDamage(text, FindOutputTags(text), rawWritten);
   return !damage.empty() ? damage : LoadedDamage(experiment, rawWritten);
 }
 
@@ -192,12 +231,10 @@ std::string PrefixProblem(const std::string& prefix) {
 // A file cut off inside its logged data, as when a disk fills up: the text with the rows that
 // are whole kept and every section closed, so that they load. Empty when the file is not cut
 // there. kept: rows kept; stated: rows the table's header gave.
-std::string RepairCutData(const std::string& text, long long& kept, long long& stated) {
-  const std::string open = kTrvOutputSection.open;
-  const std::size_t output = text.find(open);
-  if (output == std::string::npos ||
-      text.find(kTrvOutputSection.close, output) != std::string::npos)
-    return "";
+std::string RepairCutData(const std::string& text, const OutputTags& tags, long long& kept,
+                          long long& stated) {
+  const std::size_t output = tags.open;
+  if (output == std::string::npos || tags.close != std::string::npos) return "";
   const std::string tableOpen = kTrvTableOpen;
   const std::string tableClose = kTrvTableClose;
   // The run-end table comes first and must be whole; the logged data follow it.
@@ -279,13 +316,17 @@ TrvCheckedLoad LoadExperimentText(const std::string& path, std::string text,
                                   TrvExperimentSettings& experiment, std::string& problem) {
   long long kept = 0;
   long long stated = 0;
-  std::string repaired = RepairCutData(text, kept, stated);
+  OutputTags output = FindOutputTags(text);
+  std::string repaired = RepairCutData(text, output, kept, stated);
   const bool cut = !repaired.empty();
-  if (cut) text.swap(repaired);
+  if (cut) {
+    text.swap(repaired);
+    output = FindOutputTags(text);
+  }
   std::string().swap(repaired);
   // The text is checked before the load takes it over, so that it is never copied.
   bool rawWritten = false;
-  const std::string textDamage = TextDamage(text, rawWritten);
+  const std::string textDamage = TextDamage(text, output, rawWritten);
   const int loaded = experiment.LoadFromString(std::move(text));
   if (loaded == TrvExperimentSettings::kNotAnExperiment) {
     problem = path + ": not an experiment file";

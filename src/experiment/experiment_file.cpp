@@ -10,33 +10,50 @@
 #include "experiment/section_text.h"
 #include "numerics/message_channel.h"
 #include "numerics/replace_file.h"
+#include "numerics/text_sink.h"
 
 std::string TrvExperimentSettings::ToString() const {
-  std::string text = "VERSION\n1\n0.21\n";
-  const auto add = [&text](const TrvFileSection& section, const std::string& body) {
-    text += section.open;
-    text += body;
-    text += section.close;
-    text += '\n';
+  std::string text;
+  // Most logged values take 17 to 20 characters in their exact form.
+  const TrvMatrix* raw = outputSettings.GetRawData();
+  text.reserve((raw != nullptr ? static_cast<std::size_t>(raw->Count()) * 21 : 0) + 65536);
+  TrvTextSink sink(text);
+  WriteText(sink);
+  return text;
+}
+
+void TrvExperimentSettings::WriteText(TrvTextSink& out) const {
+  out.Append("VERSION\n1\n0.21\n");
+  const auto add = [&out](const TrvFileSection& section, const std::string& body) {
+    out.Append(section.open);
+    out.Append(body);
+    out.Append(section.close);
+    out.Append('\n');
   };
   add(kTrvGeneralSection, generalSettings.ToString());
   add(kTrvSystemSection, systemSettings.ToString());
   add(kTrvForcingSection, forcingFunctionSettings.ToString());
   add(kTrvInputSection, inputSettings.ToString());
-  add(kTrvOutputSection, outputSettings.ToString());
-  return text;
+  // The logged data go to the file as they are formatted, never held whole.
+  out.Append(kTrvOutputSection.open);
+  outputSettings.WriteText(out);
+  out.Append(kTrvOutputSection.close);
+  out.Append('\n');
 }
 
 int TrvExperimentSettings::SaveToFile(const std::string& path, std::string* reason) const {
   const std::string& target = path.empty() ? generalSettings.GetFileName() : path;
-  bool written = false;
   std::string why;
-  try {
-    written = TrvReplaceFile(target, ToString(), &why);
-  } catch (...) {
-    written = false;
-    why = "out of memory";
-  }
+  const bool written = TrvReplaceFileWith(
+      target,
+      [this](int fd, std::string* failure) {
+        TrvTextSink sink(fd);
+        WriteText(sink);
+        if (sink.Flush()) return true;
+        *failure = sink.Reason();
+        return false;
+      },
+      &why);
   if (written) return 1;
   if (reason != nullptr) *reason = why;
   TrvMessage() << "ERROR: Could not write Experiment Settings to Hard Drive: " << why << "\n";
@@ -101,7 +118,16 @@ int TrvExperimentSettings::LoadFromText(std::string fileText) {
     std::string forcingText = cut(kTrvForcingSection);
     std::string systemText = cut(kTrvSystemSection);
     std::string inputText = cut(kTrvInputSection);
-    std::string outputText = TrvCutBlock(text, kTrvOutputSection.open, kTrvOutputSection.close);
+    // The output section, tens of megabytes with the logged data, becomes the text itself
+    // instead of a copy: what follows it goes, and all before it turns to blanks.
+    std::string outputText;
+    std::size_t span = 0, inside = 0, insideEnd = 0, spanEnd = 0;
+    if (TrvFindBlock(text, kTrvOutputSection.open, kTrvOutputSection.close, span, inside, insideEnd,
+                     spanEnd)) {
+      text.erase(insideEnd);
+      text.replace(0, inside, inside, ' ');
+      outputText = std::move(text);
+    }
     text.clear();
 
     TrvForcingFunctionSettings forcing;

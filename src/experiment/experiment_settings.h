@@ -83,6 +83,8 @@ class TrvExperimentSettings : public TrvObject {
  private:
   // LoadFromString on a text of its own, which it cuts into sections in place.
   int LoadFromText(std::string fileText);
+  // The text of ToString, written to out as it is made.
+  void WriteText(TrvTextSink& out) const;
 
   TrvSystemSettings systemSettings;
   TrvForcingFunctionSettings forcingFunctionSettings;

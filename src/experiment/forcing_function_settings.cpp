@@ -8,6 +8,7 @@
 #include "signals/fofu_generator.h"
 #include "signals/function_sine_sum.h"
 #include "signals/random_generator.h"
+#include "signals/sine_column.h"
 
 static_assert(static_cast<int>(TrvFilter::kFirstOrderLowPass) ==
                       TrvFoFuGenerator::kFirstOrderLowPass &&
@@ -142,12 +143,13 @@ void TrvForcingFunctionSettings::RegenerateAll(double T) {
 void TrvForcingFunctionSettings::RandomisePhases(int axis) {
   if (!ValidAxis(axis)) return;
   TrvMatrix* table = sineTable[axis].get();
-  if (table == nullptr || table->Cols() != 3) return;
+  if (table == nullptr || table->Cols() != TrvSineColumn::kCount) return;
   seed[axis] = ClockSeed();
   TrvRandomGenerator generator(seed[axis], seed[axis] / 2);
   TrvArray phases(table->Rows());
   generator.Generate(phases);
-  for (int r = 0; r < table->Rows(); ++r) table->At(r, 2) = phases.Get(r) * kTwoPi;
+  for (int r = 0; r < table->Rows(); ++r)
+    table->At(r, TrvSineColumn::kPhase) = phases.Get(r) * kTwoPi;
 }
 
 std::string TrvForcingFunctionSettings::ToString() const {

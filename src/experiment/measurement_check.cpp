@@ -6,6 +6,7 @@
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
 #include "signals/function_tf.h"
+#include "signals/sine_column.h"
 #include "signals/state_space.h"
 #include "signals/transfer_function_check.h"
 
@@ -50,11 +51,12 @@ std::vector<std::string> TrvMeasurementWarnings(const TrvExperimentSettings& exp
   for (int axis = 0; axis < 2; ++axis) {
     if ((general->GetDimension() & (1 << axis)) == 0) continue;
     const TrvMatrix* sines = experiment.GetForcingFunctionSettings()->GetSineTable(axis);
-    if (sines == nullptr || !sines->IsValid() || sines->Cols() < 2) continue;
+    if (sines == nullptr || !sines->IsValid() || sines->Cols() <= TrvSineColumn::kFrequency)
+      continue;
     int above = 0;
     double highest = 0.0;
     for (int r = 0; r < sines->Rows(); ++r) {
-      const double w = sines->At(r, 1);
+      const double w = sines->At(r, TrvSineColumn::kFrequency);
       if (w >= nyquist) ++above;
       if (w > highest) highest = w;
     }

@@ -4,6 +4,7 @@
 
 #include "experiment/section_text.h"
 #include "numerics/owned_matrix.h"
+#include "numerics/text_sink.h"
 
 bool TrvOutputSettings::SetRawData(const TrvMatrix* table) {
   if (table == nullptr || !table->IsValid() || table->Cols() != kRawDataColumns) return false;
@@ -37,11 +38,21 @@ void TrvOutputSettings::ClearStepResults() {
 }
 
 std::string TrvOutputSettings::ToString() const {
+  std::string text;
+  if (rawData) text.reserve(static_cast<std::size_t>(rawData->Count()) * 21 + 4096);
+  TrvTextSink sink(text);
+  WriteText(sink);
+  return text;
+}
+
+void TrvOutputSettings::WriteText(TrvTextSink& out) const {
+  TrvSectionWriter head;
+  head.Double(timeOnTarget);
+  head.Int(static_cast<int>(stepResults.size()));
+  head.Matrix(runEndTable.get());
+  out.Append(head.Result());
+  TrvWriteTableItem(out, rawData.get());
   TrvSectionWriter w;
-  w.Double(timeOnTarget);
-  w.Int(static_cast<int>(stepResults.size()));
-  w.Matrix(runEndTable.get());
-  w.Matrix(rawData.get());
   w.Line("<STRVECT>");
   for (const TrvStepResult& result : stepResults) {
     w.Double(result.horizontalDifficulty);
@@ -54,7 +65,7 @@ std::string TrvOutputSettings::ToString() const {
     w.Int(limitCount.atLimit[0]);
     w.Int(limitCount.atLimit[1]);
   }
-  return w.Take();
+  out.Append(w.Result());
 }
 
 void TrvOutputSettings::FromString(std::string sectionText) {

@@ -11,6 +11,7 @@
 #include "experiment/step_result.h"
 #include "numerics/matrix.h"
 #include "numerics/object.h"
+#include "numerics/text_sink.h"
 
 class TrvOutputSettings : public TrvObject {
  public:
@@ -22,6 +23,8 @@ class TrvOutputSettings : public TrvObject {
   TrvOutputSettings& operator=(TrvOutputSettings&&) = default;
 
   std::string ToString() const override;
+  // The same text, written to out as it is made (the logged data are tens of megabytes).
+  void WriteText(TrvTextSink& out) const;
   // Resets every field to its default, then reads the section text.
   void FromString(std::string sectionText);
 

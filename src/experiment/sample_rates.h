@@ -2,6 +2,8 @@
 // time stored for each, so that every front end offers and reads back the same list.
 #pragma once
 
+#include <string>
+
 // An offered frequency and the time stored for it (s; 75 Hz stores 0.01333).
 struct TrvSampleRate {
   double hertz;
@@ -18,3 +20,5 @@ double TrvSamplePeriodAt(int index);
 // The rate a stored period shows as: the first index whose period it does not exceed, 8 for
 // any larger period.
 int TrvSampleRateIndexOf(double period);
+// The offered rates for a message, fastest first: "100 80 75 50 35 25 20 10 5".
+std::string TrvSampleRateList();

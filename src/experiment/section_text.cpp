@@ -5,6 +5,7 @@
 
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
+#include "numerics/text_sink.h"
 
 namespace {
 
@@ -51,15 +52,22 @@ void TrvSectionWriter::Text(const std::string& text) {
 }
 
 void TrvSectionWriter::Matrix(const TrvMatrix* table, bool lineAfterOpenTag) {
+  if (table != nullptr && table->IsValid())
+    out.reserve(out.size() + static_cast<std::size_t>(table->Count()) * 21 + 128);
+  TrvTextSink sink(out);
+  TrvWriteTableItem(sink, table, lineAfterOpenTag);
+}
+
+void TrvWriteTableItem(TrvTextSink& out, const TrvMatrix* table, bool lineAfterOpenTag) {
   if (table == nullptr || !table->IsValid()) {
-    out += "<MAT>\n<NMAT>\n";
+    out.Append("<MAT>\n<NMAT>\n");
     return;
   }
-  out += "<MAT>";
-  if (lineAfterOpenTag) out += '\n';
-  table->AppendByteString(out);
-  if (out.back() != '\n') out += '\n';
-  out += "<NMAT>\n";
+  out.Append("<MAT>");
+  if (lineAfterOpenTag) out.Append('\n');
+  table->WriteByteString(out);
+  if (out.Last() != '\n') out.Append('\n');
+  out.Append("<NMAT>\n");
 }
 
 void TrvSectionWriter::Line(const std::string& text) {

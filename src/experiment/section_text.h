@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "numerics/matrix.h"
+#include "numerics/text_sink.h"
 
 // Builds a section text item by item.
 class TrvSectionWriter {
@@ -30,6 +31,10 @@ class TrvSectionWriter {
  private:
   std::string out;
 };
+
+// What TrvSectionWriter::Matrix writes, straight to out (the logged data are tens of
+// megabytes).
+void TrvWriteTableItem(TrvTextSink& out, const TrvMatrix* table, bool lineAfterOpenTag = false);
 
 // Reads the plain items of a section in order, like extraction from a text stream: once
 // an item cannot be read, it and every later item report failure and leave their

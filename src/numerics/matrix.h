@@ -9,6 +9,8 @@
 
 #include "numerics/object.h"
 
+class TrvTextSink;
+
 class TrvMatrix : public TrvObject {
  public:
   // Largest element count that the byte form and the text form accept: 16 Mi elements
@@ -108,6 +110,8 @@ class TrvMatrix : public TrvObject {
   std::string ToByteString() const;
   // Appends the same text to `text`, without a copy of a long table.
   void AppendByteString(std::string& text) const;
+  // Writes the same text to out, which may hand it to a file as it goes.
+  void WriteByteString(TrvTextSink& out) const;
   // Reads at most `length` bytes, up to the first zero byte. Error matrix for buffers of 20
   // bytes or less, negative sizes and sizes above kMaxElements.
   static TrvMatrix* FromBytes(const char* data, long long length);

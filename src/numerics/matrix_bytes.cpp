@@ -9,6 +9,7 @@
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
 #include "numerics/replace_file.h"
+#include "numerics/text_sink.h"
 
 std::string TrvMatrix::ToByteString() const {
   std::string text;
@@ -17,18 +18,21 @@ std::string TrvMatrix::ToByteString() const {
 }
 
 void TrvMatrix::AppendByteString(std::string& text) const {
-  text += std::to_string(rows_) + "\n";
-  text += std::to_string(cols_) + "\n";
-  text += std::to_string(count_) + "\n";
-  TrvAppendRoundTrip(text, reservedValue_);
-  text += '\n';
   // Most logged values take 17 to 20 characters in their exact form.
-  text.reserve(text.size() + static_cast<std::size_t>(count_) * 21);
-  for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < cols_; ++c) {
-      TrvAppendRoundTrip(text, At(r, c));
-      text += '\n';
-    }
+  text.reserve(text.size() + static_cast<std::size_t>(count_) * 21 + 64);
+  TrvTextSink sink(text);
+  WriteByteString(sink);
+}
+
+void TrvMatrix::WriteByteString(TrvTextSink& out) const {
+  out.Append(std::to_string(rows_) + "\n");
+  out.Append(std::to_string(cols_) + "\n");
+  out.Append(std::to_string(count_) + "\n");
+  out.RoundTripLine(reservedValue_);
+  for (int r = 0; r < rows_; ++r) {
+    const double* row = RowData(r);
+    for (int c = 0; c < cols_; ++c) out.RoundTripLine(row[c]);
+  }
 }
 
 char* TrvMatrix::ToBytes(int& length) const {

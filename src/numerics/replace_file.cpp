@@ -133,6 +133,23 @@ bool TrvReplaceFile(const std::string& path, const std::string& contents, std::s
   return FinishTemporary(path, temporary, fd, ok, reason);
 }
 
+bool TrvReplaceFileWith(const std::string& path,
+                        const std::function<bool(int fd, std::string* reason)>& write,
+                        std::string* reason) {
+  std::string temporary;
+  const int fd = MakeTemporary(path, temporary, reason);
+  if (fd < 0) return false;
+  std::string why = "the file could not be written";
+  bool ok = false;
+  try {
+    ok = write(fd, &why);
+  } catch (...) {
+    why = "out of memory";
+  }
+  if (!ok) SetReason(reason, why);
+  return FinishTemporary(path, temporary, fd, ok, reason);
+}
+
 bool TrvReplaceFileBy(
     const std::string& path,
     const std::function<bool(const std::string& temporary, std::string* reason)>& write,
@@ -168,13 +185,19 @@ bool TrvReadWholeFile(const std::string& path, std::string& found, std::string* 
     SetSystemReason(reason);
     return false;
   }
-  // One allocation for the whole file, where its size is known.
+  // A file of known size is read straight into the string, without a bounce through a small
+  // buffer: the longest run is tens of megabytes. A file that grows meanwhile is read on.
   struct stat info;
+  std::size_t size = 0;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    found.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[65536];
+    size = static_cast<std::size_t>(info.st_size);
+  found.resize(size);
+  std::size_t filled = 0;
+  char more[65536];
   for (;;) {
-    ssize_t n = read(fd, buffer, sizeof(buffer));
+    const bool inside = filled < found.size();
+    ssize_t n =
+        inside ? read(fd, &found[filled], found.size() - filled) : read(fd, more, sizeof(more));
     if (n < 0) {
       if (errno == EINTR) continue;
       SetSystemReason(reason);
@@ -183,8 +206,14 @@ bool TrvReadWholeFile(const std::string& path, std::string& found, std::string* 
       return false;
     }
     if (n == 0) break;
-    found.append(buffer, static_cast<std::size_t>(n));
+    if (inside) {
+      filled += static_cast<std::size_t>(n);
+    } else {
+      found.append(more, static_cast<std::size_t>(n));
+      filled = found.size();
+    }
   }
+  found.resize(filled);
   close(fd);
   return true;
 }

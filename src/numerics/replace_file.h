@@ -22,6 +22,13 @@ bool TrvReplaceFileBy(
     const std::function<bool(const std::string& temporary, std::string* reason)>& write,
     std::string* reason = nullptr);
 
+// The same for contents written piece by piece (a file too long to be held whole first):
+// write(fd, reason) writes the whole text to the open temporary file fd, leaves it open, and
+// returns false with reason set when it could not.
+bool TrvReplaceFileWith(const std::string& path,
+                        const std::function<bool(int fd, std::string* reason)>& write,
+                        std::string* reason = nullptr);
+
 // Appends contents to the file at path (a missing file counts as empty) the same way: the old
 // contents and the new are written together into the temporary file, which then replaces the
 // old one, so a failed append never leaves half a block behind.

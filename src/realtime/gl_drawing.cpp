@@ -172,8 +172,11 @@ void TrvGLDrawing::SetPixelProjection(float width, float height) {
   glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
 }
 
-void TrvGLDrawing::BeginFrame() {
+void TrvGLDrawing::ClearFrame() {
   glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void TrvGLDrawing::BeginFrame() {
   glLoadIdentity();
   glLineWidth(1.0f);
 }

@@ -36,6 +36,7 @@ class TrvGLDrawing : public TrvDisplayDrawing {
 
   void EnableBlending() override;
   void SetPixelProjection(float width, float height) override;
+  void ClearFrame() override;
   void BeginFrame() override;
   void EndFrame() override;
 };

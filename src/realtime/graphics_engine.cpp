@@ -23,6 +23,8 @@ TrvGraphicsEngine::~TrvGraphicsEngine() {
 
 void TrvGraphicsEngine::Run(TrvRuntimeState& state) {
   try {
+    if (!nextFrameCleared_) drawing_->ClearFrame();
+    nextFrameCleared_ = false;
     drawing_->BeginFrame();
     items_.DrawAll(state, *drawing_);
     if (system_ != nullptr) {
@@ -39,7 +41,14 @@ void TrvGraphicsEngine::Run(TrvRuntimeState& state) {
   }
 }
 
+void TrvGraphicsEngine::ClearNextFrame() {
+  if (nextFrameCleared_) return;
+  drawing_->ClearFrame();
+  nextFrameCleared_ = true;
+}
+
 void TrvGraphicsEngine::ApplyView() {
+  nextFrameCleared_ = false;
   drawing_->SetPixelProjection(width_, height_);
 }
 
@@ -93,7 +102,9 @@ bool TrvGraphicsEngine::AddItem(TrvDisplayItem* item) {
 }
 
 void TrvGraphicsEngine::SetDrawing(std::unique_ptr<TrvDisplayDrawing> drawing) {
-  if (drawing) drawing_ = std::move(drawing);
+  if (!drawing) return;
+  drawing_ = std::move(drawing);
+  nextFrameCleared_ = false;
 }
 
 void TrvGraphicsEngine::ClearItems() {

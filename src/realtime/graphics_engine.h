@@ -24,8 +24,14 @@ class TrvGraphicsEngine : public TrvObject {
   TrvGraphicsEngine(const TrvGraphicsEngine&) = delete;
   TrvGraphicsEngine& operator=(const TrvGraphicsEngine&) = delete;
 
-  // One frame. A failure while drawing is reported and abandons the frame.
+  // One frame (its buffer cleared unless ClearNextFrame did it already). A failure while
+  // drawing is reported and abandons the frame.
   void Run(TrvRuntimeState& state);
+  // Clears the buffer of the next frame ahead of the rest of it. A software-rendered window
+  // makes both the clear and the swap wait for the X server (the clear asks for the window's
+  // size again after each swap); taken at different moments, neither wait adds to the other.
+  void ClearNextFrame();
+  bool IsNextFrameCleared() const { return nextFrameCleared_; }
   // Once per window: stores the size (pixels), initialises the items, blending, projection
   // and viewport, and gives the size to the system.
   void Setup(TrvRuntimeState& state, float width, float height);
@@ -57,4 +63,6 @@ class TrvGraphicsEngine : public TrvObject {
   TrvSystem* system_ = nullptr;
   float width_ = 640.0f;
   float height_ = 480.0f;
+  // A new window or view clears this: its buffer may be a fresh one.
+  bool nextFrameCleared_ = false;
 };

@@ -134,6 +134,7 @@ TrvMatrix* TrvRealTimeEngine::Run() {
 
     clockTimer_.Reset();
     sampleTimer_.Reset();
+    frameSchedule_.Start(clockTimer_.Now(), framePeriod_);
     running_ = true;
     pauseRequested_ = false;
 
@@ -143,9 +144,14 @@ TrvMatrix* TrvRealTimeEngine::Run() {
       if (state_->ElapsedRunTime() >= state_->GetRunDuration()) running_ = false;
       const bool sampled = sampleTimer_.Tick(state_->GetSamplePeriod());
       if (sampled) session_->Sample();
-      if (graphicsTimer_.AccumulatedNow() >= framePeriod_ && (sampled || FrameFitsBeforeSample()) &&
-          graphicsTimer_.Tick(framePeriod_)) {
+      const double now = clockTimer_.Now();
+      if (frameSchedule_.ShouldDraw(now, sampled, SampleDueIn(), FrameNeeds())) {
+        frameSchedule_.Drawn(now);
         DrawFrame();
+      } else if (sampled) {
+        // Right after the sample that follows a frame: the next frame's clear has a whole
+        // sample period to itself.
+        graphics_->ClearNextFrame();
       }
       if (eventTimer_.Tick(eventPeriod_)) HandleEvents();
       if (state_->IsRunDone()) running_ = false;
@@ -186,15 +192,18 @@ TrvMatrix* TrvRealTimeEngine::Run() {
   }
 }
 
-bool TrvRealTimeEngine::FrameFitsBeforeSample() const {
-  const double sampleDue = state_->GetSamplePeriod() - sampleTimer_.AccumulatedNow();
-  return sampleDue > 1.5 * frameTime_.Value() + wakeLateness_.Value();
+double TrvRealTimeEngine::SampleDueIn() const {
+  return state_->GetSamplePeriod() - sampleTimer_.AccumulatedNow();
+}
+
+double TrvRealTimeEngine::FrameNeeds() const {
+  return 1.5 * frameTime_.Value() + wakeLateness_.Value();
 }
 
 void TrvRealTimeEngine::SleepUntilDue() {
   if (!priority_ || !priority_->IsSchedulingGranted()) return;
-  const double sampleDue = state_->GetSamplePeriod() - sampleTimer_.AccumulatedNow();
-  const double frameDue = framePeriod_ - graphicsTimer_.AccumulatedNow();
+  const double sampleDue = SampleDueIn();
+  const double frameDue = frameSchedule_.DueIn(clockTimer_.Now());
   const double eventDue = eventPeriod_ - eventTimer_.AccumulatedNow();
   // A frame that is due already waits for the next sample; that one wakes the loop.
   double due = std::min(sampleDue, eventDue);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "numerics/object.h"
+#include "realtime/frame_schedule.h"
 #include "realtime/peak_estimate.h"
 #include "realtime/run_priority.h"
 #include "realtime/timer.h"
@@ -95,6 +96,8 @@ class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
   double GetEventPeriod() const { return eventPeriod_; }  // s
   // Frames drawn since construction (the count-down's and the pause's included).
   long GetFramesDrawn() const { return framesDrawn_; }
+  // Frames of the running loop left out because the loop was a whole frame period behind.
+  long GetFramesSkipped() const { return frameSchedule_.Skipped(); }
 
   // Whether Run asks for real-time scheduling and locked memory (default yes); set before Run.
   void SetPriorityWanted(bool wanted) { priorityWanted_ = wanted; }
@@ -109,9 +112,11 @@ class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
   void SleepUntilDue();
   // Sleeps until a little before `due` seconds from now (nothing when that is too close).
   void SleepBefore(double due);
-  // Whether a frame drawn now ends before the next sample is due; otherwise the frame waits
-  // until just after that sample, so drawing never delays a sample.
-  bool FrameFitsBeforeSample() const;
+  // Seconds until the next sample is due (0 or less: due).
+  double SampleDueIn() const;
+  // Seconds a frame wants free before the next sample to start: more than it lately took,
+  // so that drawing never delays a sample; a frame that does not fit waits for the sample.
+  double FrameNeeds() const;
   // Return: full screen <-> window, rebuilding the window and its display.
   void ToggleWindowMode();
   bool UsesMouse() const;
@@ -145,6 +150,8 @@ class TrvRealTimeEngine : public TrvObject, public TrvFrameSource {
   int fullScreenWidth_ = 1024;
   int fullScreenHeight_ = 768;
   long framesDrawn_ = 0;
+  // The running loop's frames; the count-down and the pause draw on the graphics timer.
+  TrvFrameSchedule frameSchedule_;
   // Seconds: how late sleeps wake, and how long frames take to draw, lately at most.
   TrvPeakEstimate wakeLateness_{0.0003, 0.00002, 0.002, 0.002};
   // The frame estimate starts high and forgets slowly: one frame drawn where it does not fit

@@ -55,6 +55,7 @@ void TranslateTexts(TrvPlotDataSet& plot,
     TrvPlotSeries* series = plot.GetSeriesAt(s);
     if (series != nullptr) series->SetName(translate(series->GetName()));
   }
+  for (TrvMarkCaption& caption : plot.GetMarkCaptions()) caption.text = translate(caption.text);
 }
 
 }  // namespace

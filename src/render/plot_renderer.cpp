@@ -38,6 +38,30 @@ void Line(cairo_t* cr, double x1, double y1, double x2, double y2) {
   cairo_line_to(cr, Snap(x2), Snap(y2));
 }
 
+// One point's mark, 4 pixels across, drawn at once in the current colour.
+void AddPointMark(cairo_t* cr, TrvPointMark mark, double x, double y) {
+  switch (mark) {
+    case TrvPointMark::kFilledSquare:
+      cairo_rectangle(cr, Snap(x - 2), Snap(y - 2), 4, 4);
+      cairo_stroke_preserve(cr);
+      cairo_fill(cr);
+      return;
+    case TrvPointMark::kOpenDiamond:
+      // One pixel larger than the squares, so its outline reads as a diamond.
+      cairo_move_to(cr, Snap(x), Snap(y - 3));
+      cairo_line_to(cr, Snap(x + 3), Snap(y));
+      cairo_line_to(cr, Snap(x), Snap(y + 3));
+      cairo_line_to(cr, Snap(x - 3), Snap(y));
+      cairo_close_path(cr);
+      cairo_stroke(cr);
+      return;
+    case TrvPointMark::kOpenSquare:
+      break;
+  }
+  cairo_rectangle(cr, Snap(x - 2), Snap(y - 2), 4, 4);
+  cairo_stroke(cr);
+}
+
 double MinOf(const TrvArray& a) {
   double v = a.Get(0);
   for (int i = 1; i < a.Count(); ++i) v = std::min(v, a.Get(i));
@@ -374,16 +398,9 @@ void TrvPlotRenderer::DrawTwoPane(cairo_t* cr, const TrvPlotDataSet& plot, bool 
     }
     if (markers && series.GetMarkers()) {
       for (int j = 0; j < x.Count(); ++j) {
-        if (!Usable(x.Get(j), y.Get(j))) continue;
-        cairo_rectangle(cr, Snap(x.Get(j) - 2), Snap(y.Get(j) - 2), 4, 4);
+        if (Usable(x.Get(j), y.Get(j)))
+          AddPointMark(cr, series.GetPointMark(j), x.Get(j), y.Get(j));
       }
-      cairo_stroke(cr);
-      // A reliable estimate is a filled mark; an unreliable one stays an outline.
-      for (int j = 0; j < x.Count(); ++j) {
-        if (!Usable(x.Get(j), y.Get(j)) || !series.IsFilled(j)) continue;
-        cairo_rectangle(cr, Snap(x.Get(j) - 2), Snap(y.Get(j) - 2), 4, 4);
-      }
-      cairo_fill(cr);
     }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   }
@@ -473,7 +490,8 @@ void TrvPlotRenderer::DrawTwoPaneAxes(cairo_t* cr, const TrvPlotDataSet& plot) c
 }
 
 void TrvPlotRenderer::DrawLegend(cairo_t* cr, const TrvPlotDataSet& plot, bool twoPane) const {
-  const int entries = twoPane ? plot.SeriesCount() / 2 : plot.SeriesCount();
+  const int seriesEntries = twoPane ? plot.SeriesCount() / 2 : plot.SeriesCount();
+  const int entries = seriesEntries + static_cast<int>(plot.GetMarkCaptions().size());
   if (entries <= 0) return;
   const double x0 = width_ - 1.6 * margin_;
   const double first = height_ / 2.0 - kLegendPitch * entries;
@@ -482,7 +500,7 @@ void TrvPlotRenderer::DrawLegend(cairo_t* cr, const TrvPlotDataSet& plot, bool t
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   double y = first;
   int drawn = 0;
-  for (int s = 0; s < plot.SeriesCount() && drawn < entries; ++s) {
+  for (int s = 0; s < plot.SeriesCount() && drawn < seriesEntries; ++s) {
     const TrvPlotSeries& series = *plot.GetSeriesAt(s);
     if (twoPane && series.GetPane() != 0) continue;
     SetColour(cr, series);
@@ -491,6 +509,12 @@ void TrvPlotRenderer::DrawLegend(cairo_t* cr, const TrvPlotDataSet& plot, bool t
     text.Draw(series.GetName(), TrvPlotText::Font::kLegend, x0, y);
     y += kLegendPitch;
     ++drawn;
+  }
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const TrvMarkCaption& caption : plot.GetMarkCaptions()) {
+    AddPointMark(cr, caption.mark, x0 - 17, y + 6);
+    text.Draw(caption.text, TrvPlotText::Font::kLegend, x0, y);
+    y += kLegendPitch;
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_rectangle(cr, Snap(x0 - 35), Snap(first - 5), std::floor(width_ - 5 - (x0 - 35)),

@@ -1,22 +1,25 @@
 #include "signals/function_sine_sum.h"
 
 #include "numerics/message_channel.h"
+#include "signals/sine_column.h"
 
 void TrvFunctionSineSum::SetFromMatrix(const TrvMatrix& table) {
-  if (!table.IsValid() || table.Cols() != 3) return;
+  if (!table.IsValid() || table.Cols() != TrvSineColumn::kCount) return;
   ClearTerms();
   for (int r = 0; r < table.Rows(); ++r) {
-    AppendTerm(new TrvFunctionSine(table.At(r, 0), table.At(r, 1), table.At(r, 2)));
+    AppendTerm(new TrvFunctionSine(table.At(r, TrvSineColumn::kAmplitude),
+                                   table.At(r, TrvSineColumn::kFrequency),
+                                   table.At(r, TrvSineColumn::kPhase)));
   }
 }
 
 TrvMatrix* TrvFunctionSineSum::ToMatrix() const {
-  auto* table = new TrvMatrix(TermCount(), 3);
+  auto* table = new TrvMatrix(TermCount(), TrvSineColumn::kCount);
   for (int r = 0; r < TermCount(); ++r) {
     const TrvFunctionSine* sine = GetSine(r);
-    table->At(r, 0) = sine->GetAmplitude();
-    table->At(r, 1) = sine->GetFrequency();
-    table->At(r, 2) = sine->GetPhase();
+    table->At(r, TrvSineColumn::kAmplitude) = sine->GetAmplitude();
+    table->At(r, TrvSineColumn::kFrequency) = sine->GetFrequency();
+    table->At(r, TrvSineColumn::kPhase) = sine->GetPhase();
   }
   return table;
 }

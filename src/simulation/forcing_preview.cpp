@@ -5,6 +5,7 @@
 
 #include "experiment/general_settings.h"
 #include "numerics/matrix.h"
+#include "signals/sine_column.h"
 #include "simulation/runtime_state.h"
 
 namespace {
@@ -23,12 +24,12 @@ void TrvForcingPreview::Set(double previewTime, double samplePeriod, const TrvMa
   for (int axis = 0; axis < 2; ++axis) {
     sines_[axis].clear();
     const TrvMatrix* table = tables[axis];
-    if (table == nullptr || !table->IsValid() || table->Cols() != 3) continue;
+    if (table == nullptr || !table->IsValid() || table->Cols() != TrvSineColumn::kCount) continue;
     for (int r = 0; r < table->Rows(); ++r) {
       Sine sine;
-      sine.amplitude = table->At(r, 0);
-      sine.frequency = table->At(r, 1);
-      sine.phase = table->At(r, 2);
+      sine.amplitude = table->At(r, TrvSineColumn::kAmplitude);
+      sine.frequency = table->At(r, TrvSineColumn::kFrequency);
+      sine.phase = table->At(r, TrvSineColumn::kPhase);
       sines_[axis].push_back(sine);
     }
   }

@@ -199,6 +199,20 @@ TEST_F(AnalysisEngineTest, ScoreUsesEveryLoggedRowNotOnlyTheRun) {
   EXPECT_NEAR(engine_.getHorizontalScore(), 100.0 * Variance(*run, 5) / Variance(*run, 7), 1e-9);
 }
 
+// Both axes analysed together get their scores from one pass: each its own columns.
+TEST_F(AnalysisEngineTest, ScoresOfBothAxesAreEachFromTheirOwnColumns) {
+  std::unique_ptr<TrvMatrix> run = Run();
+  for (int r = 0; r < run->Rows(); ++r) run->At(r, TrvFrameColumn::kErrorY) *= 1.0 + (r % 5);
+  Store(*run);
+  SetDimension(TrvDimension::kBoth);
+  engine_.Analyse(&experiment_);
+  const double horizontal = 100.0 * Variance(*run, 5) / Variance(*run, 7);
+  const double vertical = 100.0 * Variance(*run, 6) / Variance(*run, 8);
+  ASSERT_GT(std::fabs(vertical - horizontal), 1.0);
+  EXPECT_NEAR(engine_.getHorizontalScore(), horizontal, 1e-9);
+  EXPECT_NEAR(engine_.getVerticalScore(), vertical, 1e-9);
+}
+
 TEST_F(AnalysisEngineTest, ScoreOfConstantForcingIsNotFiniteAndOtherAxesScoreZero) {
   std::unique_ptr<TrvMatrix> run = Run();
   for (int r = 0; r < run->Rows(); ++r) run->At(r, TrvFrameColumn::kForcingX) = 1.0;

@@ -122,6 +122,43 @@ TEST(AnalysisResultsTest, NullAndInvalidArgumentsKeepThePreviousValue) {
   EXPECT_EQ(results.GetForcingSines(), table);
 }
 
+// A spectrum kept as arrays reads as the full list (the upper half the conjugates of the
+// lower) and its excited bins, the same list on every call; whichever form is set last wins.
+TEST(AnalysisResultsTest, SpectrumArraysReadAsTheListFormAndEitherFormReplacesTheOther) {
+  using Spectrum = TrvAnalysisResults::Spectrum;
+  TrvAnalysisResults results;
+  TrvRealSpectrum spectrum;
+  spectrum.samples = 4;
+  spectrum.half = {{4.0, 0.0}, {1.0, -2.0}, {-3.0, 0.0}};
+  spectrum.atBins = {{1.0, -2.0}};
+  results.SetSpectrum(Spectrum::kOutput, spectrum);
+  TrvList* pair = results.GetOutputSpectrum();
+  ASSERT_NE(pair, nullptr);
+  EXPECT_EQ(results.GetOutputSpectrum(), pair);
+  EXPECT_EQ(results.GetForcingSpectrum(), nullptr);
+  const TrvList* full = pair->GetAs<TrvList>(0);
+  ASSERT_EQ(full->Count(), 4);
+  const double expected[4][2] = {{4.0, 0.0}, {1.0, -2.0}, {-3.0, 0.0}, {1.0, 2.0}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(full->GetAs<TrvComplex>(k)->re, expected[k][0]) << k;
+    EXPECT_EQ(full->GetAs<TrvComplex>(k)->im, expected[k][1]) << k;
+  }
+  ASSERT_EQ(pair->GetAs<TrvList>(1)->Count(), 1);
+  EXPECT_EQ(pair->GetAs<TrvList>(1)->GetAs<TrvComplex>(0)->im, -2.0);
+
+  TrvList* byHand = new TrvList();
+  byHand->Add(ListOf({{1.0, 0.0}}));
+  byHand->Add(ListOf({}));
+  results.SetOutputSpectrum(byHand);
+  EXPECT_EQ(results.GetOutputSpectrum(), byHand);
+  EXPECT_TRUE(results.GetRealSpectrum(Spectrum::kOutput).Empty());
+  results.SetSpectrum(Spectrum::kOutput, TrvRealSpectrum());  // empty: ignored
+  EXPECT_EQ(results.GetOutputSpectrum(), byHand);
+  results.SetSpectrum(Spectrum::kOutput, spectrum);
+  ASSERT_NE(results.GetOutputSpectrum(), nullptr);
+  EXPECT_EQ(results.GetOutputSpectrum()->GetAs<TrvList>(0)->Count(), 4);
+}
+
 TEST(AnalysisResultsTest, PilotModelMatrixHoldsOneRowPerSine) {
   TrvAnalysisResults results;
   results.SetForcingSines(SinesAt({1.0, 10.0}));

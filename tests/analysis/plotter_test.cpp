@@ -379,27 +379,51 @@ TEST_F(PlotterTest, PilotResponseFitRunsThroughEveryMeasuredPointOnItsPhaseBranc
   }
 }
 
-TEST_F(PlotterTest, PilotResponseDrawsUnreliableBinsHollowAndNoCurveWithoutAReliableFit) {
+// Each bin's mark follows its status (filled: variance trusted, open diamond: reliable but
+// its variance not trusted, open square: unreliable), the legend explains the marks shown and
+// only those, and a fit that is not reliable draws no curve.
+TEST_F(PlotterTest, PilotResponseMarksEachBinByItsStatusAndNoCurveWithoutAReliableFit) {
   const std::vector<double> w = {0.6, 1.2, 2.5, 4, 6, 8};
-  std::unique_ptr<TrvAnalysisResults> results =
-      PilotResults(w, [](double, int i) { return std::complex<double>(2.0, -0.1 * i); });
   using S = TrvBinStatus;
-  results->SetBinStatus(
-      {S::kReliable, S::kUnreliable, S::kReliable, S::kReliable, S::kUnmeasurable, S::kReliable});
-  TrvSubjectFits fits;  // none reliable
-  fits.models[2].problem = "the standard error of K exceeds its value";
-  results->SetSubjectFits(fits);
-  plotter.SetVerticalResults(results.get());
-  plotter.SetShowSubjectFit(true);
-  Plot plot(plotter.PilotResponse(2, 0, 0, 800, 600));
-  plotter.SetShowSubjectFit(false);
-  plotter.SetVerticalResults(&vertical);
-  ASSERT_NE(plot, nullptr);
-  EXPECT_EQ(plot->SeriesCount(), 2) << "a fit that is not reliable draws no curve";
-  for (int pane = 0; pane < 2; ++pane) {
-    for (int i = 0; i < 6; ++i) {
-      EXPECT_EQ(plot->GetSeriesAt(pane)->IsFilled(i), i != 1 && i != 4) << pane << " " << i;
+  using M = TrvPointMark;
+  struct Case {
+    std::vector<S> status;
+    std::vector<M> marks;
+    std::vector<std::string> captions;
+  };
+  const Case cases[] = {
+      {{S::kTrusted, S::kUnreliable, S::kReliable, S::kTrusted, S::kUnmeasurable, S::kReliable},
+       {M::kFilledSquare, M::kOpenSquare, M::kOpenDiamond, M::kFilledSquare, M::kOpenSquare,
+        M::kOpenDiamond},
+       {"S/N >= 10", "S/N 1 to 10", "S/N < 1"}},
+      // An unmeasurable bin is left out of the legend: it is no estimate at all.
+      {{S::kReliable, S::kReliable, S::kReliable, S::kReliable, S::kUnmeasurable, S::kReliable},
+       {M::kOpenDiamond, M::kOpenDiamond, M::kOpenDiamond, M::kOpenDiamond, M::kOpenSquare,
+        M::kOpenDiamond},
+       {"S/N 1 to 10"}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TrvAnalysisResults> results =
+        PilotResults(w, [](double, int i) { return std::complex<double>(2.0, -0.1 * i); });
+    results->SetBinStatus(c.status);
+    TrvSubjectFits fits;  // none reliable
+    fits.models[2].problem = "the standard error of K exceeds its value";
+    results->SetSubjectFits(fits);
+    plotter.SetVerticalResults(results.get());
+    plotter.SetShowSubjectFit(true);
+    Plot plot(plotter.PilotResponse(2, 0, 0, 800, 600));
+    plotter.SetShowSubjectFit(false);
+    plotter.SetVerticalResults(&vertical);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->SeriesCount(), 2) << "a fit that is not reliable draws no curve";
+    for (int pane = 0; pane < 2; ++pane) {
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(plot->GetSeriesAt(pane)->GetPointMark(i), c.marks[i]) << pane << " " << i;
+      }
     }
+    std::vector<std::string> captions;
+    for (const TrvMarkCaption& caption : plot->GetMarkCaptions()) captions.push_back(caption.text);
+    EXPECT_EQ(captions, c.captions);
   }
 }
 

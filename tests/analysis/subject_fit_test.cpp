@@ -185,6 +185,36 @@ TEST(SubjectFit, NoisyDataLandWithinThreeStandardErrorsThatShrinkWithTheNoise) {
   }
 }
 
+// A bin whose U/E has collapsed onto -1/Hsys gets a tiny printed variance (it is
+// |Hp + 1/Hsys|^2 times a factor of the signal-to-noise ratio). With the factor and the element
+// known, the fit takes the variance of its own model's Hp there and is not pulled by the bin.
+TEST(SubjectFit, ABinCollapsedOntoMinusOneOverTheElementDoesNotPullTheFit) {
+  const TrvLoopChain chain = DefaultChain();
+  const Truth t = kSubjects[5];  // lag subject, on the element Hsys = 2
+  const Complex inverseElement = 0.5;
+  std::vector<TrvFitPoint> points = Points(t, chain, 0.0, 1);
+  for (TrvFitPoint& p : points) {
+    p.inverseElement = inverseElement;
+    p.varianceFactor = 1.0 / 400.0;  // S/N 400
+    p.variance = std::norm(p.hp + inverseElement) * p.varianceFactor;
+  }
+  TrvFitPoint& collapsed = points.back();
+  collapsed.hp = -inverseElement + Complex(0.01, 0.0);
+  collapsed.varianceFactor = 1.0 / 5.0;  // S/N 5
+  collapsed.variance = std::norm(collapsed.hp + inverseElement) * collapsed.varianceFactor;
+
+  const TrvSubjectFit followed = TrvFitSubject(points, chain, t.model);
+  ASSERT_TRUE(followed.ok) << followed.problem;
+  EXPECT_NEAR(followed.gain, t.gain, 0.02 * t.gain);
+  EXPECT_NEAR(followed.lag, t.lag, 0.02 * t.lag);
+  EXPECT_NEAR(followed.delay, t.delay, 0.01);
+  // The same bins with only their printed variances: the collapsed bin drags the fit away.
+  for (TrvFitPoint& p : points) p.varianceFactor = -1.0;
+  const TrvSubjectFit printed = TrvFitSubject(points, chain, t.model);
+  EXPECT_GT(std::fabs(printed.delay - t.delay), 10.0 * std::fabs(followed.delay - t.delay))
+      << printed.delay << " against " << followed.delay;
+}
+
 TEST(SubjectFit, UnusableDataSayWhyThereIsNoFit) {
   const TrvLoopChain chain = DefaultChain();
   std::vector<TrvFitPoint> two = Points(kSubjects[3], chain, 0.0, 1);

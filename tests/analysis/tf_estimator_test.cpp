@@ -170,6 +170,41 @@ TEST_P(EstimatorAxisTest, StoredSpectraAreTheTransformsOfTheirOwnColumns) {
   }
 }
 
+// Two columns share a transform; a NaN or an infinity in one must not spoil the spectrum of
+// the other, which is still the transform of its own column.
+TEST_P(EstimatorAxisTest, ANonFiniteValueSpoilsOnlyItsOwnColumnsSpectrum) {
+  const AxisColumns c = GetParam();
+  const int columns[4] = {c.forcing, c.output, c.input, c.error};
+  const double bad[2] = {std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::infinity()};
+  for (int damaged = 0; damaged < 4; ++damaged) {
+    const int partner = damaged ^ 1;  // forcing with output, input with error
+    SCOPED_TRACE(columns[damaged]);
+    TrvMatrix* run = NewRun(256);
+    for (int r = 0; r < run->Rows(); ++r) {
+      for (int column = 1; column < 9; ++column) run->At(r, column) = std::sin(0.1 * r * column);
+    }
+    run->At(17, columns[damaged]) = bad[damaged % 2];
+    sine_run::SetForcing(experiment_, c.axis - 1, {{5, 1.0, 0.0}, {9, 1.0, 0.0}}, 256);
+    auto results = Estimate(c.axis);
+    ASSERT_NE(results, nullptr);
+    const TrvList* stored[4] = {results->GetForcingSpectrum(), results->GetOutputSpectrum(),
+                                results->GetInputSpectrum(), results->GetErrorSpectrum()};
+    ASSERT_NE(stored[damaged], nullptr);
+    ASSERT_NE(stored[partner], nullptr);
+    EXPECT_FALSE(std::isfinite(std::abs(At(stored[damaged]->GetAs<TrvList>(1), 0))));
+    std::unique_ptr<TrvList> own(estimator_.ToFrequencyDomain(
+        &experiment_, *run, columns[partner],
+        *experiment_.GetForcingFunctionSettings()->GetMultiples(c.axis - 1), 8));
+    ASSERT_NE(own, nullptr);
+    const TrvList* full = stored[partner]->GetAs<TrvList>(0);
+    ASSERT_EQ(full->Count(), 256);
+    for (int k = 0; k < 256; ++k) {
+      ASSERT_NEAR(std::abs(At(full, k) - At(own->GetAs<TrvList>(0), k)), 0.0, 1e-9) << k;
+    }
+  }
+}
+
 // Noise sines on the neighbour bins set a known remnant: snr = (A / a)^2 - 1.
 TEST_F(EstimatorTest, NoiseFloorOnNeighbourBinsGivesRemnantSignalToNoiseBiasAndVariance) {
   const std::vector<Sine> error = {{10, 1.0, 0.4}, {30, 1.0, -1.2}};

@@ -13,6 +13,7 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
+#include "analysis/bin_reliability.h"
 #include "analysis/subject_fit.h"
 #include "app/experiment_controller.h"
 #include "cli/cli.h"
@@ -248,17 +249,18 @@ TEST_F(CliCommands, AnalyseCsvIsTheFrequencyTableWithExactNumbersPerAxis) {
   std::getline(lines, line);
   EXPECT_EQ(line,
             "axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,bias_deg,"
-            "gain_variance,phase_variance,snr,reliable");
+            "gain_variance,phase_variance,snr,reliable,trusted");
 
   TrvExperimentController controller;
   ASSERT_EQ(controller.GetExperiment()->LoadFromFile(Path("data.trv")), 1);
   controller.AnalyseLoaded();
   const TrvAnalysisEngine* engine = controller.GetAnalysisEngine();
   int rows = 0;
+  int trusted = 0;
   while (std::getline(lines, line)) {
     std::vector<double> v;
     for (const std::string& cell : TrvCsvCells(line)) v.push_back(TrvParseDouble(cell));
-    ASSERT_EQ(v.size(), 14u) << line;
+    ASSERT_EQ(v.size(), 15u) << line;
     const int axis = static_cast<int>(v[0]);
     const int i = rows % 10;
     ++rows;
@@ -277,7 +279,12 @@ TEST_F(CliCommands, AnalyseCsvIsTheFrequencyTableWithExactNumbersPerAxis) {
     for (int a = 0; a + 1 < 11; ++a) EXPECT_NE(arrays[a]->Get(i), arrays[a + 1]->Get(i)) << a;
     EXPECT_EQ(v[13], r->IsReliable(i) ? 1.0 : 0.0);
     EXPECT_EQ(v[13], r->GetSignalToNoise()->Get(i) >= 1.0 ? 1.0 : 0.0);
+    EXPECT_EQ(v[14], r->GetSignalToNoise()->Get(i) >= kTrvTrustedSignalToNoise ? 1.0 : 0.0);
+    trusted += static_cast<int>(v[14]);
   }
+  // Both values occur, so the column cannot be a copy of another.
+  EXPECT_GT(trusted, 0);
+  EXPECT_LT(trusted, rows);
   EXPECT_EQ(rows, 20);
 }
 
@@ -431,9 +438,10 @@ TEST_F(CliCommands, AnalyseReportShowsTheValuesOfTheAnalysis) {
       r.GetOpenLoopPhase(),  r.GetClosedLoopMagnitude(), r.GetClosedLoopPhase(),
       r.GetBiasMagnitude(),  r.GetBiasPhase(),           r.GetGainVariance(),
       r.GetPhaseVariance(),  r.GetSignalToNoise()};
-  ASSERT_EQ(row.size(), 12u) << report.out;
+  ASSERT_EQ(row.size(), 13u) << report.out;
   for (int a = 0; a < 11; ++a) EXPECT_EQ(row[a], TrvFormatDouble(arrays[a]->Get(2))) << a;
   EXPECT_EQ(row[11], r.IsReliable(2) ? "1" : "0");
+  EXPECT_EQ(row[12], r.IsTrusted(2) ? "1" : "0");
 }
 
 TEST_F(CliCommands, SimulateSeveralRunsAveragesThemAndSavesTheCount) {

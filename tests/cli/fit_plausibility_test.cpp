@@ -41,14 +41,14 @@ TEST_F(FitPlausibility, MeaninglessFitsSayNoReliableFitWithTheirReason) {
   };
   const Case cases[] = {
       // Once K 3.8e11 +- 9.3e22 and TI 9.7e11 s: the 15 s delay leaves the loop open.
-      {"a delay of 15 s", {}, {"--tau", "15"}, {}, "reliable bins"},
+      {"a delay of 15 s", {}, {"--tau", "15"}, {}, "trusted bins"},
       {"the same on every bin", {}, {"--tau", "15"}, {"--all-bins"}, "runs to the"},
       // Once K -3.4e-16.
       // A gain of 0 leaves only rounding noise to fit: which rule refuses it first depends on
       // that noise, so any reason will do, but never a number.
       {"no gain", {}, {"--gain", "0"}, {}, ""},
       // Once TL 0.29 +- 4.8 s.
-      {"an unstable loop", {"--system", "1; 0 -1"}, {}, {}, "reliable bins"},
+      {"an unstable loop", {"--system", "1; 0 -1"}, {}, {}, "trusted bins"},
       {"an unstable loop, every bin", {"--system", "1; 0 -1"}, {}, {"--all-bins"}, ""},
       // Once tau at 1 s, the edge of the delay grid.
       {"a gain-delay fit of a lag subject",

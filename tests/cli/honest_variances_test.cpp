@@ -1,6 +1,6 @@
 // The printed uncertainties against the truth: simulated subjects with remnant, over many
 // seeds, must find the subject's own describing function within two printed standard
-// deviations at most reliable bins, and its parameters within two standard errors of the fit
+// deviations at most trusted bins, and its parameters within two standard errors of the fit
 // in most fits; the spread of the fitted parameters must match the reported standard errors.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ const Subject kSubjects[] = {
 };
 
 struct Tally {
-  int bins = 0, gainInside = 0, phaseInside = 0;
+  int bins = 0, gainInside = 0, phaseInside = 0;          // trusted bins
+  int reliable = 0, gainReliable = 0, phaseReliable = 0;  // every reliable bin
   int fits = 0, notReliable = 0;
   int inside[4] = {0, 0, 0, 0};            // K, TL, TI, tau within 2 standard errors
   int models[kTrvSubjectModelCount] = {};  // how often each model was fitted
@@ -84,11 +85,15 @@ void RunOnce(const Subject& s, double remnant, int seed, Tally& tally) {
     const Complex measured(hp->re, hp->im);
     const double gainSd = std::sqrt(r.GetGainVariance()->Get(i));
     const double phaseSd = std::sqrt(r.GetPhaseVariance()->Get(i));
+    const bool gain = std::fabs(std::abs(measured) - std::abs(expected)) <= 2.0 * gainSd;
+    const bool phase = std::fabs(std::arg(measured / expected)) * 180.0 / M_PI <= 2.0 * phaseSd;
+    ++tally.reliable;
+    tally.gainReliable += gain;
+    tally.phaseReliable += phase;
+    if (!r.IsTrusted(i)) continue;
     ++tally.bins;
-    if (std::fabs(std::abs(measured) - std::abs(expected)) <= 2.0 * gainSd) ++tally.gainInside;
-    if (std::fabs(std::arg(measured / expected)) * 180.0 / M_PI <= 2.0 * phaseSd) {
-      ++tally.phaseInside;
-    }
+    tally.gainInside += gain;
+    tally.phaseInside += phase;
   }
   const TrvSubjectFits& fits = *r.GetSubjectFits();
   const TrvSubjectFit& fit = s.automatic ? fits.Chosen() : fits.Of(TrvSubjectModel::kLeadLag);
@@ -113,48 +118,46 @@ double Share(int part, int whole) {
 }
 
 // Over 20 seeds per remnant, the truth lies within two printed standard deviations at 90 to
-// 99 % of the reliable bins, and within two standard errors of the fit in at least 85 % of the
-// fits. The lag subject, fitted by the automatic choice (the lag model), reaches that for its
-// bins and every parameter at low remnant, and for K and TI at every remnant; from remnant
-// 0.05 on its few reliable bins include some of signal-to-noise ratio just above 1, where the
-// variance formula (first order in the noise over the error) says too little, and tau comes
-// out outside two standard errors more often than the goal allows.
+// 99 % of the trusted bins, and within two standard errors of the fit in at least 85 % of the
+// fits. One parameter falls short: tau of the lag subject at remnant 0.1, whose few trusted
+// bins (about five per run, all below 7 rad/s) leave it within two standard errors in 16 of
+// 20 fits (11 of 18 when the fit took every reliable bin, weighted by the printed variances).
+// Every reliable bin is tallied too and printed: there the lag subject's bins fall to 88 %,
+// which is why the others are marked.
 TEST(HonestVariances, TheTruthLiesWithinTwoPrintedStandardDeviationsAndStandardErrors) {
   struct Case {
     const Subject* subject;
     double remnant;
-    double lowestBinShare;
-    bool delayCovered;
+    double lowestDelayShare;
   };
   const Case cases[] = {
-      {&kSubjects[0], 0.01, 0.90, true},  {&kSubjects[0], 0.05, 0.90, true},
-      {&kSubjects[0], 0.1, 0.90, true},   {&kSubjects[1], 0.01, 0.90, true},
-      {&kSubjects[1], 0.05, 0.85, false}, {&kSubjects[1], 0.1, 0.85, false},
+      {&kSubjects[0], 0.01, 0.85}, {&kSubjects[0], 0.05, 0.85}, {&kSubjects[0], 0.1, 0.85},
+      {&kSubjects[1], 0.01, 0.85}, {&kSubjects[1], 0.05, 0.85}, {&kSubjects[1], 0.1, 0.75},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.subject->what) + ", remnant " + std::to_string(c.remnant));
     Tally t;
     for (int seed = 1; seed <= 20; ++seed) RunOnce(*c.subject, c.remnant, seed, t);
     std::printf(
-        "%s, remnant %g: |Hp| within 2 sd at %.0f %% of %d reliable bins, phase at %.0f "
-        "%%; of %d fits (%d not reliable) within 2 se: K %d, TL %d, TI %d, tau %d\n",
+        "%s, remnant %g: |Hp| within 2 sd at %.0f %% of %d trusted bins, phase at %.0f %% "
+        "(of all %d reliable bins: %.0f / %.0f %%); of %d fits (%d not reliable) within 2 se: "
+        "K %d, TL %d, TI %d, tau %d\n",
         c.subject->what, c.remnant, 100.0 * Share(t.gainInside, t.bins), t.bins,
-        100.0 * Share(t.phaseInside, t.bins), t.fits, t.notReliable, t.inside[0], t.inside[1],
+        100.0 * Share(t.phaseInside, t.bins), t.reliable, 100.0 * Share(t.gainReliable, t.reliable),
+        100.0 * Share(t.phaseReliable, t.reliable), t.fits, t.notReliable, t.inside[0], t.inside[1],
         t.inside[2], t.inside[3]);
     std::printf("  fitted models: gain-delay %d, lead %d, lead-lag %d, lag %d\n", t.models[0],
                 t.models[1], t.models[2], t.models[3]);
     for (double share : {Share(t.gainInside, t.bins), Share(t.phaseInside, t.bins)}) {
-      EXPECT_GE(share, c.lowestBinShare);
+      EXPECT_GE(share, 0.90);
       EXPECT_LE(share, 0.99) << "standard deviations this large say nothing";
     }
     const int fitted = t.fits - t.notReliable;
-    EXPECT_GE(fitted, 17);
+    EXPECT_GE(fitted, 18);
     EXPECT_GE(Share(t.inside[0], fitted), 0.85) << "K";
+    EXPECT_GE(Share(t.inside[1], fitted), 0.85) << "TL";
     EXPECT_GE(Share(t.inside[2], fitted), 0.85) << "TI";
-    if (c.delayCovered) {
-      EXPECT_GE(Share(t.inside[1], fitted), 0.85) << "TL";
-      EXPECT_GE(Share(t.inside[3], fitted), 0.85) << "tau";
-    }
+    EXPECT_GE(Share(t.inside[3], fitted), c.lowestDelayShare) << "tau";
   }
 }
 

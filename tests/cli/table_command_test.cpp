@@ -26,7 +26,7 @@ const char kAxisHeader[] =
     "timing_p99_deviation,timing_max_deviation,timing_late,warnings";
 const char kBinHeader[] =
     "file,experiment,subject,task,axis,omega,hp_mag,hp_deg,ho_mag,ho_deg,hc_mag,hc_deg,bias_mag,"
-    "bias_deg,gain_variance,phase_variance,snr,reliable";
+    "bias_deg,gain_variance,phase_variance,snr,reliable,trusted";
 
 std::size_t Column(const Cells& header, const std::string& name) {
   for (std::size_t i = 0; i < header.size(); ++i)

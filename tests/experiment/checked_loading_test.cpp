@@ -147,6 +147,56 @@ TEST(CheckedLoading, WhatIsNoExperimentFileIsRefusedBeforeItIsRead) {
   std::filesystem::remove_all(folder);
 }
 
+// Tables are checked in every section; the logged data's table is found among the output
+// section's tags in one pass, so the tags around it are what these cases move.
+TEST(CheckedLoading, ACutTableOrUnreadableLoggedDataIsDamage) {
+  TrvExperimentSettings source;
+  TrvMatrix data(5, TrvOutputSettings::kRawDataColumns);
+  for (int r = 0; r < data.Rows(); ++r) {
+    for (int c = 0; c < data.Cols(); ++c) data.At(r, c) = r - 0.5 * c;
+  }
+  ASSERT_TRUE(source.GetOutputSettings()->SetRawData(&data));
+  const std::string text = source.ToString();
+  const std::size_t system = text.find("<SS>");
+  const std::size_t systemTableEnd = text.find("<NMAT>", system);
+  ASSERT_LT(systemTableEnd, text.find("<NSS>"));
+  const std::size_t dataEnd = text.rfind("<NMAT>", text.find("<NOS>"));
+  const std::string dataHead = "<MAT>5\n13\n65\n";
+  ASSERT_NE(text.find(dataHead), std::string::npos);
+  const auto with = [&text](std::size_t at, std::size_t length, const std::string& by) {
+    return text.substr(0, at) + by + text.substr(at + length);
+  };
+  const struct {
+    const char* name;
+    std::string content;
+    TrvCheckedLoad expected;
+    std::string problem;
+  } cases[] = {
+      {"whole", text, TrvCheckedLoad::kLoaded, ""},
+      {"system table cut", with(systemTableEnd, 6, ""), TrvCheckedLoad::kDamaged,
+       "the file is damaged: a table of the system settings is cut off"},
+      {"logged table cut", with(dataEnd, 6, ""), TrvCheckedLoad::kDamaged,
+       "the file is damaged: a table of the output settings is cut off"},
+      {"logged table too long for its block",
+       with(text.find(dataHead), dataHead.size(), "<MAT>99999\n13\n65\n"), TrvCheckedLoad::kDamaged,
+       "the file is damaged: the logged data cannot be read"},
+      {"logged table too narrow", with(text.find(dataHead), dataHead.size(), "<MAT>5\n12\n60\n"),
+       TrvCheckedLoad::kDamaged,
+       "the file is damaged: the logged data have 12 columns instead of 13"},
+  };
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("tarvik_tables_" + std::to_string(getpid())))
+          .string();
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.content;
+    TrvExperimentSettings experiment;
+    std::string problem;
+    EXPECT_EQ(TrvLoadCheckedExperiment(path, experiment, problem), c.expected) << c.name;
+    EXPECT_EQ(problem, c.problem.empty() ? "" : path + ": " + c.problem) << c.name;
+  }
+  std::remove(path.c_str());
+}
+
 // A file cut off inside its logged data (a full disk, an interrupted copy) keeps every row that
 // is whole and says how many.
 TEST(CheckedLoading, AFileCutInItsLoggedDataKeepsItsWholeRows) {

@@ -23,6 +23,7 @@
 #include "experiment/support/experiment_samples.h"
 #include "numerics/message_channel.h"
 #include "numerics/number_format.h"
+#include "numerics/text_sink.h"
 
 namespace {
 
@@ -703,6 +704,38 @@ TEST(ExperimentFile, SaveThatFailsHalfWayKeepsThePreviousFile) {
 
   ASSERT_EQ(e.SaveToFile(path), 1);
   EXPECT_EQ(ReadWholeFile(path), e.ToString());
+}
+
+// The logged data go to the disk block by block as they are formatted: the file must still be
+// the text ToString makes, and a disk that fills after some blocks must leave the old file.
+TEST(ExperimentFile, ALongRunIsSavedAsItsTextAcrossBlocksOrNotAtAll) {
+  ScratchFolder folder;
+  const std::string path = folder.File("long.trv");
+  TrvExperimentSettings e;
+  FillWithNonDefaults(e, 60000);
+  const std::string text = e.ToString();
+  ASSERT_GT(text.size(), 3 * TrvTextSink::kBlockBytes);
+
+  ASSERT_EQ(e.SaveToFile(path), 1);
+  EXPECT_EQ(ReadWholeFile(path), text);
+
+  TrvExperimentSettings other;
+  FillWithNonDefaults(other, 70000);
+  other.GetGeneralSettings()->SetRunCount(7);
+  int result = 0;
+  std::string console;
+  {
+    FileSizeLimit limit(text.size() / 2);
+    ASSERT_TRUE(limit.active());
+    TrvMessageCapture messages;
+    result = other.SaveToFile(path);
+    console = messages.Take();
+  }
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(console, std::string("ERROR: Could not write Experiment Settings to Hard Drive: ") +
+                         std::strerror(EFBIG) + "\n");
+  EXPECT_EQ(ReadWholeFile(path), text);
+  EXPECT_EQ(folder.Listing(), "long.trv\n");
 }
 
 TEST(ExperimentFile, SaveWithoutPathUsesTheFileNameAndKeepsPermissions) {

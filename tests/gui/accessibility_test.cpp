@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/common/widget_lookup.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/support/gui_program.h"
 
 namespace {
@@ -70,22 +71,23 @@ TEST_F(Accessibility, ControlsOnEveryPageAreFoundByTheirCaptions) {
     const char* caption;
     std::vector<std::string> widgets;
   } expected[] = {
-      {"Experiment Name", {"tbExperimentName"}},
-      {"Tracking Task", {"cbSysType", "cbSysType_2"}},
-      {"Graphics Resolution (WxH)", {"cbGraphicsRes"}},
-      {"Average over Runs", {"cbAverageRuns"}},
-      {"Experiment Time (s)", {"sbExperimentTime"}},
-      {"Predictor Velocity Gain", {"bPredVelGain"}},
-      {"Required Time on Target (s)", {"sbStepToT"}},
-      {"Horizontal Forcing Function Sine List", {"tvFoFuHorList"}},
-      {"Randomize Phases", {"bFoFuHorRnd", "bFoFuVertRnd"}},
-      {"Input Time Delay (s)", {"tbInputDelay"}},
-      {"Calibrate Joystick", {"bCalibrateJoy"}},
-      {"Results for", {"cbOutAnalyseDim", "cbOutStatDim"}},
-      {"Numerical Results", {"tvOutNumerical"}},
-      {"Show Plot Window", {"bOutShowPlot"}},
-      {"Append as Matlab (.m) File", {"bOutRawSaveMatlab", "bOutSaveMat"}},
-      {"Run", {"bToolRun"}},
+      {"Experiment Name", {trv_widget::kExperimentName}},
+      {"Tracking Task", {trv_widget::kTask, trv_widget::kSystemTask}},
+      {"Graphics Resolution (WxH)", {trv_widget::kResolution}},
+      {"Average over Runs", {trv_widget::kAverageRuns}},
+      {"Experiment Time (s)", {trv_widget::kExperimentTime}},
+      {"Predictor Velocity Gain", {trv_widget::kPredictorVelocityGain}},
+      {"Required Time on Target (s)", {trv_widget::kStepTimeOnTarget}},
+      {"Horizontal Forcing Function Sine List", {trv_widget::kHorizontalSines}},
+      {"Randomize Phases",
+       {trv_widget::kRandomiseHorizontalPhases, trv_widget::kRandomiseVerticalPhases}},
+      {"Input Time Delay (s)", {trv_widget::kInputDelay}},
+      {"Calibrate Joystick", {trv_widget::kCalibrateJoystick}},
+      {"Results for", {trv_widget::kAnalysisAxis, trv_widget::kStatisticsAxis}},
+      {"Numerical Results", {trv_widget::kNumericalResults}},
+      {"Show Plot Window", {trv_widget::kShowPlotWindow}},
+      {"Append as Matlab (.m) File", {trv_widget::kAppendRawData, trv_widget::kAppendResults}},
+      {"Run", {trv_widget::kToolRun}},
   };
   for (const auto& control : expected) {
     SCOPED_TRACE(control.caption);

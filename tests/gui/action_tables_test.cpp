@@ -1,11 +1,9 @@
 // What each action of the main window and its editors does beyond its own setting: whether it
 // leaves the experiment marked as changed (the title's "*" and the save question before it is
-// replaced), which controls each driver enables, and that every button changes the axis or
-// device it names and nothing else.
+// replaced) and which controls each driver enables.
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +12,11 @@
 #include "gui/common/widget_lookup.h"
 #include "gui/main_window/experiment_files.h"
 #include "gui/main_window/main_window_enabling.h"
-#include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
+#include "gui/main_window/stored_runs_question.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
-#include "numerics/array.h"
-#include "numerics/matrix.h"
 
 namespace {
 
@@ -30,13 +27,6 @@ class ActionTables : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(window.Started()); }
 
   std::string Title() { return gtk_window_get_title(GTK_WINDOW(window.State().mainWindow)); }
-
-  // Clicks a button of the open editor.
-  void ClickIn(GtkWidget* editor, const char* button) {
-    ASSERT_NE(editor, nullptr) << button;
-    gtk_button_clicked(GTK_BUTTON(lookup_widget(editor, button)));
-    ProcessPendingEvents();
-  }
 
   // Whether the program treats the experiment as changed: the title shows it, and quitting
   // offers to save (answered Cancel, so nothing happens).
@@ -64,12 +54,6 @@ class ActionTables : public ::testing::Test {
     TrvRefreshTitle(window.State());
   }
 
-  std::unique_ptr<TrvExperimentSettings> Copy() {
-    auto copy = std::make_unique<TrvExperimentSettings>();
-    EXPECT_EQ(copy->LoadFromString(window.Experiment().ToString()), 1);
-    return copy;
-  }
-
   WindowDriver window;
 };
 
@@ -82,18 +66,18 @@ struct MarkCase {
 TEST_F(ActionTables, EveryActionLeavesTheExperimentMarkedAsItStands) {
   ASSERT_TRUE(RunCli({"new", window.Folder() + "/loaded.trv"}));
   const auto editTransferFunction = [](const char* target) {
-    return [target](ActionTables& t, WindowDriver& w) {
+    return [target](ActionTables&, WindowDriver& w) {
       w.State().openTransferFunctionEditor(w.State(), target);
       GtkWidget* editor = w.State().transferFunctionEditor;
       ASSERT_NE(editor, nullptr);
       gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputNum")), "3");
-      t.ClickIn(editor, "bTFEditApply");
+      w.ClickIn(editor, "bTFEditApply");
     };
   };
   const auto editForcingFunction = [](int axis) {
-    return [axis](ActionTables& t, WindowDriver& w) {
+    return [axis](ActionTables&, WindowDriver& w) {
       w.State().openForcingFunctionEditor(w.State(), axis);
-      t.ClickIn(w.State().forcingFunctionEditor, "bFoFuEditApply");
+      w.ClickIn(w.State().forcingFunctionEditor, "bFoFuEditApply");
     };
   };
   const auto click = [](const char* button) {
@@ -107,28 +91,30 @@ TEST_F(ActionTables, EveryActionLeavesTheExperimentMarkedAsItStands) {
       {"transfer-function editor, keyboard filter", editTransferFunction("KeyHs"), true},
       {"forcing-function editor, horizontal", editForcingFunction(1), true},
       {"forcing-function editor, vertical", editForcingFunction(2), true},
-      {"horizontal sine list Default", click("bFoFuHorDefaultList"), true},
-      {"vertical sine list Default", click("bFoFuVertDefaultList"), true},
-      {"horizontal sine list Same as Vertical", click("bFoFuHorSame"), true},
-      {"vertical sine list Same as Horizontal", click("bFoFuVertSame"), true},
-      {"horizontal Randomize Phases", click("bFoFuHorRnd"), true},
-      {"vertical Randomize Phases", click("bFoFuVertRnd"), true},
-      {"System Same as Vertical", click("bSameHorHs"), true},
-      {"System Same as Horizontal", click("bSameVertHs"), true},
-      {"System horizontal Default", click("bDefaultHorHs"), true},
-      {"System vertical Default", click("bDefaultVertHs"), true},
-      {"mouse gain Default", click("bDefaultMouseGain"), true},
-      {"joystick gain Default", click("bDefaultJoyGain"), true},
-      {"keyboard gain Default", click("bDefaultKeyGain"), true},
-      {"mouse filter Default", click("bDefaultMouseHs"), true},
-      {"joystick filter Default", click("bDefaultJoyHs"), true},
-      {"keyboard filter Default", click("bDefaultKeyHs"), true},
-      {"a typed setting", [](ActionTables&, WindowDriver& w) { w.Type("tbSubjectName", "S2"); },
+      {"horizontal sine list Default", click(trv_widget::kDefaultHorizontalSines), true},
+      {"vertical sine list Default", click(trv_widget::kDefaultVerticalSines), true},
+      {"horizontal sine list Same as Vertical", click(trv_widget::kHorizontalSinesAsVertical),
        true},
+      {"vertical sine list Same as Horizontal", click(trv_widget::kVerticalSinesAsHorizontal),
+       true},
+      {"horizontal Randomize Phases", click(trv_widget::kRandomiseHorizontalPhases), true},
+      {"vertical Randomize Phases", click(trv_widget::kRandomiseVerticalPhases), true},
+      {"System Same as Vertical", click(trv_widget::kHorizontalSystemAsVertical), true},
+      {"System Same as Horizontal", click(trv_widget::kVerticalSystemAsHorizontal), true},
+      {"System horizontal Default", click(trv_widget::kDefaultHorizontalSystem), true},
+      {"System vertical Default", click(trv_widget::kDefaultVerticalSystem), true},
+      {"mouse gain Default", click(trv_widget::kDefaultMouseGain), true},
+      {"joystick gain Default", click(trv_widget::kDefaultJoystickGain), true},
+      {"keyboard gain Default", click(trv_widget::kDefaultKeyboardGain), true},
+      {"mouse filter Default", click(trv_widget::kDefaultMouseFilter), true},
+      {"joystick filter Default", click(trv_widget::kDefaultJoystickFilter), true},
+      {"keyboard filter Default", click(trv_widget::kDefaultKeyboardFilter), true},
+      {"a typed setting",
+       [](ActionTables&, WindowDriver& w) { w.Type(trv_widget::kSubjectName, "S2"); }, true},
       {"a run",
        [](ActionTables&, WindowDriver& w) {
          w.answers.push_back(false);
-         w.Click("bToolRun");
+         w.Click(trv_widget::kToolRun);
        },
        true},
       // Replacing the experiment leaves it as the file or the defaults hold it.
@@ -137,7 +123,7 @@ TEST_F(ActionTables, EveryActionLeavesTheExperimentMarkedAsItStands) {
          w.State().unsavedChanges = true;
          w.choices.push_back(Choice::kDiscard);
          w.files.push_back(w.Folder() + "/loaded.trv");
-         w.Click("open1");
+         w.Click(trv_widget::kMenuOpen);
          (void)t;
        },
        false},
@@ -145,7 +131,7 @@ TEST_F(ActionTables, EveryActionLeavesTheExperimentMarkedAsItStands) {
        [](ActionTables&, WindowDriver& w) {
          w.State().unsavedChanges = true;
          w.choices.push_back(Choice::kDiscard);
-         w.Click("bToolNew");
+         w.Click(trv_widget::kToolNew);
        },
        false},
   };
@@ -189,7 +175,7 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
       ASSERT_EQ(file.SaveToFile(path), 1);
       w.State().unsavedChanges = false;
       w.files.push_back(path);
-      w.Click("bToolOpen");
+      w.Click(trv_widget::kToolOpen);
     };
   };
   const int devices[] = {1, 2, 4};
@@ -198,7 +184,7 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
   };
   const EnablingRule rules[] = {
       {"step settings by task",
-       {choose("cbSysType"), choose("cbSysType_2"),
+       {choose(trv_widget::kTask), choose(trv_widget::kSystemTask),
         load([](TrvExperimentSettings& e, int v) { e.GetGeneralSettings()->SetTaskType(v + 1); })},
        4,
        [sensitive](WindowDriver& w, int task) {
@@ -206,10 +192,10 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
            EXPECT_EQ(sensitive(w, name), task == 3) << name;
            EXPECT_EQ(sensitive(w, TrvCaptionName(name)), task == 3) << name;
          }
-         EXPECT_EQ(sensitive(w, "sbTargetSize"), task != 3);
+         EXPECT_EQ(sensitive(w, trv_widget::kTargetSize), task != 3);
        }},
       {"axis controls by dimension",
-       {choose("cbSysDim"), choose("cbSysDim_2"),
+       {choose(trv_widget::kDimension), choose(trv_widget::kSystemDimension),
         load([](TrvExperimentSettings& e, int v) { e.GetGeneralSettings()->SetDimension(v + 1); })},
        3,
        [sensitive](WindowDriver& w, int axes) {
@@ -221,7 +207,7 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
          }
        }},
       {"device controls by device",
-       {choose("cbInputDevice"), choose("cbInputDevice_2"),
+       {choose(trv_widget::kDevice), choose(trv_widget::kInputDevice),
         load([devices](TrvExperimentSettings& e, int v) {
           e.GetGeneralSettings()->SetInputDevice(devices[v]);
         })},
@@ -234,18 +220,18 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
          }
        }},
       {"predictor order by No Predictor",
-       {toggle("chkNoPredictor"),
+       {toggle(trv_widget::kNoPredictor),
         load([](TrvExperimentSettings& e, int v) { e.GetSystemSettings()->SetPredictorOn(!v); })},
        2,
        [sensitive](WindowDriver& w, int none) {
-         EXPECT_EQ(sensitive(w, "cbPredictorOrder"), none == 0);
+         EXPECT_EQ(sensitive(w, trv_widget::kPredictorOrder), none == 0);
        }},
       {"resolution by Full Screen",
-       {toggle("chkFullScreen"),
+       {toggle(trv_widget::kFullScreen),
         load([](TrvExperimentSettings& e, int v) { e.GetGeneralSettings()->SetWindowed(!v); })},
        2,
        [sensitive](WindowDriver& w, int full) {
-         EXPECT_EQ(sensitive(w, "cbGraphicsRes"), full == 0);
+         EXPECT_EQ(sensitive(w, trv_widget::kResolution), full == 0);
        }},
   };
   for (const EnablingRule& rule : rules) {
@@ -261,130 +247,6 @@ TEST_F(ActionTables, EveryEnablingRuleHoldsForEachOfItsDrivers) {
         }
       }
     }
-  }
-}
-
-// Each button changes exactly what its caption names: its axis or device, in its direction.
-struct ButtonCase {
-  const char* button;
-  std::function<void(TrvExperimentSettings&)> expect;
-};
-
-TEST_F(ActionTables, EveryButtonWritesItsOwnAxisOrDevice) {
-  // Every value that a button could confuse with another starts apart from it.
-  const auto distinct = [](TrvExperimentSettings& e) {
-    TrvSystemSettings& system = *e.GetSystemSettings();
-    system.SetHorizontalSystem(new TrvMatrix("2 0; 0 1;"));
-    system.SetVerticalSystem(new TrvMatrix("3 0; 1 1;"));
-    TrvInputSettings& input = *e.GetInputSettings();
-    input.SetMouseGain(2.0);
-    input.SetJoystickGain(3.0);
-    input.SetKeyboardGain(4.0);
-    input.SetMouseFilter(new TrvMatrix("5 0; 5 1;"));
-    input.SetJoystickFilter(new TrvMatrix("6 0; 6 1;"));
-    input.SetKeyboardFilter(new TrvMatrix("7 0; 7 1;"));
-    TrvForcingFunctionSettings& forcing = *e.GetForcingFunctionSettings();
-    forcing.RandomisePhases(0);
-    forcing.RandomisePhases(1);
-    e.GetGeneralSettings()->SetDimension(3);
-  };
-  using E = TrvExperimentSettings;
-  const auto copySines = [](E& e, int to) {
-    TrvForcingFunctionSettings& forcing = *e.GetForcingFunctionSettings();
-    forcing.SetSineTable(to, TrvMatrix::CopyFrom(*forcing.GetSineTable(1 - to)));
-    forcing.SetMultiples(to, forcing.GetMultiples(1 - to)->Copy());
-  };
-  const ButtonCase cases[] = {
-      {"bSameHorHs",
-       [](E& e) {
-         e.GetSystemSettings()->SetHorizontalSystem(
-             TrvMatrix::CopyFrom(*e.GetSystemSettings()->GetVerticalSystem()));
-       }},
-      {"bSameVertHs",
-       [](E& e) {
-         e.GetSystemSettings()->SetVerticalSystem(
-             TrvMatrix::CopyFrom(*e.GetSystemSettings()->GetHorizontalSystem()));
-       }},
-      {"bDefaultHorHs", [](E& e) { e.GetSystemSettings()->ResetHorizontalSystem(); }},
-      {"bDefaultVertHs", [](E& e) { e.GetSystemSettings()->ResetVerticalSystem(); }},
-      {"bFoFuHorSame", [copySines](E& e) { copySines(e, 0); }},
-      {"bFoFuVertSame", [copySines](E& e) { copySines(e, 1); }},
-      {"bDefaultMouseGain", [](E& e) { e.GetInputSettings()->SetMouseGain(1.0); }},
-      {"bDefaultJoyGain", [](E& e) { e.GetInputSettings()->SetJoystickGain(1.0); }},
-      {"bDefaultKeyGain", [](E& e) { e.GetInputSettings()->SetKeyboardGain(1.0); }},
-      {"bDefaultMouseHs", [](E& e) { e.GetInputSettings()->ResetMouseFilter(); }},
-      {"bDefaultJoyHs", [](E& e) { e.GetInputSettings()->ResetJoystickFilter(); }},
-      {"bDefaultKeyHs", [](E& e) { e.GetInputSettings()->ResetKeyboardFilter(); }},
-  };
-  for (const ButtonCase& c : cases) {
-    SCOPED_TRACE(c.button);
-    distinct(window.Experiment());
-    window.State().refreshMainWindow(window.State());
-    std::unique_ptr<TrvExperimentSettings> expected = Copy();
-    window.Click(c.button);
-    c.expect(*expected);
-    EXPECT_EQ(window.Experiment().ToString(), expected->ToString());
-  }
-}
-
-TEST_F(ActionTables, EachEditorStoresIntoTheAxisOrDeviceItWasOpenedFor) {
-  using E = TrvExperimentSettings;
-  struct EditorCase {
-    const char* what;
-    std::function<void(ActionTables&, WindowDriver&)> edit;
-    std::function<void(E&)> expect;
-  };
-  const auto transferFunction = [](const char* target) {
-    return [target](ActionTables& t, WindowDriver& w) {
-      w.State().openTransferFunctionEditor(w.State(), target);
-      GtkWidget* editor = w.State().transferFunctionEditor;
-      ASSERT_NE(editor, nullptr);
-      gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputNum")), "9");
-      gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputDenom")), "9 1");
-      t.ClickIn(editor, "bTFEditApply");
-    };
-  };
-  // The forcing-function editor with its first amplitude edited.
-  const auto sines = [](int axis) {
-    return [axis](ActionTables& t, WindowDriver& w) {
-      w.State().openForcingFunctionEditor(w.State(), axis);
-      GtkWidget* editor = w.State().forcingFunctionEditor;
-      ASSERT_NE(editor, nullptr);
-      GtkTreeModel* model =
-          gtk_tree_view_get_model(GTK_TREE_VIEW(lookup_widget(editor, "tvFoFuEdit")));
-      GtkTreeIter first;
-      ASSERT_TRUE(gtk_tree_model_get_iter_first(model, &first));
-      gtk_list_store_set(GTK_LIST_STORE(model), &first, 1, 0.125, -1);
-      t.ClickIn(editor, "bFoFuEditApply");
-    };
-  };
-  const auto amplitude = [](int axis) {
-    return [axis](E& e) {
-      TrvMatrix* table = TrvMatrix::CopyFrom(*e.GetForcingFunctionSettings()->GetSineTable(axis));
-      table->At(0, 0) = 0.125;
-      e.GetForcingFunctionSettings()->SetSineTable(axis, table);
-    };
-  };
-  const EditorCase cases[] = {
-      {"horizontal system", transferFunction("SysHorHs"),
-       [](E& e) { e.GetSystemSettings()->SetHorizontalSystem(new TrvMatrix("9 0; 9 1;")); }},
-      {"vertical system", transferFunction("SysVertHs"),
-       [](E& e) { e.GetSystemSettings()->SetVerticalSystem(new TrvMatrix("9 0; 9 1;")); }},
-      {"mouse filter", transferFunction("MouseHs"),
-       [](E& e) { e.GetInputSettings()->SetMouseFilter(new TrvMatrix("9 0; 9 1;")); }},
-      {"joystick filter", transferFunction("JoyHs"),
-       [](E& e) { e.GetInputSettings()->SetJoystickFilter(new TrvMatrix("9 0; 9 1;")); }},
-      {"keyboard filter", transferFunction("KeyHs"),
-       [](E& e) { e.GetInputSettings()->SetKeyboardFilter(new TrvMatrix("9 0; 9 1;")); }},
-      {"horizontal sines", sines(1), amplitude(0)},
-      {"vertical sines", sines(2), amplitude(1)},
-  };
-  for (const EditorCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::unique_ptr<E> expected = Copy();
-    c.edit(*this, window);
-    c.expect(*expected);
-    EXPECT_EQ(window.Experiment().ToString(), expected->ToString());
   }
 }
 

@@ -15,6 +15,7 @@
 #include "gui/editors/forcing_function_editor.h"
 #include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/support/windows_fixture.h"
 #include "numerics/matrix.h"
 
@@ -155,8 +156,8 @@ TEST_F(Keyboard, TabReachesEveryControlOnceOnEveryPage) {
   Experiment().GetGeneralSettings()->SetDimension(3);
   State().refreshMainWindow = nullptr;
   GtkWidget* window = State().mainWindow;
-  GtkNotebook* pages = GTK_NOTEBOOK(Find(window, "notebook2"));
-  GtkNotebook* results = GTK_NOTEBOOK(Find(window, "notebook3"));
+  GtkNotebook* pages = GTK_NOTEBOOK(Find(window, trv_widget::kNotebook));
+  GtkNotebook* results = GTK_NOTEBOOK(Find(window, trv_widget::kResultsNotebook));
   for (int page = 0; page < gtk_notebook_get_n_pages(pages); ++page) {
     gtk_notebook_set_current_page(pages, page);
     const int subpages = page == 4 ? gtk_notebook_get_n_pages(results) : 1;
@@ -168,7 +169,8 @@ TEST_F(Keyboard, TabReachesEveryControlOnceOnEveryPage) {
   }
   const std::map<std::string, int> visits = TabChain(window);
   for (const char* button :
-       {"bToolNew", "bToolOpen", "bToolSave", "bToolSaveAs", "bToolRun", "bToolShowPlot"}) {
+       {trv_widget::kToolNew, trv_widget::kToolOpen, trv_widget::kToolSave, trv_widget::kToolSaveAs,
+        trv_widget::kToolRun, trv_widget::kToolShowPlot}) {
     EXPECT_EQ(visits.count(button), 1u) << button;
   }
 

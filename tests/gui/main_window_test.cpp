@@ -10,191 +10,11 @@
 #include <vector>
 
 #include "gui/common/widget_lookup.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/support/gui_program.h"
+#include "gui/support/main_window_layout.h"
 
 namespace {
-
-struct NamedKind {
-  const char* name;
-  GType (*type)();
-};
-
-// Every name the layout gives, with the kind of widget the handlers treat it as.
-const std::vector<NamedKind>& LayoutNames() {
-  static const std::vector<NamedKind> names = {
-      {"window1", gtk_window_get_type},
-      {"vbox1", gtk_vbox_get_type},
-      {"menubar1", gtk_menu_bar_get_type},
-      {"toolbar1", gtk_toolbar_get_type},
-      {"hbox1", gtk_hbox_get_type},
-      {"hbox2", gtk_hbox_get_type},
-      {"notebook2", gtk_notebook_get_type},
-      {"statusbar1", gtk_statusbar_get_type},
-      {"menuitem4", gtk_menu_item_get_type},
-      {"menuitem4_menu", gtk_menu_get_type},
-      {"new1", gtk_image_menu_item_get_type},
-      {"open1", gtk_image_menu_item_get_type},
-      {"save1", gtk_image_menu_item_get_type},
-      {"save_as1", gtk_image_menu_item_get_type},
-      {"separatormenuitem1", gtk_separator_menu_item_get_type},
-      {"quit1", gtk_image_menu_item_get_type},
-      {"menuitem7", gtk_menu_item_get_type},
-      {"menuitem7_menu", gtk_menu_get_type},
-      {"about1", gtk_menu_item_get_type},
-      {"bToolNew", gtk_tool_button_get_type},
-      {"separatortoolitem1", gtk_separator_tool_item_get_type},
-      {"bToolOpen", gtk_tool_button_get_type},
-      {"bToolSave", gtk_tool_button_get_type},
-      {"bToolSaveAs", gtk_tool_button_get_type},
-      {"separatortoolitem2", gtk_separator_tool_item_get_type},
-      {"bToolRun", gtk_tool_button_get_type},
-      {"bToolShowPlot", gtk_tool_button_get_type},
-      {"toolitem1", gtk_tool_item_get_type},
-      {"vseparator1", gtk_vseparator_get_type},
-      {"labelInputDevice_2", gtk_label_get_type},
-      // General
-      {"vbox4", gtk_vbox_get_type},
-      {"frame1", gtk_frame_get_type},
-      {"fixed3", gtk_fixed_get_type},
-      {"frame2", gtk_frame_get_type},
-      {"fixed4", gtk_fixed_get_type},
-      {"tbExperimentName", gtk_entry_get_type},
-      {"tbSubjectName", gtk_entry_get_type},
-      {"hseparator11", gtk_hseparator_get_type},
-      {"cbSysType", gtk_combo_box_get_type},
-      {"cbSysDim", gtk_combo_box_get_type},
-      {"lblRunCount", gtk_label_get_type},
-      {"cbAverageRuns", gtk_check_button_get_type},
-      {"hseparator12", gtk_hseparator_get_type},
-      {"cbInputDevice", gtk_combo_box_get_type},
-      {"hseparator13", gtk_hseparator_get_type},
-      {"cbGraphicsRes", gtk_combo_box_get_type},
-      {"chkFullScreen", gtk_check_button_get_type},
-      {"sbExperimentTime", gtk_spin_button_get_type},
-      {"lblSamplingTime", gtk_label_get_type},
-      {"lblSamplingCount", gtk_label_get_type},
-      {"lblDataSize", gtk_label_get_type},
-      {"cbSysFreq", gtk_combo_box_get_type},
-      {"cbGraphicsFreq", gtk_combo_box_get_type},
-      // System
-      {"frame3", gtk_frame_get_type},
-      {"fixed5", gtk_fixed_get_type},
-      {"cbSysType_2", gtk_combo_box_get_type},
-      {"cbSysDim_2", gtk_combo_box_get_type},
-      {"hseparator16", gtk_hseparator_get_type},
-      {"tbHorNumHs", gtk_label_get_type},
-      {"hseparator3", gtk_hseparator_get_type},
-      {"tbHorDenomHs", gtk_label_get_type},
-      {"bEditHorHs", gtk_button_get_type},
-      {"bDefaultHorHs", gtk_button_get_type},
-      {"bSameHorHs", gtk_button_get_type},
-      {"tbVertNumHs", gtk_label_get_type},
-      {"hseparator4", gtk_hseparator_get_type},
-      {"tbVertDenomHs", gtk_label_get_type},
-      {"bEditVertHs", gtk_button_get_type},
-      {"bDefaultVertHs", gtk_button_get_type},
-      {"bSameVertHs", gtk_button_get_type},
-      {"hseparator17", gtk_hseparator_get_type},
-      {"cbPredictorOrder", gtk_combo_box_get_type},
-      {"chkNoPredictor", gtk_check_button_get_type},
-      {"tbPredPosGain", gtk_entry_get_type},
-      {"bPredVelGain", gtk_entry_get_type},
-      {"tbPredAccGain", gtk_entry_get_type},
-      {"hseparator19", gtk_hseparator_get_type},
-      {"sbTargetSize", gtk_spin_button_get_type},
-      {"sbStepTargMaxSize", gtk_spin_button_get_type},
-      {"sbStepTargMinSize", gtk_spin_button_get_type},
-      {"sbStepMaxDist", gtk_spin_button_get_type},
-      {"sbStepMinDist", gtk_spin_button_get_type},
-      {"sbStepRepeats", gtk_spin_button_get_type},
-      {"sbStepToT", gtk_spin_button_get_type},
-      // FoFu
-      {"frame5", gtk_frame_get_type},
-      {"fixed10", gtk_fixed_get_type},
-      {"fixed12", gtk_fixed_get_type},
-      {"tvFoFuHorList", gtk_tree_view_get_type},
-      {"scrolledwindow5", gtk_scrolled_window_get_type},
-      {"viewport1", gtk_viewport_get_type},
-      {"scrolledwindow6", gtk_scrolled_window_get_type},
-      {"bFoFuHorEdit", gtk_button_get_type},
-      {"bFoFuHorShow", gtk_button_get_type},
-      {"bFoFuHorDefaultList", gtk_button_get_type},
-      {"bFoFuHorSame", gtk_button_get_type},
-      {"bFoFuHorRnd", gtk_button_get_type},
-      {"vseparator2", gtk_vseparator_get_type},
-      {"tvFoFuVertList", gtk_tree_view_get_type},
-      {"scrolledwindow7", gtk_scrolled_window_get_type},
-      {"scrolledwindow8", gtk_scrolled_window_get_type},
-      {"bFoFuVertEdit", gtk_button_get_type},
-      {"bFoFuVertShow", gtk_button_get_type},
-      {"bFoFuVertDefaultList", gtk_button_get_type},
-      {"bFoFuVertSame", gtk_button_get_type},
-      {"bFoFuVertRnd", gtk_button_get_type},
-      // Input
-      {"frame4", gtk_frame_get_type},
-      {"fixed6", gtk_fixed_get_type},
-      {"cbInputDevice_2", gtk_combo_box_get_type},
-      {"tbMouseGain", gtk_entry_get_type},
-      {"bDefaultMouseGain", gtk_button_get_type},
-      {"tbMouseNumHs", gtk_label_get_type},
-      {"hseparator5", gtk_hseparator_get_type},
-      {"tbMouseDenomHs", gtk_label_get_type},
-      {"bEditMouseHs", gtk_button_get_type},
-      {"bDefaultMouseHs", gtk_button_get_type},
-      {"tbJoyGain", gtk_entry_get_type},
-      {"bDefaultJoyGain", gtk_button_get_type},
-      {"bCalibrateJoy", gtk_button_get_type},
-      {"tbJoyNumHs", gtk_label_get_type},
-      {"hseparator6", gtk_hseparator_get_type},
-      {"tbJoyDenomHs", gtk_label_get_type},
-      {"bEditJoyHs", gtk_button_get_type},
-      {"bDefaultJoyHs", gtk_button_get_type},
-      {"tbKeyGain", gtk_entry_get_type},
-      {"bDefaultKeyGain", gtk_button_get_type},
-      {"tbKeyNumHs", gtk_label_get_type},
-      {"hseparator7", gtk_hseparator_get_type},
-      {"tbKeyDenomHs", gtk_label_get_type},
-      {"bEditKeyHs", gtk_button_get_type},
-      {"bDefaultKeyHs", gtk_button_get_type},
-      {"tbInputDelay", gtk_entry_get_type},
-      // Output
-      {"vbox9", gtk_vbox_get_type},
-      {"hbox3", gtk_hbox_get_type},
-      {"fixed15", gtk_fixed_get_type},
-      {"notebook3", gtk_notebook_get_type},
-      {"fixed17", gtk_fixed_get_type},
-      {"cbOutStatDim", gtk_combo_box_get_type},
-      {"frame7", gtk_frame_get_type},
-      {"frame8", gtk_frame_get_type},
-      {"lblOutRecTime", gtk_label_get_type},
-      {"lblOutSampFreq", gtk_label_get_type},
-      {"lblOutScore", gtk_label_get_type},
-      {"lblOutTargSize", gtk_label_get_type},
-      {"lblOutTargTime", gtk_label_get_type},
-      {"lblOutTargPerc", gtk_label_get_type},
-      {"lblOutMeanErr", gtk_label_get_type},
-      {"lblOutMeanInp", gtk_label_get_type},
-      {"lblOutMeanVelInp", gtk_label_get_type},
-      {"lblOutStdErr", gtk_label_get_type},
-      {"lblOutStdInp", gtk_label_get_type},
-      {"lblOutStdVelInp", gtk_label_get_type},
-      {"lblOutRMSErr", gtk_label_get_type},
-      {"lblOutRMSInp", gtk_label_get_type},
-      {"lblOutRMSVelInp", gtk_label_get_type},
-      {"fixed18", gtk_fixed_get_type},
-      {"cbOutAnalyseDim", gtk_combo_box_get_type},
-      {"frame9", gtk_frame_get_type},
-      {"bOutShowPlot", gtk_button_get_type},
-      {"tvOutNumerical", gtk_tree_view_get_type},
-      {"bOutSaveAs", gtk_button_get_type},
-      {"bOutSaveMat", gtk_button_get_type},
-      {"fixed19", gtk_fixed_get_type},
-      {"tvOutRaw", gtk_tree_view_get_type},
-      {"bOutRawSaveAs", gtk_button_get_type},
-      {"bOutRawSaveMatlab", gtk_button_get_type},
-  };
-  return names;
-}
 
 // The window a widget is packed into, through the items that menus hang on.
 GtkWidget* HoldingWindow(GtkWidget* widget) {
@@ -239,8 +59,9 @@ std::vector<std::string> ComboEntries(GtkWidget* combo) {
 
 TEST_F(MainWindow, EveryLayoutNameIsFoundFromTheWindowAMenuItemAndADeepWidget) {
   GtkWidget* window = program.Window();
-  GtkWidget* menuItem = Find("quit1");
-  GtkWidget* deep = Find("tbKeyDenomHs");  // in a fixed, an alignment, a frame, a page, ...
+  GtkWidget* menuItem = Find(trv_widget::kMenuQuit);
+  // In a fixed, an alignment, a frame, a page, ...
+  GtkWidget* deep = Find(trv_widget::kKeyboardFilterDenominator);
   ASSERT_NE(menuItem, nullptr);
   ASSERT_NE(deep, nullptr);
   for (const NamedKind& entry : LayoutNames()) {
@@ -258,7 +79,7 @@ TEST_F(MainWindow, EveryLayoutNameIsFoundFromTheWindowAMenuItemAndADeepWidget) {
 
 TEST_F(MainWindow, AnUnknownNameIsNullWithTheWarning) {
   WarningRecorder warnings;
-  EXPECT_EQ(lookup_widget(Find("tbSubjectName"), "tbNoSuchWidget"), nullptr);
+  EXPECT_EQ(lookup_widget(Find(trv_widget::kSubjectName), "tbNoSuchWidget"), nullptr);
   ASSERT_EQ(warnings.messages.size(), 1u);
   EXPECT_EQ(warnings.messages[0], "Widget not found: tbNoSuchWidget");
 }
@@ -273,18 +94,19 @@ TEST_F(MainWindow, ListsOfferTheirEntriesInOrderWithNoneSelected) {
     const char* name;
     std::vector<std::string> entries;
   } lists[] = {
-      {"cbSysType", tasks},
-      {"cbSysType_2", tasks},
-      {"cbSysDim", {"Horizontal", "Vertical", "Horizontal & Vertical"}},
-      {"cbSysDim_2", {"Horizontal", "Vertical ", "Horizontal & Vertical"}},
-      {"cbInputDevice", devices},
-      {"cbInputDevice_2", devices},
-      {"cbGraphicsRes", {"Maximum", "1280x1024", "1024x768", "800x600", "640x480", "320x240"}},
-      {"cbSysFreq", rates},
-      {"cbGraphicsFreq", rates},
-      {"cbPredictorOrder", {"Zeroth Order", "First Order", "Second Order"}},
-      {"cbOutStatDim", {"Horizontal Direction", "Vertical Direction", ""}},
-      {"cbOutAnalyseDim", directions},
+      {trv_widget::kTask, tasks},
+      {trv_widget::kSystemTask, tasks},
+      {trv_widget::kDimension, {"Horizontal", "Vertical", "Horizontal & Vertical"}},
+      {trv_widget::kSystemDimension, {"Horizontal", "Vertical ", "Horizontal & Vertical"}},
+      {trv_widget::kDevice, devices},
+      {trv_widget::kInputDevice, devices},
+      {trv_widget::kResolution,
+       {"Maximum", "1280x1024", "1024x768", "800x600", "640x480", "320x240"}},
+      {trv_widget::kSystemFrequency, rates},
+      {trv_widget::kFrameRate, rates},
+      {trv_widget::kPredictorOrder, {"Zeroth Order", "First Order", "Second Order"}},
+      {trv_widget::kStatisticsAxis, {"Horizontal Direction", "Vertical Direction", ""}},
+      {trv_widget::kAnalysisAxis, directions},
   };
   for (const auto& list : lists) {
     SCOPED_TRACE(list.name);
@@ -304,14 +126,14 @@ TEST_F(MainWindow, SpinButtonsHoldTheirRangesAndDecimals) {
     unsigned digits;
     const char* shown;
   } spins[] = {
-      {"sbExperimentTime", 30, 10, 1400, 10, 0, "30"},
-      {"sbTargetSize", 0.005, 0.005, 1, 0.005, 3, "0.005"},
-      {"sbStepTargMaxSize", 0.2, 0.01, 1, 0.01, 2, "0.20"},
-      {"sbStepTargMinSize", 0.1, 0.01, 1, 0.01, 2, "0.10"},
-      {"sbStepMaxDist", 1, 0.25, 1, 0.05, 2, "1.00"},
-      {"sbStepMinDist", 0.25, 0.25, 1, 0.05, 2, "0.25"},
-      {"sbStepRepeats", 3, 3, 30, 1, 0, "3"},
-      {"sbStepToT", 2, 1, 5, 0.5, 1, "2.0"},
+      {trv_widget::kExperimentTime, 30, 10, 1400, 10, 0, "30"},
+      {trv_widget::kTargetSize, 0.005, 0.005, 1, 0.005, 3, "0.005"},
+      {trv_widget::kStepMaxTargetSize, 0.2, 0.01, 1, 0.01, 2, "0.20"},
+      {trv_widget::kStepMinTargetSize, 0.1, 0.01, 1, 0.01, 2, "0.10"},
+      {trv_widget::kStepMaxDistance, 1, 0.25, 1, 0.05, 2, "1.00"},
+      {trv_widget::kStepMinDistance, 0.25, 0.25, 1, 0.05, 2, "0.25"},
+      {trv_widget::kStepRepeats, 3, 3, 30, 1, 0, "3"},
+      {trv_widget::kStepTimeOnTarget, 2, 1, 5, 0.5, 1, "2.0"},
   };
   for (const auto& spin : spins) {
     SCOPED_TRACE(spin.name);
@@ -330,7 +152,7 @@ TEST_F(MainWindow, SpinButtonsHoldTheirRangesAndDecimals) {
     EXPECT_DOUBLE_EQ(gtk_spin_button_get_value(button), spin.lower);
   }
   // The experiment time moves in whole steps of 10 s.
-  GtkSpinButton* time = GTK_SPIN_BUTTON(FindBuilt("sbExperimentTime"));
+  GtkSpinButton* time = GTK_SPIN_BUTTON(FindBuilt(trv_widget::kExperimentTime));
   gtk_entry_set_text(GTK_ENTRY(time), "47");
   gtk_spin_button_update(time);
   EXPECT_DOUBLE_EQ(gtk_spin_button_get_value(time), 50);
@@ -340,24 +162,25 @@ TEST_F(MainWindow, EntriesAndSwitchesStartAsTheExperimentIsNotYetShown) {
   const struct {
     const char* name;
     const char* text;
-  } entries[] = {{"tbExperimentName", "Experiment1"},
-                 {"tbSubjectName", "Anonymous"},
-                 {"tbPredPosGain", "1.0"},
-                 {"bPredVelGain", "1.0"},
-                 {"tbPredAccGain", "1.0"},
-                 {"tbMouseGain", "1.0"},
-                 {"tbJoyGain", "1.0"},
-                 {"tbKeyGain", "1.0"},
-                 {"tbInputDelay", "0.0"}};
+  } entries[] = {{trv_widget::kExperimentName, "Experiment1"},
+                 {trv_widget::kSubjectName, "Anonymous"},
+                 {trv_widget::kPredictorPositionGain, "1.0"},
+                 {trv_widget::kPredictorVelocityGain, "1.0"},
+                 {trv_widget::kPredictorAccelerationGain, "1.0"},
+                 {trv_widget::kMouseGain, "1.0"},
+                 {trv_widget::kJoystickGain, "1.0"},
+                 {trv_widget::kKeyboardGain, "1.0"},
+                 {trv_widget::kInputDelay, "0.0"}};
   for (const auto& entry : entries) {
     SCOPED_TRACE(entry.name);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(FindBuilt(entry.name))), entry.text);
   }
-  EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindBuilt("chkFullScreen"))));
-  EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindBuilt("chkNoPredictor"))));
-  EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindBuilt("cbAverageRuns"))));
-  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(FindBuilt("window1"))), "Tarvik");
-  GtkNotebook* pages = GTK_NOTEBOOK(FindBuilt("notebook2"));
+  EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindBuilt(trv_widget::kFullScreen))));
+  EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindBuilt(trv_widget::kNoPredictor))));
+  EXPECT_FALSE(
+      gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindBuilt(trv_widget::kAverageRuns))));
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(FindBuilt(trv_widget::kWindow))), "Tarvik");
+  GtkNotebook* pages = GTK_NOTEBOOK(FindBuilt(trv_widget::kNotebook));
   ASSERT_EQ(gtk_notebook_get_n_pages(pages), 5);
   const char* tabs[] = {"General", "System", "FoFu", "Input", "Output"};
   for (int page = 0; page < 5; ++page) {
@@ -381,13 +204,14 @@ TEST_F(MainWindow, KeyboardShortcutsReachTheirMenuItemsAndToolButtons) {
     const char* name;
     const char* signal;
   } shortcuts[] = {
-      {GDK_KEY_n, GDK_CONTROL_MASK, "new1", "activate"},
-      {GDK_KEY_o, GDK_CONTROL_MASK, "open1", "activate"},
-      {GDK_KEY_s, GDK_CONTROL_MASK, "save1", "activate"},
-      {GDK_KEY_s, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK), "save_as1", "activate"},
-      {GDK_KEY_q, GDK_CONTROL_MASK, "quit1", "activate"},
-      {GDK_KEY_F5, GdkModifierType(0), "bToolRun", "clicked"},
-      {GDK_KEY_p, GDK_CONTROL_MASK, "bToolShowPlot", "clicked"},
+      {GDK_KEY_n, GDK_CONTROL_MASK, trv_widget::kMenuNew, "activate"},
+      {GDK_KEY_o, GDK_CONTROL_MASK, trv_widget::kMenuOpen, "activate"},
+      {GDK_KEY_s, GDK_CONTROL_MASK, trv_widget::kMenuSave, "activate"},
+      {GDK_KEY_s, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK), trv_widget::kMenuSaveAs,
+       "activate"},
+      {GDK_KEY_q, GDK_CONTROL_MASK, trv_widget::kMenuQuit, "activate"},
+      {GDK_KEY_F5, GdkModifierType(0), trv_widget::kToolRun, "clicked"},
+      {GDK_KEY_p, GDK_CONTROL_MASK, trv_widget::kToolShowPlot, "clicked"},
   };
   for (const auto& shortcut : shortcuts) {
     SCOPED_TRACE(shortcut.name);

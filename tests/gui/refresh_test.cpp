@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "experiment/experiment_settings.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
 
@@ -50,7 +51,7 @@ TEST(Refresh, LeavesALoadedExperimentAsTheFileHoldsIt) {
 
     window.files.push_back(path);
     if (fixture.hasRuns) window.answers.push_back(false);  // no plots now
-    window.Click("open1");
+    window.Click(trv_widget::kMenuOpen);
     ASSERT_TRUE(window.shown.empty());
     // Only the screen is this machine's.
     stored.GetGeneralSettings()->SetScreenWidth(
@@ -76,15 +77,15 @@ TEST(Refresh, AnEditedAmplitudeAndAnUnlistedFrameTimeStay) {
   ASSERT_EQ(stored.SaveToFile(path), 1);
 
   window.files.push_back(path);
-  window.Click("bToolOpen");
+  window.Click(trv_widget::kToolOpen);
   stored.GetGeneralSettings()->SetScreenWidth(
       window.Experiment().GetGeneralSettings()->GetScreenWidth());
   stored.GetGeneralSettings()->SetScreenHeight(
       window.Experiment().GetGeneralSettings()->GetScreenHeight());
   EXPECT_EQ(window.Experiment().ToString(), stored.ToString());
-  EXPECT_EQ(TrvComboIndex(window.State(), "cbGraphicsFreq"), 5);
-  EXPECT_EQ(TrvComboIndex(window.State(), "cbSysFreq"), 4);
-  EXPECT_EQ(TrvEntryText(window.State(), "sbExperimentTime"), "37");
+  EXPECT_EQ(TrvComboIndex(window.State(), trv_widget::kFrameRate), 5);
+  EXPECT_EQ(TrvComboIndex(window.State(), trv_widget::kSystemFrequency), 4);
+  EXPECT_EQ(TrvEntryText(window.State(), trv_widget::kExperimentTime), "37");
   EXPECT_EQ(window.Status(), window.Experiment().Summary());
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
 #include "app/experiment_controller.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/support/window_driver.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
@@ -50,9 +51,9 @@ std::vector<const TrvArray*> TableArrays(const TrvAnalysisResults& r) {
 TEST(ResultsAxes, EveryViewShowsTheEnginesArrayOfTheAxisChosen) {
   WindowDriver window;
   ASSERT_TRUE(window.Started());
-  window.Choose("cbSysDim", 2);
+  window.Choose(trv_widget::kDimension, 2);
   window.answers.push_back(false);
-  window.Click("bToolRun");
+  window.Click(trv_widget::kToolRun);
   const TrvAnalysisEngine& engine = *window.State().controller->GetAnalysisEngine();
   ASSERT_TRUE(engine.hasHorizontalResults());
   ASSERT_TRUE(engine.hasVerticalResults());
@@ -75,14 +76,17 @@ TEST(ResultsAxes, EveryViewShowsTheEnginesArrayOfTheAxisChosen) {
     const char* labels[3];  // mean, standard deviation, RMS
   };
   const Group groups[] = {
-      {&TrvAnalysisEngine::getErrorStatistics, {"lblOutMeanErr", "lblOutStdErr", "lblOutRMSErr"}},
-      {&TrvAnalysisEngine::getInputStatistics, {"lblOutMeanInp", "lblOutStdInp", "lblOutRMSInp"}},
+      {&TrvAnalysisEngine::getErrorStatistics,
+       {trv_widget::kMeanError, trv_widget::kStdError, trv_widget::kRmsError}},
+      {&TrvAnalysisEngine::getInputStatistics,
+       {trv_widget::kMeanInput, trv_widget::kStdInput, trv_widget::kRmsInput}},
       {&TrvAnalysisEngine::getInputVelocityStatistics,
-       {"lblOutMeanVelInp", "lblOutStdVelInp", "lblOutRMSVelInp"}},
+       {trv_widget::kMeanVelocityInput, trv_widget::kStdVelocityInput,
+        trv_widget::kRmsVelocityInput}},
   };
   for (int axis = 1; axis <= 2; ++axis) {
     SCOPED_TRACE(axis == 1 ? "horizontal" : "vertical");
-    window.Choose(axis == 1 ? "cbOutStatDim" : "cbOutAnalyseDim", axis - 1);
+    window.Choose(axis == 1 ? trv_widget::kStatisticsAxis : trv_widget::kAnalysisAxis, axis - 1);
     ASSERT_EQ(window.State().resultsAxis, axis);
     std::vector<std::string> shown, expected;
     for (const Group& group : groups) {
@@ -100,7 +104,7 @@ TEST(ResultsAxes, EveryViewShowsTheEnginesArrayOfTheAxisChosen) {
     EXPECT_NE(errors->At(1, 0), errors->At(1, 1));
     TrvMatrix::Dispose(errors);
 
-    GtkWidget* view = window.Find("tvOutNumerical");
+    GtkWidget* view = window.Find(trv_widget::kNumericalResults);
     const TrvAnalysisResults& axisResults = *results[axis - 1];
     const TrvMatrix& sines = *axisResults.GetForcingSines();
     ASSERT_EQ(Rows(view), sines.Rows());

@@ -113,8 +113,9 @@ TEST_F(RunFlow, ARunFillsTheLabelsAndViewsWithTheEnginesValues) {
   GtkWidget* frequencies = window.Find("tvOutNumerical");
   const TrvAnalysisResults& results = *engine.getHorizontalResults();
   ASSERT_EQ(Rows(frequencies), results.GetForcingSines()->Rows());
-  EXPECT_EQ(Columns(frequencies), 12);  // the last marks each bin reliable
+  EXPECT_EQ(Columns(frequencies), 13);  // the last two: reliable, variance trusted
   EXPECT_EQ(CellInt(frequencies, 2, 11), results.IsReliable(2) ? 1 : 0);
+  EXPECT_EQ(CellInt(frequencies, 2, 12), results.IsTrusted(2) ? 1 : 0);
   EXPECT_DOUBLE_EQ(Cell(frequencies, 2, 1), results.GetForcingSines()->At(2, 1));
   EXPECT_DOUBLE_EQ(Cell(frequencies, 2, 2), results.GetPilotMagnitude()->Get(2));
   const TrvMatrix& raw = *window.Experiment().GetOutputSettings()->GetRawData();

@@ -10,6 +10,7 @@
 #include "experiment/experiment_settings.h"
 #include "gui/common/widget_lookup.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"
 #include "numerics/matrix.h"
@@ -42,55 +43,57 @@ struct ChangeCase {
 const ChangeCase kChanges[] = {
     {"controlled element, editor",
      [](WindowDriver& w) {
-       w.Click("bEditHorHs");
+       w.Click(trv_widget::kEditHorizontalSystem);
        ApplyNumerator(w, "5");
      },
      [](E& e) { return e.GetSystemSettings()->GetHorizontalSystem()->At(0, 0) == 5.0; },
      [](WindowDriver& w) { return w.State().transferFunctionEditor != nullptr; }},
     {"input filter, editor",
      [](WindowDriver& w) {
-       w.Click("bEditMouseHs");
+       w.Click(trv_widget::kEditMouseFilter);
        ApplyNumerator(w, "20");
      },
      [](E& e) { return e.GetInputSettings()->GetMouseFilter()->At(0, 0) == 20.0; },
      [](WindowDriver& w) { return w.State().transferFunctionEditor != nullptr; }},
-    {"mouse gain", [](WindowDriver& w) { w.Type("tbMouseGain", "2"); },
+    {"mouse gain", [](WindowDriver& w) { w.Type(trv_widget::kMouseGain, "2"); },
      [](E& e) { return e.GetInputSettings()->GetMouseGain() == 2.0; },
-     [](WindowDriver& w) { return TrvEntryText(w.State(), "tbMouseGain") == "1"; }},
-    {"input delay", [](WindowDriver& w) { w.Type("tbInputDelay", "0.05"); },
+     [](WindowDriver& w) { return TrvEntryText(w.State(), trv_widget::kMouseGain) == "1"; }},
+    {"input delay", [](WindowDriver& w) { w.Type(trv_widget::kInputDelay, "0.05"); },
      [](E& e) { return e.GetInputSettings()->GetInputDelay() == 0.05; },
-     [](WindowDriver& w) { return TrvEntryText(w.State(), "tbInputDelay") == "0"; }},
-    {"predictor off", [](WindowDriver& w) { w.Toggle("chkNoPredictor", true); },
+     [](WindowDriver& w) { return TrvEntryText(w.State(), trv_widget::kInputDelay) == "0"; }},
+    {"predictor off", [](WindowDriver& w) { w.Toggle(trv_widget::kNoPredictor, true); },
      [](E& e) { return !e.GetSystemSettings()->GetPredictorOn(); },
-     [](WindowDriver& w) { return !TrvToggleActive(w.State(), "chkNoPredictor"); }},
-    {"predictor gain", [](WindowDriver& w) { w.Type("tbPredPosGain", "2"); },
+     [](WindowDriver& w) { return !TrvToggleActive(w.State(), trv_widget::kNoPredictor); }},
+    {"predictor gain", [](WindowDriver& w) { w.Type(trv_widget::kPredictorPositionGain, "2"); },
      [](E& e) { return e.GetSystemSettings()->GetPredictorPositionGain() == 2.0; },
-     [](WindowDriver& w) { return TrvEntryText(w.State(), "tbPredPosGain") == "1"; }},
-    {"task", [](WindowDriver& w) { w.Choose("cbSysType", 1); },
+     [](WindowDriver& w) {
+       return TrvEntryText(w.State(), trv_widget::kPredictorPositionGain) == "1";
+     }},
+    {"task", [](WindowDriver& w) { w.Choose(trv_widget::kTask, 1); },
      [](E& e) { return e.GetGeneralSettings()->GetTaskType() == 2; },
      [](WindowDriver& w) {
-       return TrvComboIndex(w.State(), "cbSysType") == 0 &&
-              TrvComboIndex(w.State(), "cbSysType_2") == 0;
+       return TrvComboIndex(w.State(), trv_widget::kTask) == 0 &&
+              TrvComboIndex(w.State(), trv_widget::kSystemTask) == 0;
      }},
-    {"task, to the step task", [](WindowDriver& w) { w.Choose("cbSysType_2", 3); },
+    {"task, to the step task", [](WindowDriver& w) { w.Choose(trv_widget::kSystemTask, 3); },
      [](E& e) { return e.GetGeneralSettings()->GetTaskType() == 4; },
-     [](WindowDriver& w) { return TrvComboIndex(w.State(), "cbSysType") == 0; }},
-    {"axes", [](WindowDriver& w) { w.Choose("cbSysDim", 2); },
+     [](WindowDriver& w) { return TrvComboIndex(w.State(), trv_widget::kTask) == 0; }},
+    {"axes", [](WindowDriver& w) { w.Choose(trv_widget::kDimension, 2); },
      [](E& e) { return e.GetGeneralSettings()->GetDimension() == 3; },
-     [](WindowDriver& w) { return TrvComboIndex(w.State(), "cbSysDim_2") == 0; }},
-    {"input device", [](WindowDriver& w) { w.Choose("cbInputDevice", 2); },
+     [](WindowDriver& w) { return TrvComboIndex(w.State(), trv_widget::kSystemDimension) == 0; }},
+    {"input device", [](WindowDriver& w) { w.Choose(trv_widget::kDevice, 2); },
      [](E& e) { return e.GetGeneralSettings()->GetInputDevice() == 4; },
-     [](WindowDriver& w) { return TrvComboIndex(w.State(), "cbInputDevice") == 0; }},
-    {"system frequency", [](WindowDriver& w) { w.Choose("cbSysFreq", 0); },
+     [](WindowDriver& w) { return TrvComboIndex(w.State(), trv_widget::kDevice) == 0; }},
+    {"system frequency", [](WindowDriver& w) { w.Choose(trv_widget::kSystemFrequency, 0); },
      [](E& e) { return e.GetGeneralSettings()->GetSampleTime() == 0.01; },
-     [](WindowDriver& w) { return TrvComboIndex(w.State(), "cbSysFreq") != 0; }},
+     [](WindowDriver& w) { return TrvComboIndex(w.State(), trv_widget::kSystemFrequency) != 0; }},
     {"measurement window (experiment time)",
-     [](WindowDriver& w) { w.Spin("sbExperimentTime", 60); },
+     [](WindowDriver& w) { w.Spin(trv_widget::kExperimentTime, 60); },
      [](E& e) { return e.GetGeneralSettings()->GetExperimentTime() == 60.0; },
-     [](WindowDriver& w) { return TrvSpinValue(w.State(), "sbExperimentTime") == 30.0; }},
+     [](WindowDriver& w) { return TrvSpinValue(w.State(), trv_widget::kExperimentTime) == 30.0; }},
     {"forcing function, editor",
      [](WindowDriver& w) {
-       w.Click("bFoFuHorEdit");
+       w.Click(trv_widget::kEditHorizontalSines);
        GtkWidget* editor = w.State().forcingFunctionEditor;
        ASSERT_NE(editor, nullptr);
        gtk_spin_button_set_value(GTK_SPIN_BUTTON(lookup_widget(editor, "sbFoFuEditNumSin")), 12);
@@ -99,7 +102,8 @@ const ChangeCase kChanges[] = {
      },
      [](E& e) { return e.GetForcingFunctionSettings()->GetSineTable(0)->Rows() == 12; },
      [](WindowDriver& w) { return w.State().forcingFunctionEditor != nullptr; }},
-    {"forcing function, phases", [](WindowDriver& w) { w.Click("bFoFuHorRnd"); },
+    {"forcing function, phases",
+     [](WindowDriver& w) { w.Click(trv_widget::kRandomiseHorizontalPhases); },
      [](E& e) { return e.GetForcingFunctionSettings()->GetSeed(0) != 100; }, nullptr},
 };
 
@@ -111,7 +115,7 @@ TEST_P(StoredRunsChange, AsksAndDiscardsOnlyWhenTheUserAgrees) {
   WindowDriver window;
   ASSERT_TRUE(window.Started());
   window.answers.push_back(false);  // no plots after the run
-  window.Click("bToolRun");
+  window.Click(trv_widget::kToolRun);
   ASSERT_NE(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
   window.State().unsavedChanges = false;
   const std::size_t questions = window.asked.size();
@@ -154,10 +158,10 @@ TEST(StoredRunsEditor, GenerateThenCancelKeepsTheRuns) {
   WindowDriver window;
   ASSERT_TRUE(window.Started());
   window.answers.push_back(false);
-  window.Click("bToolRun");
+  window.Click(trv_widget::kToolRun);
   const std::string before = window.Experiment().ToString();
   const std::size_t questions = window.asked.size();
-  window.Click("bFoFuHorEdit");
+  window.Click(trv_widget::kEditHorizontalSines);
   GtkWidget* editor = window.State().forcingFunctionEditor;
   ASSERT_NE(editor, nullptr);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(lookup_widget(editor, "sbFoFuEditNumSin")), 12);
@@ -172,11 +176,11 @@ TEST(StoredRunsEditor, AnUnchangedValueAsksNothing) {
   WindowDriver window;
   ASSERT_TRUE(window.Started());
   window.answers.push_back(false);
-  window.Click("bToolRun");
+  window.Click(trv_widget::kToolRun);
   const std::size_t questions = window.asked.size();
-  window.Type("tbMouseGain", "1.0");
-  window.Click("bDefaultMouseGain");
-  window.Click("bDefaultHorHs");
+  window.Type(trv_widget::kMouseGain, "1.0");
+  window.Click(trv_widget::kDefaultMouseGain);
+  window.Click(trv_widget::kDefaultHorizontalSystem);
   EXPECT_EQ(window.asked.size(), questions);
   EXPECT_NE(window.Experiment().GetOutputSettings()->GetRawData(), nullptr);
 }
@@ -193,24 +197,24 @@ TEST(StoredRunsEarlyRun, IsKeptBesideOrLeftOutNeverOverTheStoredRun) {
     WindowDriver window;
     ASSERT_TRUE(window.Started());
     window.answers.push_back(false);
-    window.Click("bToolRun");
+    window.Click(trv_widget::kToolRun);
     const TrvMatrix* raw = window.Experiment().GetOutputSettings()->GetRawData();
     ASSERT_NE(raw, nullptr);
     const int rows = raw->Rows();
-    const std::string percentage = window.Label("lblOutTargPerc");
+    const std::string percentage = window.Label(trv_widget::kTimeOnTargetPercentage);
     window.alterFrame = [](TrvMatrix& frame) {
       TrvMatrix* cut = frame.SubMatrix(0, 0, 100, -1);
       frame = *cut;
       delete cut;
     };
     window.answers.push_back(keep);
-    window.Click("bToolRun");
+    window.Click(trv_widget::kToolRun);
     ASSERT_FALSE(window.asked.empty());
     EXPECT_EQ(window.asked.back().rfind("The run ended after ", 0), 0u) << window.asked.back();
     raw = window.Experiment().GetOutputSettings()->GetRawData();
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(raw->Rows(), keep ? rows + 100 : rows);
-    EXPECT_EQ(window.Label("lblOutTargPerc"), percentage);
+    EXPECT_EQ(window.Label(trv_widget::kTimeOnTargetPercentage), percentage);
     ASSERT_FALSE(window.shown.empty());
     EXPECT_EQ(window.shown.back().rfind("Experiment Terminated prematurely", 0), 0u);
   }

@@ -17,6 +17,7 @@
 #include "experiment/experiment_settings.h"
 #include "gui/common/widget_lookup.h"
 #include "gui/engine_texts.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/support/gui_program.h"
 #include "gui/support/layout_check.h"
 #include "render/plot_page.h"
@@ -50,11 +51,11 @@ TEST_F(German, NumbersStayInTheCLocaleWhileMessagesAreGerman) {
   std::snprintf(printed, sizeof printed, "%f", 0.5);
   EXPECT_STREQ(printed, "0.500000");
 
-  GtkSpinButton* target = GTK_SPIN_BUTTON(Find("sbTargetSize"));
+  GtkSpinButton* target = GTK_SPIN_BUTTON(Find(trv_widget::kTargetSize));
   // The experiment's 0.1, in the spin button's three decimals.
   EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(target)), "0.100");
   // A typed number reads as the user wrote it, not cut at the point.
-  GtkSpinButton* distance = GTK_SPIN_BUTTON(Find("sbStepMinDist"));
+  GtkSpinButton* distance = GTK_SPIN_BUTTON(Find(trv_widget::kStepMinDistance));
   gtk_entry_set_text(GTK_ENTRY(distance), "0.55");
   gtk_spin_button_update(distance);
   EXPECT_DOUBLE_EQ(gtk_spin_button_get_value(distance), 0.55);
@@ -64,12 +65,13 @@ TEST_F(German, NumbersStayInTheCLocaleWhileMessagesAreGerman) {
 TEST_F(German, CaptionsComeFromTheBuildTreeCatalogue) {
   EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(Find("menuitem4"))), "_Datei");
   EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(Find("lbl_tbExperimentName"))), "Experimentname");
-  GtkNotebook* pages = GTK_NOTEBOOK(Find("notebook2"));
+  GtkNotebook* pages = GTK_NOTEBOOK(Find(trv_widget::kNotebook));
   EXPECT_STREQ(gtk_notebook_get_tab_label_text(pages, gtk_notebook_get_nth_page(pages, 0)),
                "Allgemein");
-  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(Find("cbSysType"))), "Folgeaufgabe");
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(Find(trv_widget::kTask))),
+               "Folgeaufgabe");
   // Lists offer translated entries in the same order, so an index keeps its meaning.
-  GtkTreeModel* tasks = gtk_combo_box_get_model(GTK_COMBO_BOX(Find("cbSysType")));
+  GtkTreeModel* tasks = gtk_combo_box_get_model(GTK_COMBO_BOX(Find(trv_widget::kTask)));
   GtkTreeIter last;
   ASSERT_TRUE(gtk_tree_model_iter_nth_child(tasks, &last, nullptr, 3));
   gchar* text = nullptr;
@@ -77,7 +79,7 @@ TEST_F(German, CaptionsComeFromTheBuildTreeCatalogue) {
   EXPECT_STREQ(text, "Sprungantwort");
   g_free(text);
 
-  gtk_menu_item_activate(GTK_MENU_ITEM(Find("about1")));
+  gtk_menu_item_activate(GTK_MENU_ITEM(Find(trv_widget::kMenuAbout)));
   ProcessPendingEvents();
   EXPECT_EQ(CountWindowsTitled("Tarvik: Über"), 1);
 }
@@ -88,7 +90,7 @@ TEST_F(German, GermanCaptionsFitTheirPlaces) {
     SaveWindowPicture(program.Window(), "de-" + name);
     EXPECT_EQ(ClippedCaptions(program.Window(), page), std::vector<std::string>());
   });
-  EXPECT_EQ(ToolbarProblems(Find("toolbar1")), std::vector<std::string>());
+  EXPECT_EQ(ToolbarProblems(Find(trv_widget::kToolbar)), std::vector<std::string>());
   EXPECT_EQ(ToolWindowProblems(program.program.State()), std::vector<std::string>());
 }
 

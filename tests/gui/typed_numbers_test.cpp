@@ -14,6 +14,7 @@
 #include "gui/common/widget_lookup.h"
 #include "gui/editors/sine_list_view.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/support/window_driver.h"
 #include "numerics/matrix.h"
 
@@ -47,23 +48,24 @@ double TargetSize(TrvExperimentSettings& e) {
 }
 
 const FieldCase kFieldCases[] = {
-    {"tbMouseGain", "0,5", ',', true, 0.5, MouseGain},
-    {"tbMouseGain", "1.5", ',', true, 1.5, MouseGain},
-    {"tbMouseGain", "0,5", '.', false, 1.0, MouseGain},
-    {"tbMouseGain", "abc", ',', false, 1.0, MouseGain},
-    {"tbMouseGain", "nan", '.', false, 1.0, MouseGain},
-    {"tbMouseGain", "1,5.2", ',', false, 1.0, MouseGain},
-    {"tbInputDelay", "0,04", ',', true, 0.04, InputDelay},
-    {"tbInputDelay", "", '.', false, 0.0, InputDelay},
-    {"tbPredPosGain", "0,5", ',', true, 0.5, PositionGain},
-    {"tbPredPosGain", "2x", '.', false, 1.0, PositionGain},
-    {"sbExperimentTime", "45", '.', true, 45.0, ExperimentTime},
-    {"sbExperimentTime", "40.5", '.', true, 41.0, ExperimentTime},  // rounded to 0 decimals
-    {"sbExperimentTime", "40,5", ',', true, 41.0, ExperimentTime},
-    {"sbExperimentTime", "5", '.', false, 30.0, ExperimentTime},  // below its range
-    {"sbExperimentTime", "abc", '.', false, 30.0, ExperimentTime},
-    {"sbTargetSize", "0,2", ',', true, 0.2, TargetSize},
-    {"sbTargetSize", "0,2", '.', false, 0.005, TargetSize},
+    {trv_widget::kMouseGain, "0,5", ',', true, 0.5, MouseGain},
+    {trv_widget::kMouseGain, "1.5", ',', true, 1.5, MouseGain},
+    {trv_widget::kMouseGain, "0,5", '.', false, 1.0, MouseGain},
+    {trv_widget::kMouseGain, "abc", ',', false, 1.0, MouseGain},
+    {trv_widget::kMouseGain, "nan", '.', false, 1.0, MouseGain},
+    {trv_widget::kMouseGain, "1,5.2", ',', false, 1.0, MouseGain},
+    {trv_widget::kInputDelay, "0,04", ',', true, 0.04, InputDelay},
+    {trv_widget::kInputDelay, "", '.', false, 0.0, InputDelay},
+    {trv_widget::kPredictorPositionGain, "0,5", ',', true, 0.5, PositionGain},
+    {trv_widget::kPredictorPositionGain, "2x", '.', false, 1.0, PositionGain},
+    {trv_widget::kExperimentTime, "45", '.', true, 45.0, ExperimentTime},
+    {trv_widget::kExperimentTime, "40.5", '.', true, 41.0,
+     ExperimentTime},  // rounded to 0 decimals
+    {trv_widget::kExperimentTime, "40,5", ',', true, 41.0, ExperimentTime},
+    {trv_widget::kExperimentTime, "5", '.', false, 30.0, ExperimentTime},  // below its range
+    {trv_widget::kExperimentTime, "abc", '.', false, 30.0, ExperimentTime},
+    {trv_widget::kTargetSize, "0,2", ',', true, 0.2, TargetSize},
+    {trv_widget::kTargetSize, "0,2", '.', false, 0.005, TargetSize},
 };
 
 class TypedField : public ::testing::TestWithParam<FieldCase> {
@@ -104,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, TypedField, ::testing::ValuesIn(kFieldCases
 TEST(TypedFieldMark, GoesWhenTheFieldHoldsANumberAgain) {
   WindowDriver window;
   ASSERT_TRUE(window.Started());
-  window.Type("tbMouseGain", "x");
-  EXPECT_TRUE(TrvIsRefused(window.Find("tbMouseGain")));
-  window.Type("tbMouseGain", "2");
-  EXPECT_FALSE(TrvIsRefused(window.Find("tbMouseGain")));
+  window.Type(trv_widget::kMouseGain, "x");
+  EXPECT_TRUE(TrvIsRefused(window.Find(trv_widget::kMouseGain)));
+  window.Type(trv_widget::kMouseGain, "2");
+  EXPECT_FALSE(TrvIsRefused(window.Find(trv_widget::kMouseGain)));
   EXPECT_DOUBLE_EQ(window.Experiment().GetInputSettings()->GetMouseGain(), 2.0);
 }
 
@@ -137,7 +139,7 @@ TEST_P(TypedRow, IsAppliedOnlyWhenEveryCoefficientIsANumber) {
   ASSERT_TRUE(window.Started());
   const std::string before =
       window.Experiment().GetSystemSettings()->GetHorizontalSystem()->ToString();
-  window.Click("bEditHorHs");
+  window.Click(trv_widget::kEditHorizontalSystem);
   GtkWidget* editor = window.State().transferFunctionEditor;
   ASSERT_NE(editor, nullptr);
   gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputNum")), c.numerator);
@@ -164,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(TransferFunctionEditor, TypedRow, ::testing::ValuesIn(k
 TEST(TypedRowDenominator, OfLettersIsRefusedAsNoNumberNotAsZero) {
   WindowDriver window;
   ASSERT_TRUE(window.Started());
-  window.Click("bEditHorHs");
+  window.Click(trv_widget::kEditHorizontalSystem);
   GtkWidget* editor = window.State().transferFunctionEditor;
   ASSERT_NE(editor, nullptr);
   gtk_entry_set_text(GTK_ENTRY(lookup_widget(editor, "tbTFEditInputDenom")), "a");
@@ -177,7 +179,7 @@ TEST(TypedCell, ReadsTheLocalesCommaAndRefusesText) {
   TrvSetUserDecimalSeparator(',');
   WindowDriver window;
   ASSERT_TRUE(window.Started());
-  window.Click("bFoFuHorEdit");
+  window.Click(trv_widget::kEditHorizontalSines);
   GtkWidget* editor = window.State().forcingFunctionEditor;
   ASSERT_NE(editor, nullptr);
   GtkTreeView* list = GTK_TREE_VIEW(lookup_widget(editor, "tvFoFuEdit"));

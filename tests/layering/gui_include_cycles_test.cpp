@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "layering/support/include_graph.h"
 
@@ -76,13 +75,7 @@ TEST_F(PlantedGui, ASourceThatDefinesNothingDeclaredStaysItsOwnUnit) {
 TEST(GuiIncludeCycles, NoUnitOfTheGuiIncludesItselfBack) {
   const TrvIncludeGraph graph = TrvScanIncludeGraph(TARVIK_SOURCE_DIR, "gui");
   EXPECT_GT(graph.size(), 50u);  // the scan found the tree
-  // The settings' connections (setting_bindings) still call the refresh that shows the same
-  // tables; until the tables and their connections are split, that one circle is listed here.
-  // A listed circle that is gone fails too, so that the list goes with it.
-  const std::vector<std::vector<std::string>> known = {
-      {"gui/main_window/handler_connection", "gui/main_window/main_window_refresh",
-       "gui/main_window/setting_bindings", "gui/main_window/stored_runs_question"}};
-  EXPECT_EQ(TrvIncludeCycleGroups(graph), known) << TrvDescribeIncludeCycles(graph);
+  EXPECT_EQ(TrvDescribeIncludeCycles(graph), "");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <new>
 #include <set>
 #include <string>
 #include <system_error>
@@ -88,6 +90,54 @@ TEST(ReplaceFile, FailuresHalfWayKeepTheOldFileAndNameTheReason) {
     EXPECT_EQ(ReadWholeFile(path), old) << c.name;
     EXPECT_EQ(folder.Listing(), "target.m\n") << c.name;
   }
+}
+
+TEST(ReplaceFile, AWriterOfItsOwnReplacesTheFileOnlyWhenItSucceeds) {
+  ScratchFolder folder;
+  const std::string path = folder.File("target.trv");
+  WriteWholeFile(path, "old");
+  struct Case {
+    const char* name;
+    std::function<bool(int, std::string*)> write;
+    bool written;
+    std::string reason;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"refused",
+       [](int fd, std::string* why) {
+         if (write(fd, "half", 4) != 4) return false;
+         *why = "no room";
+         return false;
+       },
+       false, "no room", "old"},
+      {"thrown", [](int, std::string*) -> bool { throw std::bad_alloc(); }, false, "out of memory",
+       "old"},
+      {"written", [](int fd, std::string*) { return write(fd, "new text", 8) == 8; }, true, "",
+       "new text"},
+  };
+  for (const Case& c : cases) {
+    std::string reason;
+    EXPECT_EQ(TrvReplaceFileWith(path, c.write, &reason), c.written) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
+    EXPECT_EQ(ReadWholeFile(path), c.contents) << c.name;
+    EXPECT_EQ(folder.Listing(), "target.trv\n") << c.name;
+  }
+}
+
+// Files whose size the system does not know beforehand are read whole too.
+TEST(ReplaceFile, ReadWholeFileReadsFilesOfUnknownAndKnownSize) {
+  ScratchFolder folder;
+  const std::string path = folder.File("known");
+  const std::string contents(200000, 'k');
+  WriteWholeFile(path, contents);
+  std::string found;
+  ASSERT_TRUE(TrvReadWholeFile(path, found));
+  EXPECT_TRUE(found == contents) << found.size();
+  // The kernel reports a size of 0 for this file.
+  ASSERT_TRUE(TrvReadWholeFile("/proc/version", found));
+  EXPECT_FALSE(found.empty());
+  EXPECT_EQ(found, ReadWholeFile("/proc/version"));
 }
 
 TEST(ReplaceFile, AppendToSomethingUnreadableChangesNothing) {

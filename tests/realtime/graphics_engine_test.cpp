@@ -134,6 +134,35 @@ TEST(GraphicsEngine, FrameDrawsItemsThenTaskAndNameOnlyDuringCountDown) {
   engine.SetSystem(nullptr);
 }
 
+TEST(GraphicsEngine, EveryFrameIsClearedOnceAlsoWhenClearedAheadOrAfterANewView) {
+  struct Step {
+    const char* what;
+    int clearsAhead;  // ClearNextFrame calls before the frame
+    bool resize;      // a new view after them
+    int clears;       // clears recorded in all once the frame is drawn
+  };
+  const Step steps[] = {
+      {"plain frame", 0, false, 1},
+      {"cleared ahead", 1, false, 2},
+      {"cleared ahead twice: one clear", 2, false, 3},
+      {"cleared ahead, then a resize: cleared again", 1, true, 5},
+      {"plain frame after the resize", 0, false, 6},
+  };
+  TrvGraphicsEngine engine;
+  RecordingDrawing* drawing = Record(engine);
+  TrvRuntimeState state;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (int i = 0; i < step.clearsAhead; ++i) engine.ClearNextFrame();
+    EXPECT_EQ(engine.IsNextFrameCleared(), step.clearsAhead > 0);
+    if (step.resize) engine.Resize(800, 600);
+    engine.Run(state);
+    EXPECT_EQ(drawing->framesCleared, step.clears);
+    EXPECT_FALSE(engine.IsNextFrameCleared());
+  }
+  EXPECT_EQ(drawing->framesBegun, 5);
+}
+
 TEST(GraphicsEngine, SetupPreparesItemsAndView) {
   TrvGraphicsEngine engine;
   RecordingDrawing* drawing = Record(engine);

@@ -16,6 +16,7 @@
 #include "gui/main_window/stored_runs_question.h"
 #include "gui/plot_window/plot_window.h"
 #include "numerics/matrix.h"
+#include "signals/sine_column.h"
 
 namespace {
 
@@ -181,8 +182,10 @@ void ForcingFunctionEditor::OnRandomisePhases(GtkWidget*) {
   std::unique_ptr<TrvMatrix> edited(TrvReadSineList(List()));
   // Amplitudes typed but not yet applied stay; only the phases are new.
   if (stored != nullptr && edited != nullptr && edited->Rows() == stored->Rows() &&
-      stored->Cols() == 3) {
-    for (int r = 0; r < edited->Rows(); ++r) edited->At(r, 2) = stored->At(r, 2);
+      stored->Cols() == TrvSineColumn::kCount) {
+    for (int r = 0; r < edited->Rows(); ++r) {
+      edited->At(r, TrvSineColumn::kPhase) = stored->At(r, TrvSineColumn::kPhase);
+    }
     FillList(edited.get());
   } else {
     FillList(stored);

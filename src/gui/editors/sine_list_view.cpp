@@ -7,6 +7,7 @@
 #include "gui/common/typed_number.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
+#include "signals/sine_column.h"
 
 namespace {
 
@@ -81,13 +82,14 @@ void TrvFillSineList(GtkWidget* treeView, const TrvMatrix* table, std::function<
   }
   GtkListStore* store = gtk_list_store_new(5, G_TYPE_INT, G_TYPE_DOUBLE, G_TYPE_DOUBLE,
                                            G_TYPE_DOUBLE, G_TYPE_BOOLEAN);
-  if (table != nullptr && table->IsValid() && table->Cols() == 3) {
+  if (table != nullptr && table->IsValid() && table->Cols() == TrvSineColumn::kCount) {
     for (int r = 0; r < table->Rows(); ++r) {
       GtkTreeIter iter;
       gtk_list_store_append(store, &iter);
-      gtk_list_store_set(store, &iter, kTrvSineIndex, r + 1, kTrvSineAmplitude, table->At(r, 0),
-                         kTrvSineFrequency, table->At(r, 1), kTrvSinePhase, table->At(r, 2),
-                         kTrvSineEditable, TRUE, -1);
+      gtk_list_store_set(store, &iter, kTrvSineIndex, r + 1, kTrvSineAmplitude,
+                         table->At(r, TrvSineColumn::kAmplitude), kTrvSineFrequency,
+                         table->At(r, TrvSineColumn::kFrequency), kTrvSinePhase,
+                         table->At(r, TrvSineColumn::kPhase), kTrvSineEditable, TRUE, -1);
     }
   }
   gtk_tree_view_set_model(view, GTK_TREE_MODEL(store));
@@ -109,14 +111,15 @@ TrvMatrix* TrvReadSineList(GtkWidget* treeView) {
   if (model == nullptr) return nullptr;
   const int rows = gtk_tree_model_iter_n_children(model, nullptr);
   if (rows < 1) return nullptr;
-  std::unique_ptr<TrvMatrix> table(new TrvMatrix(rows, 3));
+  std::unique_ptr<TrvMatrix> table(new TrvMatrix(rows, TrvSineColumn::kCount));
   if (!table->IsValid()) return nullptr;
   GtkTreeIter iter;
   int r = 0;
   for (gboolean more = gtk_tree_model_get_iter_first(model, &iter); more && r < rows;
        more = gtk_tree_model_iter_next(model, &iter), ++r) {
-    gtk_tree_model_get(model, &iter, kTrvSineAmplitude, &table->At(r, 0), kTrvSineFrequency,
-                       &table->At(r, 1), kTrvSinePhase, &table->At(r, 2), -1);
+    gtk_tree_model_get(model, &iter, kTrvSineAmplitude, &table->At(r, TrvSineColumn::kAmplitude),
+                       kTrvSineFrequency, &table->At(r, TrvSineColumn::kFrequency), kTrvSinePhase,
+                       &table->At(r, TrvSineColumn::kPhase), -1);
   }
   return table.release();
 }

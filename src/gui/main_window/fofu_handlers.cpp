@@ -2,9 +2,12 @@
 // stored runs (made with the old tables) may be discarded.
 #include "experiment/experiment_settings.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/results_views.h"
+#include "gui/main_window/stored_runs_question.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/array.h"
 
@@ -67,10 +70,13 @@ void TrvConnectForcingFunctionHandlers(TrvGuiState& state) {
     const char* same;
     const char* randomise;
   };
-  for (const Axis& a : {Axis{0, "bFoFuHorEdit", "bFoFuHorShow", "bFoFuHorDefaultList",
-                             "bFoFuHorSame", "bFoFuHorRnd"},
-                        Axis{1, "bFoFuVertEdit", "bFoFuVertShow", "bFoFuVertDefaultList",
-                             "bFoFuVertSame", "bFoFuVertRnd"}}) {
+  for (const Axis& a :
+       {Axis{0, trv_widget::kEditHorizontalSines, trv_widget::kShowHorizontalSines,
+             trv_widget::kDefaultHorizontalSines, trv_widget::kHorizontalSinesAsVertical,
+             trv_widget::kRandomiseHorizontalPhases},
+        Axis{1, trv_widget::kEditVerticalSines, trv_widget::kShowVerticalSines,
+             trv_widget::kDefaultVerticalSines, trv_widget::kVerticalSinesAsHorizontal,
+             trv_widget::kRandomiseVerticalPhases}}) {
     const int axis = a.axis;
     TrvConnectHandler(state, a.edit, "clicked", [axis](TrvGuiState& s, GtkWidget*) {
       if (s.openForcingFunctionEditor) s.openForcingFunctionEditor(s, axis + 1);

@@ -10,16 +10,19 @@
 
 namespace {
 
+enum class Writes { kNothing, kSetting, kViewChoice };
+
 void Connect(TrvGuiState& state, const char* name, const char* signal, TrvHandlerBody body,
-             bool setting) {
+             Writes writes) {
   GtkWidget* widget = TrvControl(state, name);
   if (widget == nullptr) return;
   TrvGuiState* s = &state;
   TrvConnectGuarded(widget, signal, std::string("on_") + name + "_" + signal,
-                    [s, setting, body = std::move(body)](GtkWidget* w) {
+                    [s, writes, body = std::move(body)](GtkWidget* w) {
                       TrvGuiState& state = *s;
                       if (TrvCurrentExperiment(state) == nullptr) return;
-                      if (setting && state.refreshGuard) return;
+                      const bool setting = writes == Writes::kSetting;
+                      if (writes != Writes::kNothing && state.refreshGuard) return;
                       bool cancelled = false;
                       {
                         // Handlers run inside others (a refill emits signals): each sees its own
@@ -37,10 +40,15 @@ void Connect(TrvGuiState& state, const char* name, const char* signal, TrvHandle
 
 void TrvConnectHandler(TrvGuiState& state, const char* name, const char* signal,
                        TrvHandlerBody body) {
-  Connect(state, name, signal, std::move(body), false);
+  Connect(state, name, signal, std::move(body), Writes::kNothing);
 }
 
 void TrvConnectSetting(TrvGuiState& state, const char* name, const char* signal,
                        TrvHandlerBody body) {
-  Connect(state, name, signal, std::move(body), true);
+  Connect(state, name, signal, std::move(body), Writes::kSetting);
+}
+
+void TrvConnectViewChoice(TrvGuiState& state, const char* name, const char* signal,
+                          TrvHandlerBody body) {
+  Connect(state, name, signal, std::move(body), Writes::kViewChoice);
 }

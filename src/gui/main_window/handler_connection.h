@@ -18,3 +18,7 @@ void TrvConnectHandler(TrvGuiState& state, const char* name, const char* signal,
 // A handler that writes a setting.
 void TrvConnectSetting(TrvGuiState& state, const char* name, const char* signal,
                        TrvHandlerBody body);
+// A handler that writes how the window shows things (which axis's results), not the
+// experiment: it too does nothing while the window is refilled, and marks nothing.
+void TrvConnectViewChoice(TrvGuiState& state, const char* name, const char* signal,
+                          TrvHandlerBody body);

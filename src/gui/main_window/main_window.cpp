@@ -4,17 +4,18 @@
 
 #include <string>
 
-#include "experiment/sample_rates.h"
 #include "gui/common/compact_font.h"
 #include "gui/common/translation.h"
 #include "gui/common/widget_builder.h"
 #include "gui/common/widget_lookup.h"
 #include "gui/main_window/main_window_pages.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/pixmaps.h"
 #include "gui/toolbar_focus.h"
-#include "numerics/number_format.h"
 
 namespace {
+
+namespace w = trv_widget;
 
 GtkWidget* StockItem(TrvWidgetBuilder& builder, GtkWidget* menu, const char* name,
                      const char* stockId, GtkAccelGroup* accelerators) {
@@ -30,48 +31,50 @@ GtkWidget* BuildMenuBar(TrvWidgetBuilder& builder, GtkAccelGroup* accelerators) 
   gtk_container_add(GTK_CONTAINER(menuBar), file);
   GtkWidget* fileMenu = builder.Named("menuitem4_menu", gtk_menu_new());
   gtk_menu_item_set_submenu(GTK_MENU_ITEM(file), fileMenu);
-  StockItem(builder, fileMenu, "new1", GTK_STOCK_NEW, accelerators);
-  StockItem(builder, fileMenu, "open1", GTK_STOCK_OPEN, accelerators);
+  StockItem(builder, fileMenu, w::kMenuNew, GTK_STOCK_NEW, accelerators);
+  StockItem(builder, fileMenu, w::kMenuOpen, GTK_STOCK_OPEN, accelerators);
   // Filled from the recently used files once the handlers are connected.
-  GtkWidget* recent = builder.Named("recent1", gtk_menu_item_new_with_mnemonic(_("Open _Recent")));
+  GtkWidget* recent =
+      builder.Named(w::kMenuRecent, gtk_menu_item_new_with_mnemonic(_("Open _Recent")));
   gtk_container_add(GTK_CONTAINER(fileMenu), recent);
-  gtk_menu_item_set_submenu(GTK_MENU_ITEM(recent), builder.Named("recent1_menu", gtk_menu_new()));
-  StockItem(builder, fileMenu, "save1", GTK_STOCK_SAVE, accelerators);
-  GtkWidget* saveAs = StockItem(builder, fileMenu, "save_as1", GTK_STOCK_SAVE_AS, accelerators);
+  gtk_menu_item_set_submenu(GTK_MENU_ITEM(recent),
+                            builder.Named(w::kMenuRecentList, gtk_menu_new()));
+  StockItem(builder, fileMenu, w::kMenuSave, GTK_STOCK_SAVE, accelerators);
+  GtkWidget* saveAs = StockItem(builder, fileMenu, w::kMenuSaveAs, GTK_STOCK_SAVE_AS, accelerators);
   // The stock item brings no shortcut of its own.
   gtk_widget_add_accelerator(saveAs, "activate", accelerators, GDK_KEY_s,
                              GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK), GTK_ACCEL_VISIBLE);
   GtkWidget* separator = builder.Named("separatormenuitem1", gtk_separator_menu_item_new());
   gtk_container_add(GTK_CONTAINER(fileMenu), separator);
   gtk_widget_set_sensitive(separator, FALSE);
-  StockItem(builder, fileMenu, "quit1", GTK_STOCK_QUIT, accelerators);
+  StockItem(builder, fileMenu, w::kMenuQuit, GTK_STOCK_QUIT, accelerators);
 
   GtkWidget* help = builder.Named("menuitem7", gtk_menu_item_new_with_mnemonic(_("_Help")));
   gtk_container_add(GTK_CONTAINER(menuBar), help);
   GtkWidget* helpMenu = builder.Named("menuitem7_menu", gtk_menu_new());
   gtk_menu_item_set_submenu(GTK_MENU_ITEM(help), helpMenu);
-  GtkWidget* about = builder.Named("about1", gtk_menu_item_new_with_mnemonic(_("_About")));
+  GtkWidget* about = builder.Named(w::kMenuAbout, gtk_menu_item_new_with_mnemonic(_("_About")));
   gtk_container_add(GTK_CONTAINER(helpMenu), about);
   return menuBar;
 }
 
 GtkWidget* BuildToolbar(TrvWidgetBuilder& builder, GtkAccelGroup* accelerators) {
-  GtkWidget* toolbar = builder.Named("toolbar1", gtk_toolbar_new());
+  GtkWidget* toolbar = builder.Named(w::kToolbar, gtk_toolbar_new());
   gtk_toolbar_set_style(GTK_TOOLBAR(toolbar), GTK_TOOLBAR_BOTH);
   TrvTabThroughToolbar(toolbar);
-  builder.IconToolButton(toolbar, "bToolNew", GTK_STOCK_NEW, _("New"));
+  builder.IconToolButton(toolbar, w::kToolNew, GTK_STOCK_NEW, _("New"));
   builder.ToolSeparator(toolbar, "separatortoolitem1");
-  builder.IconToolButton(toolbar, "bToolOpen", GTK_STOCK_OPEN, _("Open"));
-  builder.IconToolButton(toolbar, "bToolSave", GTK_STOCK_SAVE, _("Save"));
-  builder.IconToolButton(toolbar, "bToolSaveAs", GTK_STOCK_SAVE_AS, _("Save As"));
+  builder.IconToolButton(toolbar, w::kToolOpen, GTK_STOCK_OPEN, _("Open"));
+  builder.IconToolButton(toolbar, w::kToolSave, GTK_STOCK_SAVE, _("Save"));
+  builder.IconToolButton(toolbar, w::kToolSaveAs, GTK_STOCK_SAVE_AS, _("Save As"));
   builder.ToolSeparator(toolbar, "separatortoolitem2");
   GtkWidget* run =
-      GTK_WIDGET(builder.IconToolButton(toolbar, "bToolRun", GTK_STOCK_EXECUTE, _("Run")));
+      GTK_WIDGET(builder.IconToolButton(toolbar, w::kToolRun, GTK_STOCK_EXECUTE, _("Run")));
   GtkToolItem* simulate =
-      builder.IconToolButton(toolbar, "bToolSimulate", GTK_STOCK_MEDIA_PLAY, _("Simulate"));
+      builder.IconToolButton(toolbar, w::kToolSimulate, GTK_STOCK_MEDIA_PLAY, _("Simulate"));
   gtk_tool_item_set_tooltip_text(simulate, _("Run a model subject on a copy of the experiment"));
   GtkWidget* plots = GTK_WIDGET(
-      builder.IconToolButton(toolbar, "bToolShowPlot", GTK_STOCK_CLEAR, _("Show Plots")));
+      builder.IconToolButton(toolbar, w::kToolShowPlot, GTK_STOCK_CLEAR, _("Show Plots")));
   GtkWidget* item = builder.Named("toolitem1", GTK_WIDGET(gtk_tool_item_new()));
   gtk_toolbar_insert(GTK_TOOLBAR(toolbar), GTK_TOOL_ITEM(item), -1);
   gtk_container_add(GTK_CONTAINER(item), builder.Named("vseparator1", gtk_vseparator_new()));
@@ -103,31 +106,11 @@ GtkWidget* TabLabel(TrvWidgetBuilder& builder, const char* name, const char* tex
 
 }  // namespace
 
-std::vector<const char*> TrvTaskEntries() {
-  return {_("Following, Pursuit"), _("Following, Compensatory"), _("Disturbance, Compensatory"),
-          _("Step Response")};
-}
-
-std::vector<const char*> TrvDeviceEntries() {
-  return {_("Mouse"), _("Joystick"), _("Keyboard")};
-}
-
-std::vector<const char*> TrvFrequencyEntries() {
-  static const std::vector<std::string> texts = [] {
-    std::vector<std::string> hertz;
-    for (const TrvSampleRate& rate : kTrvSampleRates) hertz.push_back(TrvFormatDouble(rate.hertz));
-    return hertz;
-  }();
-  std::vector<const char*> entries;
-  for (const std::string& text : texts) entries.push_back(text.c_str());
-  return entries;
-}
-
 GtkWidget* create_window1() {
   TrvUsePixelLayoutStyle();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   TrvWidgetBuilder builder(window);
-  TrvRegisterWidget(window, window, "window1");
+  TrvRegisterWidget(window, window, w::kWindow);
   gtk_window_set_title(GTK_WINDOW(window), _("Tarvik"));
   gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
   if (GdkPixbuf* icon = TrvCreatePixbuf("tarvik.png")) {
@@ -147,17 +130,18 @@ GtkWidget* create_window1() {
   gtk_box_pack_start(GTK_BOX(vbox), hbox1, TRUE, TRUE, 0);
   GtkWidget* hbox2 = builder.Named("hbox2", gtk_hbox_new(FALSE, 0));
   gtk_box_pack_start(GTK_BOX(hbox1), hbox2, TRUE, TRUE, 0);
-  GtkWidget* notebook = builder.Named("notebook2", gtk_notebook_new());
+  GtkWidget* notebook = builder.Named(w::kNotebook, gtk_notebook_new());
   gtk_box_pack_start(GTK_BOX(hbox2), notebook, TRUE, TRUE, 0);
 
-  AddPage(notebook, TrvBuildGeneralPage(builder), TabLabel(builder, "label1", _("General")));
-  AddPage(notebook, TrvBuildSystemPage(builder), TabLabel(builder, "label2", _("System")));
-  AddPage(notebook, TrvBuildFoFuPage(builder), TabLabel(builder, "label3", _("FoFu")));
-  AddPage(notebook, TrvBuildInputPage(builder),
+  TrvMainWindowPages& pages = TrvAttachPages(window);
+  AddPage(notebook, pages.general.Build(builder), TabLabel(builder, "label1", _("General")));
+  AddPage(notebook, pages.system.Build(builder), TabLabel(builder, "label2", _("System")));
+  AddPage(notebook, pages.forcing.Build(builder), TabLabel(builder, "label3", _("FoFu")));
+  AddPage(notebook, pages.input.Build(builder),
           TabLabel(builder, "labelInputDevice_2", _("Input")));
-  AddPage(notebook, TrvBuildOutputPage(builder), TabLabel(builder, "label4", _("Output")));
+  AddPage(notebook, pages.output.Build(builder), TabLabel(builder, "label4", _("Output")));
 
-  gtk_box_pack_start(GTK_BOX(vbox), builder.Named("statusbar1", gtk_statusbar_new()), FALSE, FALSE,
+  gtk_box_pack_start(GTK_BOX(vbox), builder.Named(w::kStatusBar, gtk_statusbar_new()), FALSE, FALSE,
                      0);
   return window;
 }

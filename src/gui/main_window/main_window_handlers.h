@@ -1,16 +1,11 @@
-// The handlers of the main window's controls, one group per page, and how they are connected:
-// each runs inside TrvGuard and only while the controller holds an experiment.
+// Connecting every handler of the main window's controls: the setting rows of the pages'
+// tables, and one group per page for its buttons and other controls.
 #pragma once
-
-#include "gui/main_window/handler_connection.h"
-#include "gui/main_window/stored_runs_question.h"
-#include "gui/main_window/window_controls.h"
 
 struct TrvGuiState;
 
-// Every group below; state must outlive the window.
+// Every group below and the flows' (files, run, simulation); state must outlive the window.
 void TrvConnectMainWindowHandlers(TrvGuiState& state);
-void TrvConnectGeneralHandlers(TrvGuiState& state);
 void TrvConnectSystemHandlers(TrvGuiState& state);
 void TrvConnectForcingFunctionHandlers(TrvGuiState& state);
 void TrvConnectInputHandlers(TrvGuiState& state);

@@ -1,21 +1,31 @@
-// Builders of the main window's notebook pages, one file each; each returns the page's
-// content (not yet in its scrolled window) with its widgets registered through builder.
+// The main window's pages, owned by the window: made with it, deleted with it. Handlers, the
+// refresh and the enabling reach each page, its widgets and its table through it.
 #pragma once
 
 #include <gtk/gtk.h>
 
 #include <vector>
 
-#include "gui/common/widget_builder.h"
+#include "gui/main_window/main_window_fofu_page.h"
+#include "gui/main_window/main_window_general_page.h"
+#include "gui/main_window/main_window_input_page.h"
+#include "gui/main_window/main_window_output_page.h"
+#include "gui/main_window/main_window_system_page.h"
 
-GtkWidget* TrvBuildGeneralPage(TrvWidgetBuilder& builder);
-GtkWidget* TrvBuildSystemPage(TrvWidgetBuilder& builder);
-GtkWidget* TrvBuildFoFuPage(TrvWidgetBuilder& builder);
-GtkWidget* TrvBuildInputPage(TrvWidgetBuilder& builder);
-GtkWidget* TrvBuildOutputPage(TrvWidgetBuilder& builder);
+struct TrvGuiState;
 
-// The entries of the lists offered on two pages each (translated).
-std::vector<const char*> TrvTaskEntries();
-std::vector<const char*> TrvDeviceEntries();
-// The system and graphics frequencies in Hz.
-std::vector<const char*> TrvFrequencyEntries();
+struct TrvMainWindowPages {
+  TrvGeneralPage general;
+  TrvSystemPage system;
+  TrvForcingFunctionPage forcing;
+  TrvInputPage input;
+  TrvOutputPage output;
+
+  // In the notebook's order.
+  std::vector<TrvMainWindowPage*> All();
+};
+
+// New pages owned by window.
+TrvMainWindowPages& TrvAttachPages(GtkWidget* window);
+// The pages of state's main window; null while there is none.
+TrvMainWindowPages* TrvPagesOf(const TrvGuiState& state);

@@ -9,6 +9,7 @@
 #include "gui/gui_state.h"
 #include "gui/main_window/experiment_files.h"
 #include "gui/main_window/main_window_handlers.h"
+#include "gui/main_window/widget_names.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ void TrvConnectMainWindowSignals(TrvGuiState& state) {
   GtkWidget* window = state.mainWindow;
   g_signal_connect(window, "delete_event", G_CALLBACK(OnDeleteEvent), &state);
   g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), &state);
-  g_signal_connect(lookup_widget(window, "quit1"), "activate", G_CALLBACK(OnQuit), &state);
-  g_signal_connect(lookup_widget(window, "about1"), "activate", G_CALLBACK(OnAbout), &state);
+  g_signal_connect(lookup_widget(window, trv_widget::kMenuQuit), "activate", G_CALLBACK(OnQuit),
+                   &state);
+  g_signal_connect(lookup_widget(window, trv_widget::kMenuAbout), "activate", G_CALLBACK(OnAbout),
+                   &state);
   TrvConnectMainWindowHandlers(state);
 }

@@ -7,8 +7,10 @@
 #include "gui/gui_state.h"
 #include "gui/main_window/file_choice.h"
 #include "gui/main_window/file_names.h"
+#include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_handlers.h"
 #include "gui/main_window/results_views.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 
 namespace {
@@ -94,7 +96,6 @@ void Append(TrvGuiState& state, const Export& what) {
 }
 
 void AxisChosen(TrvGuiState& state, GtkWidget* widget, const char* other) {
-  if (state.refreshGuard) return;
   const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget));
   if (index < 0) return;
   state.resultsAxis = index == 0 ? 1 : 2;
@@ -118,21 +119,23 @@ void OnSwitchPage(GtkNotebook* notebook, gpointer, guint page, gpointer) {
 }  // namespace
 
 void TrvConnectOutputHandlers(TrvGuiState& state) {
-  for (const char* name : {"notebook2", "notebook3"}) {
+  for (const char* name : {trv_widget::kNotebook, trv_widget::kResultsNotebook}) {
     if (GtkWidget* notebook = TrvControl(state, name)) {
       g_signal_connect_after(notebook, "switch-page", G_CALLBACK(OnSwitchPage), nullptr);
     }
   }
-  TrvConnectHandler(state, "cbOutStatDim", "changed",
-                    [](TrvGuiState& s, GtkWidget* w) { AxisChosen(s, w, "cbOutAnalyseDim"); });
-  TrvConnectHandler(state, "cbOutAnalyseDim", "changed",
-                    [](TrvGuiState& s, GtkWidget* w) { AxisChosen(s, w, "cbOutStatDim"); });
-  TrvConnectHandler(state, "bOutRawSaveAs", "clicked",
+  TrvConnectViewChoice(
+      state, trv_widget::kStatisticsAxis, "changed",
+      [](TrvGuiState& s, GtkWidget* w) { AxisChosen(s, w, trv_widget::kAnalysisAxis); });
+  TrvConnectViewChoice(
+      state, trv_widget::kAnalysisAxis, "changed",
+      [](TrvGuiState& s, GtkWidget* w) { AxisChosen(s, w, trv_widget::kStatisticsAxis); });
+  TrvConnectHandler(state, trv_widget::kSaveRawDataAs, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { SaveAs(s, RawExport()); });
-  TrvConnectHandler(state, "bOutSaveAs", "clicked",
+  TrvConnectHandler(state, trv_widget::kSaveResultsAs, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { SaveAs(s, EstimatedExport()); });
-  TrvConnectHandler(state, "bOutRawSaveMatlab", "clicked",
+  TrvConnectHandler(state, trv_widget::kAppendRawData, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { Append(s, RawExport()); });
-  TrvConnectHandler(state, "bOutSaveMat", "clicked",
+  TrvConnectHandler(state, trv_widget::kAppendResults, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { Append(s, EstimatedExport()); });
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "analysis/analysis_results.h"
-#include "analysis/sine_column.h"
 #include "experiment/experiment_settings.h"
 #include "gui/common/translation.h"
 #include "gui/gui_state.h"
@@ -13,6 +12,7 @@
 #include "numerics/array.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
+#include "signals/sine_column.h"
 
 namespace {
 
@@ -82,11 +82,13 @@ void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults*
     gtk_tree_view_set_model(view, nullptr);
     return;
   }
-  // The last column marks each bin reliable (1) or not (0).
-  GType types[12] = {G_TYPE_INT};
+  // The last two columns mark each bin reliable (1) or not (0), and whether its printed
+  // variance may be trusted (1) or not (0).
+  GType types[13] = {G_TYPE_INT};
   for (int i = 1; i < 11; ++i) types[i] = G_TYPE_DOUBLE;
   types[11] = G_TYPE_INT;
-  GtkListStore* store = gtk_list_store_newv(12, types);
+  types[12] = G_TYPE_INT;
+  GtkListStore* store = gtk_list_store_newv(13, types);
   const TrvMatrix* sines = results->GetForcingSines();
   const TrvArray* arrays[9] = {results->GetPilotMagnitude(),      results->GetPilotPhase(),
                                results->GetOpenLoopMagnitude(),   results->GetOpenLoopPhase(),
@@ -103,13 +105,14 @@ void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults*
       gtk_list_store_append(store, &iter);
       gtk_list_store_set(store, &iter, 0, i + 1, 1, sines->At(i, TrvSineColumn::kFrequency), -1);
       for (int a = 0; a < 9; ++a) gtk_list_store_set(store, &iter, a + 2, arrays[a]->Get(i), -1);
-      gtk_list_store_set(store, &iter, 11, results->IsReliable(i) ? 1 : 0, -1);
+      gtk_list_store_set(store, &iter, 11, results->IsReliable(i) ? 1 : 0, 12,
+                         results->IsTrusted(i) ? 1 : 0, -1);
     }
   }
   Present(view, GTK_TREE_MODEL(store),
           {_("Index"), _("omega (rad/s)"), "|Hp|", _("<Hp [deg]"), "|Ho|", _("<Ho [deg]"), "|Hc|",
            _("<Hc [deg]"), _("|Hp bias|"), _("< Hp bias [deg]"), _("signal to noise ratio"),
-           _("reliable")},
+           _("reliable"), _("variance trusted")},
           false);
 }
 

@@ -2,10 +2,9 @@
 
 #include "app/experiment_controller.h"
 #include "gui/common/status_line.h"
-#include "gui/common/typed_number.h"
 #include "gui/common/widget_builder.h"
 #include "gui/gui_state.h"
-#include "numerics/number_format.h"
+#include "gui/main_window/widget_names.h"
 
 GtkWidget* TrvOptionalControl(const TrvGuiState& state, const std::string& name) {
   if (state.mainWindow == nullptr) return nullptr;
@@ -29,20 +28,6 @@ void TrvSetLabel(const TrvGuiState& state, const std::string& name, const std::s
   if (GtkWidget* w = TrvControl(state, name)) gtk_label_set_text(GTK_LABEL(w), text.c_str());
 }
 
-std::string TrvLabelText(const TrvGuiState& state, const std::string& name) {
-  GtkWidget* w = TrvControl(state, name);
-  return w == nullptr ? "" : gtk_label_get_text(GTK_LABEL(w));
-}
-
-void TrvSetEntry(const TrvGuiState& state, const std::string& name, const std::string& text) {
-  GtkWidget* w = TrvControl(state, name);
-  if (w == nullptr) return;
-  // The field shows the setting again, which is a number.
-  TrvMarkRefused(w, false);
-  if (text == gtk_entry_get_text(GTK_ENTRY(w))) return;
-  gtk_entry_set_text(GTK_ENTRY(w), text.c_str());
-}
-
 std::string TrvEntryText(const TrvGuiState& state, const std::string& name) {
   GtkWidget* w = TrvControl(state, name);
   return w == nullptr ? "" : gtk_entry_get_text(GTK_ENTRY(w));
@@ -59,22 +44,9 @@ int TrvComboIndex(const TrvGuiState& state, const std::string& name) {
   return w == nullptr ? -1 : gtk_combo_box_get_active(GTK_COMBO_BOX(w));
 }
 
-void TrvSetSpinValue(const TrvGuiState& state, const std::string& name, double value) {
-  GtkWidget* w = TrvControl(state, name);
-  if (w == nullptr || gtk_spin_button_get_value(GTK_SPIN_BUTTON(w)) == value) return;
-  TrvMarkRefused(w, false);
-  gtk_spin_button_set_value(GTK_SPIN_BUTTON(w), value);
-}
-
 double TrvSpinValue(const TrvGuiState& state, const std::string& name) {
   GtkWidget* w = TrvControl(state, name);
   return w == nullptr ? 0.0 : gtk_spin_button_get_value(GTK_SPIN_BUTTON(w));
-}
-
-void TrvSetToggle(const TrvGuiState& state, const std::string& name, bool active) {
-  GtkWidget* w = TrvControl(state, name);
-  if (w == nullptr || (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w)) != 0) == active) return;
-  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), active);
 }
 
 bool TrvToggleActive(const TrvGuiState& state, const std::string& name) {
@@ -97,11 +69,11 @@ bool TrvIsSensitive(const TrvGuiState& state, const std::string& name) {
 }
 
 void TrvSetStatus(const TrvGuiState& state, const std::string& text) {
-  TrvShowStatus(TrvControl(state, "statusbar1"), text);
+  TrvShowStatus(TrvControl(state, trv_widget::kStatusBar), text);
 }
 
 std::string TrvStatusText(const TrvGuiState& state) {
-  return TrvStatusText(TrvControl(state, "statusbar1"));
+  return TrvStatusText(TrvControl(state, trv_widget::kStatusBar));
 }
 
 TrvRefreshScope::TrvRefreshScope(TrvGuiState& state) : state_(state), was_(state.refreshGuard) {

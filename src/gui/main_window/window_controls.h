@@ -19,15 +19,11 @@ GtkWidget* TrvOptionalControl(const TrvGuiState& state, const std::string& name)
 TrvExperimentSettings* TrvCurrentExperiment(const TrvGuiState& state);
 
 void TrvSetLabel(const TrvGuiState& state, const std::string& name, const std::string& text);
-std::string TrvLabelText(const TrvGuiState& state, const std::string& name);
-void TrvSetEntry(const TrvGuiState& state, const std::string& name, const std::string& text);
 std::string TrvEntryText(const TrvGuiState& state, const std::string& name);
 // Only when the value differs, so that no "changed" is emitted for nothing.
 void TrvSetComboIndex(const TrvGuiState& state, const std::string& name, int index);
 int TrvComboIndex(const TrvGuiState& state, const std::string& name);
-void TrvSetSpinValue(const TrvGuiState& state, const std::string& name, double value);
 double TrvSpinValue(const TrvGuiState& state, const std::string& name);
-void TrvSetToggle(const TrvGuiState& state, const std::string& name, bool active);
 bool TrvToggleActive(const TrvGuiState& state, const std::string& name);
 // The control and the captions registered for it.
 void TrvSetSensitive(const TrvGuiState& state, const std::string& name, bool sensitive);

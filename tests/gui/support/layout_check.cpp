@@ -4,6 +4,7 @@
 #include "gui/editors/forcing_function_editor.h"
 #include "gui/editors/transfer_function_editor.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/plot_window/plot_window.h"
 #include "gui/support/gui_program.h"
 
@@ -141,8 +142,8 @@ std::vector<std::string> ToolWindowProblems(TrvGuiState& state) {
 
 void VisitPages(GtkWidget* window,
                 const std::function<void(const std::string& name, GtkWidget* page)>& visit) {
-  GtkWidget* pages = lookup_widget(window, "notebook2");
-  GtkWidget* results = lookup_widget(window, "notebook3");
+  GtkWidget* pages = lookup_widget(window, trv_widget::kNotebook);
+  GtkWidget* results = lookup_widget(window, trv_widget::kResultsNotebook);
   const char* names[] = {"general", "system", "fofu", "input", "output"};
   for (int page = 0; page < 5; ++page) {
     ShowPage(pages, page);

@@ -6,6 +6,7 @@
 
 #include "app/experiment_controller.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/widget_lookup.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
 
@@ -139,6 +140,12 @@ TrvExperimentSettings& WindowDriver::Experiment() {
   return *State().controller->GetExperiment();
 }
 
+std::unique_ptr<TrvExperimentSettings> WindowDriver::ExperimentCopy() {
+  auto copy = std::make_unique<TrvExperimentSettings>();
+  EXPECT_EQ(copy->LoadFromString(Experiment().ToString()), 1);
+  return copy;
+}
+
 GtkWidget* WindowDriver::Find(const std::string& name) {
   GtkWidget* widget = TrvControl(State(), name);
   EXPECT_NE(widget, nullptr) << name;
@@ -155,6 +162,12 @@ void WindowDriver::Click(const std::string& name) {
   } else {
     gtk_button_clicked(GTK_BUTTON(widget));
   }
+  ProcessPendingEvents();
+}
+
+void WindowDriver::ClickIn(GtkWidget* window, const std::string& button) {
+  ASSERT_NE(window, nullptr) << button;
+  gtk_button_clicked(GTK_BUTTON(lookup_widget(window, button.c_str())));
   ProcessPendingEvents();
 }
 

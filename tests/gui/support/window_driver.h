@@ -26,6 +26,8 @@ class WindowDriver {
   bool Started() const { return program_->started; }
   TrvGuiState& State() { return program_->program.State(); }
   TrvExperimentSettings& Experiment();
+  // The experiment as it is now, to which a test applies what an action should have done.
+  std::unique_ptr<TrvExperimentSettings> ExperimentCopy();
   GtkWidget* Find(const std::string& name);
   const std::string& Folder() const { return folder_; }
 
@@ -35,6 +37,8 @@ class WindowDriver {
   void Type(const std::string& entry, const std::string& text);
   void Spin(const std::string& spin, double value);
   void Toggle(const std::string& check, bool active);
+  // A button of another window (an editor).
+  void ClickIn(GtkWidget* window, const std::string& button);
 
   std::string Label(const std::string& name);
   std::string Status();

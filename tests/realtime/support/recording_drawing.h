@@ -12,6 +12,7 @@ class RecordingDrawing : public TrvRecordingDrawingOn<TrvDisplayDrawing> {
     projectionWidth = width;
     projectionHeight = height;
   }
+  void ClearFrame() override { ++framesCleared; }
   // A frame starts with no shapes and the identity transformation.
   void BeginFrame() override {
     Reset();
@@ -19,6 +20,7 @@ class RecordingDrawing : public TrvRecordingDrawingOn<TrvDisplayDrawing> {
   }
   void EndFrame() override { ++framesEnded; }
 
+  int framesCleared = 0;
   int framesBegun = 0;
   int framesEnded = 0;
   int blendingEnabled = 0;

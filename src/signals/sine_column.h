@@ -1,5 +1,5 @@
-// The columns of a forcing-function sine table, one row per sine, as the analysis results,
-// the views, the exports and the command line read them.
+// The columns of a forcing-function sine table, one row per sine: made by the generator, kept
+// in the experiment, read by the loop, the analysis, the views, the exports and the command line.
 #pragma once
 
 namespace TrvSineColumn {
