@@ -6,6 +6,7 @@
 #include "analysis/analysis_results.h"
 #include "experiment/experiment_settings.h"
 #include "gui/common/translation.h"
+#include "gui/editors/sine_list_view.h"
 #include "gui/gui_state.h"
 #include "gui/main_window/raw_data_model.h"
 #include "gui/main_window/window_controls.h"
@@ -147,17 +148,7 @@ void TrvRebuildSineList(TrvGuiState& state, int axis) {
   if (view == nullptr || experiment == nullptr) return;
   // Nothing reads the main window's lists back: editing happens in the editor.
   const TrvMatrix* table = experiment->GetForcingFunctionSettings()->GetSineTable(axis);
-  GtkListStore* store = gtk_list_store_new(5, G_TYPE_INT, G_TYPE_DOUBLE, G_TYPE_DOUBLE,
-                                           G_TYPE_DOUBLE, G_TYPE_BOOLEAN);
-  if (table != nullptr && table->IsValid() && table->Cols() == TrvSineColumn::kCount) {
-    for (int i = 0; i < table->Rows(); ++i) {
-      GtkTreeIter iter;
-      gtk_list_store_append(store, &iter);
-      gtk_list_store_set(store, &iter, 0, i + 1, 1, table->At(i, TrvSineColumn::kAmplitude), 2,
-                         table->At(i, TrvSineColumn::kFrequency), 3,
-                         table->At(i, TrvSineColumn::kPhase), 4, FALSE, -1);
-    }
-  }
+  GtkListStore* store = TrvNewSineStore(table, false);
   Present(GTK_TREE_VIEW(view), GTK_TREE_MODEL(store),
           {_("Index"), _("Amplitude"), _("Frequency [rad/s]"), _("Phase")}, false);
 }
