@@ -3,8 +3,10 @@
 // newer one (Recover, Discard, Later).
 #include "gui/main_window/recovery.h"
 
+#include <fcntl.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -33,6 +35,19 @@ std::string Read(const std::string& path) {
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// Writes path with a modification time one second off the other file's: the file system's
+// clock ticks coarsely, so two files written in a row can carry the same time.
+void WriteAged(const std::string& path, const std::string& text, const std::string& other,
+               int seconds) {
+  Write(path, text);
+  struct stat info {};
+  ASSERT_EQ(stat(other.c_str(), &info), 0) << other;
+  struct timespec times[2] = {info.st_mtim, info.st_mtim};
+  times[0].tv_sec += seconds;
+  times[1].tv_sec += seconds;
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
 // Runs stored in the experiment file at path (0 when it holds none or cannot be read).
@@ -126,13 +141,12 @@ TEST_F(RecoveryFlow, OpenOffersANewerRecoveryFile) {
   EXPECT_FALSE(Exists(recovery));
 
   // One older than its file holds nothing more: not offered (a question would fail here).
-  Write(recovery, kept);
-  window.Click("save1");
+  WriteAged(recovery, kept, file, -1);
   window.answers.push_back(false);
   TrvOpenExperimentFile(window.State(), file);
 
   // Discard removes it.
-  Write(recovery, kept);
+  WriteAged(recovery, kept, file, 1);
   window.recoveries.push_back(Recovery::kDiscard);
   window.answers.push_back(false);
   TrvOpenExperimentFile(window.State(), file);

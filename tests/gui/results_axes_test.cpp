@@ -120,3 +120,29 @@ TEST(ResultsAxes, EveryViewShowsTheEnginesArrayOfTheAxisChosen) {
 }
 
 }  // namespace
+
+// The "Results for" lists offer a choice only when both axes have results; a one-axis
+// experiment shows its own axis there, greyed, and the views follow it.
+TEST(ResultsAxes, OneAxisExperimentsShowTheirAxisInTheResultsLists) {
+  struct Case {
+    int dimensionIndex;  // in the dimension list: horizontal, vertical, both
+    bool choosable;
+    int shownAxis;  // index in the results lists
+  };
+  const Case cases[] = {{0, false, 0}, {1, false, 1}, {2, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dimensionIndex);
+    WindowDriver window;
+    ASSERT_TRUE(window.Started());
+    window.Choose(trv_widget::kDimension, c.dimensionIndex);
+    window.answers.push_back(false);
+    window.Click(trv_widget::kToolRun);
+    for (const char* list : {trv_widget::kStatisticsAxis, trv_widget::kAnalysisAxis}) {
+      GtkWidget* combo = window.Find(list);
+      ASSERT_NE(combo, nullptr) << list;
+      EXPECT_EQ(GTK_WIDGET_SENSITIVE(combo) != FALSE, c.choosable) << list;
+      EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(combo)), c.shownAxis) << list;
+    }
+    EXPECT_EQ(window.State().resultsAxis, c.shownAxis + 1);
+  }
+}

@@ -31,6 +31,9 @@ bool TrvRuleDecides(TrvEnabledWhen rule, const TrvExperimentSettings& experiment
       sensitive = (dimension & axis) != 0;
       return axesKnown;
     }
+    case When::kBothAxes:
+      sensitive = dimension == TrvDimension::kBoth;
+      return axesKnown;
     case When::kMouse:
     case When::kJoystick:
     case When::kKeyboard: {

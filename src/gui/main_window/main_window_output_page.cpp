@@ -1,9 +1,11 @@
 #include "gui/main_window/main_window_output_page.h"
 
 #include "gui/common/translation.h"
+#include "gui/gui_state.h"
 #include "gui/main_window/results_views.h"
 #include "gui/main_window/setting_rows.h"
 #include "gui/main_window/widget_names.h"
+#include "gui/main_window/window_controls.h"
 
 namespace {
 
@@ -107,7 +109,10 @@ GtkWidget* RawDataPage(TrvWidgetBuilder& b, GtkWidget* tab) {
 
 }  // namespace
 
-TrvOutputPage::TrvOutputPage() : TrvMainWindowPage(NoSettings(), {}) {}
+// A one-axis experiment has results for that axis only: its lists show it and stay greyed.
+TrvOutputPage::TrvOutputPage()
+    : TrvMainWindowPage(NoSettings(), {{w::kStatisticsAxis, TrvEnabledWhen::kBothAxes},
+                                       {w::kAnalysisAxis, TrvEnabledWhen::kBothAxes}}) {}
 
 GtkWidget* TrvOutputPage::Build(TrvWidgetBuilder& b) {
   GtkWidget* page = b.Named("vbox9", gtk_vbox_new(FALSE, 0));
@@ -126,5 +131,8 @@ GtkWidget* TrvOutputPage::Build(TrvWidgetBuilder& b) {
 }
 
 void TrvOutputPage::Show(TrvGuiState& state, const TrvExperimentSettings&) {
+  for (const char* list : {w::kStatisticsAxis, w::kAnalysisAxis}) {
+    TrvSetComboIndex(state, list, state.resultsAxis - 1);
+  }
   TrvRefreshOutputPage(state);
 }

@@ -39,7 +39,8 @@ enum class TrvEnabledWhen {
   kPursuitTask,     // a moving target whose path can be shown ahead
   kHorizontalAxis,  // the dimension includes it
   kVerticalAxis,
-  kMouse,  // the input device
+  kBothAxes,  // the dimension holds both: a choice between their results means something
+  kMouse,     // the input device
   kJoystick,
   kKeyboard,
   kWindowed,     // the tracking window is not full screen
