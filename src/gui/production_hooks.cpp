@@ -2,7 +2,7 @@
 
 #include "gui/editors/forcing_function_editor.h"
 #include "gui/editors/transfer_function_editor.h"
-#include "gui/main_window/experiment_files.h"
+#include "gui/main_window/file_choice.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/simulation_flow.h"
 #include "gui/plot_window/plot_window.h"

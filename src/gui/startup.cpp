@@ -13,7 +13,6 @@
 #include "gui/main_window/main_window.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/main_window_signals.h"
-#include "gui/main_window/recovery.h"
 #include "gui/main_window/screen_size.h"
 #include "gui/main_window/window_controls.h"
 #include "gui/pixmaps.h"

@@ -15,6 +15,9 @@
 
 #include "experiment/experiment_settings.h"
 #include "gui/common/widget_lookup.h"
+#include "gui/main_window/file_choice.h"
+#include "gui/main_window/file_menu.h"
+#include "gui/main_window/file_names.h"
 #include "gui/main_window/recent_files.h"
 #include "gui/main_window/window_controls.h"
 #include "gui/support/window_driver.h"

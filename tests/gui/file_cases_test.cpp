@@ -14,6 +14,7 @@
 
 #include "experiment/experiment_settings.h"
 #include "gui/main_window/experiment_files.h"
+#include "gui/main_window/file_choice.h"
 #include "gui/support/window_driver.h"
 #include "gui/support/windows_fixture.h"
 

@@ -6,16 +6,32 @@
 #include <set>
 #include <string>
 
-void TrvUseCompactFont(const char* windowName) {
-  static std::set<std::string> done;
-  if (!done.insert(windowName).second) return;
-  static bool styleDefined = false;
-  if (!styleDefined) {
-    gtk_rc_parse_string("style \"tarvik-compact\" { font_name = \"Sans 8\" }");
-    styleDefined = true;
+namespace {
+
+// Defines the rc style name once, and gives it once to the widgets widgetPath matches.
+void UseStyle(const std::string& name, const std::string& settings, const std::string& widgetPath) {
+  static std::set<std::string> parsed;
+  if (parsed.insert("style " + name).second) {
+    gtk_rc_parse_string(("style \"" + name + "\" {\n" + settings + "}\n").c_str());
   }
-  const std::string rule = std::string("widget \"") + windowName + ".*\" style \"tarvik-compact\"";
-  gtk_rc_parse_string(rule.c_str());
+  if (parsed.insert("widget " + widgetPath).second) {
+    gtk_rc_parse_string(("widget \"" + widgetPath + "\" style \"" + name + "\"\n").c_str());
+  }
+}
+
+}  // namespace
+
+void TrvUseCompactFont(const char* windowName) {
+  UseStyle("tarvik-compact", "  font_name = \"Sans 8\"\n", std::string(windowName) + ".*");
+}
+
+void TrvUsePixelLayoutStyle() {
+  const char* settings =
+      "  font_name = \"Sans Condensed 8\"\n"
+      "  GtkWidget::focus-padding = 0\n"
+      "  GtkButton::inner-border = { 0, 0, 0, 0 }\n";
+  UseStyle("tarvik-pixel-layout", settings, "window1.*.notebook2.*");
+  UseStyle("tarvik-pixel-layout", settings, "Aboutwindow1.*");
 }
 
 void TrvFitToText(GtkWidget* fixed) {

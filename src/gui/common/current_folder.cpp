@@ -2,6 +2,13 @@
 
 #include <glib.h>
 
+std::string TrvCurrentFolder() {
+  gchar* current = g_get_current_dir();
+  std::string path = current;
+  g_free(current);
+  return path;
+}
+
 std::string TrvInCurrentFolder(const std::string& subfolder) {
   if (g_path_is_absolute(subfolder.c_str())) return subfolder;
   gchar* current = g_get_current_dir();

@@ -4,6 +4,8 @@
 
 #include <string>
 
+// The folder the program was started in.
+std::string TrvCurrentFolder();
 // The current folder joined with subfolder; an absolute subfolder stands for itself.
 std::string TrvInCurrentFolder(const std::string& subfolder);
 // The folder part of path ("." for a bare name) and its last part.

@@ -154,7 +154,12 @@ std::string TrvCaptionOf(GtkWidget* control) {
 }
 
 std::string TrvNotANumberText(GtkWidget* field, const std::string& text, const std::string& kept) {
-  return Printf(_("%s: \"%s\" is not a number; it stays %s."), TrvCaptionOf(field), text, kept);
+  return TrvNotANumberText(TrvCaptionOf(field), text, kept);
+}
+
+std::string TrvNotANumberText(const std::string& caption, const std::string& text,
+                              const std::string& kept) {
+  return Printf(_("%s: \"%s\" is not a number; it stays %s."), caption, text, kept);
 }
 
 void TrvReadTypedSpin(GtkWidget* spin, std::function<void(const std::string& why)> report) {

@@ -27,8 +27,11 @@ bool TrvIsRefused(GtkWidget* field);
 // What the user reads beside a control (its accessible name), for messages about it.
 std::string TrvCaptionOf(GtkWidget* control);
 
-// "<caption>: "<text>" is not a number; it stays <kept>." (translated)
+// "<caption>: "<text>" is not a number; it stays <kept>." (translated), with the caption of
+// field or one given.
 std::string TrvNotANumberText(GtkWidget* field, const std::string& text, const std::string& kept);
+std::string TrvNotANumberText(const std::string& caption, const std::string& text,
+                              const std::string& kept);
 
 // Makes the spin button read typed text through TrvReadTypedNumber. A number in its range is
 // kept, rounded to the digits it shows; anything else is refused: the button shows its value

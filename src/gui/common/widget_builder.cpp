@@ -20,23 +20,6 @@ void TrvTieCaption(GtkWidget* caption, GtkWidget* control, const char* text) {
   atk_object_add_relationship(captionAccessible, ATK_RELATION_LABEL_FOR, controlAccessible);
 }
 
-// The pages place their widgets in pixels, sized for a narrow 8-point interface font; with a
-// larger theme font, or the theme's roomy buttons, captions would be cut off or run under the
-// controls beside them.
-void TrvUsePixelLayoutStyle() {
-  static bool parsed = false;
-  if (parsed) return;
-  parsed = true;
-  gtk_rc_parse_string(
-      "style \"tarvik-pixel-layout\" {\n"
-      "  font_name = \"Sans Condensed 8\"\n"
-      "  GtkWidget::focus-padding = 0\n"
-      "  GtkButton::inner-border = { 0, 0, 0, 0 }\n"
-      "}\n"
-      "widget \"window1.*.notebook2.*\" style \"tarvik-pixel-layout\"\n"
-      "widget \"Aboutwindow1.*\" style \"tarvik-pixel-layout\"\n");
-}
-
 std::string TrvCaptionName(const std::string& controlName) {
   return "lbl_" + controlName;
 }

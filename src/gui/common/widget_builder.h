@@ -27,10 +27,6 @@ std::string TrvCaptionName(const std::string& controlName);
 // label takes the text as its accessible name (line breaks read as spaces).
 void TrvTieCaption(GtkWidget* caption, GtkWidget* control, const char* text);
 
-// Gives the pixel-placed parts of the windows (the main window's pages, the About window) the
-// narrow 8-point font and tight buttons they are laid out for; call before building them.
-void TrvUsePixelLayoutStyle();
-
 class TrvWidgetBuilder {
  public:
   explicit TrvWidgetBuilder(GtkWidget* toplevel) : toplevel_(toplevel) {}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/common/callback_guard.h"
+#include "gui/common/compact_font.h"
 #include "gui/common/translation.h"
 #include "gui/common/widget_builder.h"
 #include "gui/common/widget_lookup.h"

@@ -1,6 +1,7 @@
 #include "gui/dialogs/file_dialogs.h"
 
 #include "gui/common/callback_guard.h"
+#include "gui/common/current_folder.h"
 #include "gui/common/translation.h"
 #include "gui/common/widget_lookup.h"
 #include "gui/gui_state.h"
@@ -58,14 +59,10 @@ void OnResponse(GtkDialog* dialog, gint response, gpointer) {
 
 // The current folder's subfolder, when there is one; otherwise the current folder.
 void EnterSubfolder(GtkWidget* dialog, const std::string& subfolder) {
-  gchar* current = g_get_current_dir();
-  gchar* folder = g_path_is_absolute(subfolder.c_str())
-                      ? g_strdup(subfolder.c_str())
-                      : g_build_filename(current, subfolder.c_str(), nullptr);
+  const std::string folder = TrvInCurrentFolder(subfolder);
+  const bool exists = g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR);
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog),
-                                      g_file_test(folder, G_FILE_TEST_IS_DIR) ? folder : current);
-  g_free(folder);
-  g_free(current);
+                                      exists ? folder.c_str() : TrvCurrentFolder().c_str());
 }
 
 void Present(TrvGuiState& state, GtkWidget* dialog, const std::string& subfolder,

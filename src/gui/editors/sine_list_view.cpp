@@ -42,11 +42,9 @@ void OnEdited(GtkCellRendererText* cell, gchar* path, gchar* text, gpointer data
     gtk_tree_model_get(GTK_TREE_MODEL(store), &iter, column, &kept, -1);
     const RefusedCallback* refused =
         static_cast<const RefusedCallback*>(g_object_get_data(G_OBJECT(view), kRefusedKey));
-    gchar* why = g_strdup_printf(_("%s: \"%s\" is not a number; it stays %s."),
-                                 column == kTrvSineAmplitude ? _("Amplitude") : _("Phase"), text,
-                                 TrvFormatDouble(kept).c_str());
+    const std::string why = TrvNotANumberText(
+        column == kTrvSineAmplitude ? _("Amplitude") : _("Phase"), text, TrvFormatDouble(kept));
     if (refused != nullptr && *refused) (*refused)(why);
-    g_free(why);
     return;
   }
   gtk_list_store_set(store, &iter, column, value, -1);
@@ -76,24 +74,30 @@ void AddColumn(GtkTreeView* view, const char* title, int column, bool editable) 
 
 }  // namespace
 
+GtkListStore* TrvNewSineStore(const TrvMatrix* table, bool editable) {
+  GtkListStore* store = gtk_list_store_new(5, G_TYPE_INT, G_TYPE_DOUBLE, G_TYPE_DOUBLE,
+                                           G_TYPE_DOUBLE, G_TYPE_BOOLEAN);
+  if (table == nullptr || !table->IsValid() || table->Cols() != TrvSineColumn::kCount) {
+    return store;
+  }
+  for (int r = 0; r < table->Rows(); ++r) {
+    GtkTreeIter iter;
+    gtk_list_store_append(store, &iter);
+    gtk_list_store_set(store, &iter, kTrvSineIndex, r + 1, kTrvSineAmplitude,
+                       table->At(r, TrvSineColumn::kAmplitude), kTrvSineFrequency,
+                       table->At(r, TrvSineColumn::kFrequency), kTrvSinePhase,
+                       table->At(r, TrvSineColumn::kPhase), kTrvSineEditable, editable, -1);
+  }
+  return store;
+}
+
 void TrvFillSineList(GtkWidget* treeView, const TrvMatrix* table, std::function<void()> edited,
                      std::function<void(const std::string& why)> refused) {
   GtkTreeView* view = GTK_TREE_VIEW(treeView);
   while (GtkTreeViewColumn* column = gtk_tree_view_get_column(view, 0)) {
     gtk_tree_view_remove_column(view, column);
   }
-  GtkListStore* store = gtk_list_store_new(5, G_TYPE_INT, G_TYPE_DOUBLE, G_TYPE_DOUBLE,
-                                           G_TYPE_DOUBLE, G_TYPE_BOOLEAN);
-  if (table != nullptr && table->IsValid() && table->Cols() == TrvSineColumn::kCount) {
-    for (int r = 0; r < table->Rows(); ++r) {
-      GtkTreeIter iter;
-      gtk_list_store_append(store, &iter);
-      gtk_list_store_set(store, &iter, kTrvSineIndex, r + 1, kTrvSineAmplitude,
-                         table->At(r, TrvSineColumn::kAmplitude), kTrvSineFrequency,
-                         table->At(r, TrvSineColumn::kFrequency), kTrvSinePhase,
-                         table->At(r, TrvSineColumn::kPhase), kTrvSineEditable, TRUE, -1);
-    }
-  }
+  GtkListStore* store = TrvNewSineStore(table, true);
   gtk_tree_view_set_model(view, GTK_TREE_MODEL(store));
   g_object_unref(store);  // the view holds it
   g_object_set_data_full(G_OBJECT(view), kEditedKey, new EditedCallback(std::move(edited)),

@@ -17,6 +17,10 @@ class TrvMatrix;
 void TrvFillSineList(GtkWidget* treeView, const TrvMatrix* table, std::function<void()> edited,
                      std::function<void(const std::string& why)> refused = nullptr);
 
+// A new store of the model columns below, one row per sine of table (none for anything but a
+// table of 3 columns), its amplitude and phase editable or not; the caller owns it.
+GtkListStore* TrvNewSineStore(const TrvMatrix* table, bool editable);
+
 // The list as a new n x 3 table (amplitude, frequency, phase) owned by the caller; null for
 // an empty list.
 TrvMatrix* TrvReadSineList(GtkWidget* treeView);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "experiment/experiment_settings.h"
+#include "gui/common/current_folder.h"
 #include "gui/common/translation.h"
 #include "gui/common/typed_number.h"
 #include "gui/dialogs/file_dialogs.h"
@@ -30,15 +31,6 @@ std::string PolynomialText(const TrvMatrix& table) {
   polynomial.setPolynomial(&table);
   const std::string text = polynomial.ToString();
   return text.empty() ? "0" : text;
-}
-
-std::string TfFolder() {
-  gchar* current = g_get_current_dir();
-  gchar* folder = g_build_filename(current, "TF", nullptr);
-  std::string result = folder;
-  g_free(folder);
-  g_free(current);
-  return result;
 }
 
 // The open editor's own state: its target stays with it, whatever else is opened meanwhile.
@@ -174,7 +166,7 @@ void TransferFunctionEditor::OnOpen(GtkWidget*) {
 }
 
 void TransferFunctionEditor::OnSave(GtkWidget*) {
-  const std::string folder = TfFolder();
+  const std::string folder = TrvInCurrentFolder("TF");
   g_mkdir_with_parents(folder.c_str(), 0755);
   gchar* path = g_build_filename(folder.c_str(), kTemporaryFile, nullptr);
   const std::string file = path;

@@ -1,17 +1,36 @@
 #include "gui/main_window/experiment_opening.h"
 
 #include "app/experiment_controller.h"
+#include "app/recovery_file.h"
 #include "experiment/checked_loading.h"
 #include "experiment/experiment_settings.h"
+#include "gui/common/current_folder.h"
 #include "gui/common/translation.h"
 #include "gui/gui_state.h"
-#include "gui/main_window/experiment_files.h"
+#include "gui/main_window/file_names.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/recent_files.h"
 #include "gui/main_window/recovery.h"
-#include "gui/main_window/results_views.h"
+#include "gui/main_window/results_lists.h"
 #include "gui/main_window/screen_size.h"
 #include "gui/main_window/window_controls.h"
+#include "numerics/message_channel.h"
+
+namespace {
+
+// The experiment name a recovery file holds, or its file name when it cannot be read.
+std::string RecoveredName(const std::string& recovery) {
+  TrvExperimentSettings peek;
+  {
+    TrvMessageGuard quiet([](const std::string&) {});
+    if (peek.LoadFromFile(recovery) == TrvExperimentSettings::kLoaded) {
+      return peek.GetGeneralSettings()->GetExperimentName();
+    }
+  }
+  return TrvBaseNameOf(recovery);
+}
+
+}  // namespace
 
 int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
   if (state.controller == nullptr || state.controller->GetExperiment() == nullptr) return -1;
@@ -62,4 +81,36 @@ int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path) {
   }
   TrvOfferRecovery(state, path);
   return TrvExperimentSettings::kLoaded;
+}
+
+void TrvOfferRecovery(TrvGuiState& state, const std::string& experimentPath) {
+  std::string recovery;
+  if (!experimentPath.empty()) {
+    const std::string candidate = TrvRecoveryPathFor(experimentPath);
+    if (TrvRecoveryIsPending(candidate)) recovery = candidate;
+  } else {
+    const std::vector<std::string> found =
+        TrvFindPendingRecoveries(TrvInCurrentFolder(kTrvExperimentsFolder));
+    if (!found.empty()) recovery = found.front();
+  }
+  if (recovery.empty() || !state.messages.askRecover) return;
+  const std::string question =
+      std::string(_("Recover the unsaved runs of ")) + RecoveredName(recovery) + "?";
+  switch (state.messages.askRecover(question)) {
+    case TrvMessageDialogs::Recovery::kRecover:
+      if (TrvOpenExperimentFile(state, recovery) == TrvExperimentSettings::kLoaded) {
+        // The runs belong to the experiment's own file, and are not saved there yet.
+        state.experimentPath = TrvRecoveredExperimentPath(recovery);
+        state.unsavedChanges = true;
+        state.recoveryPath = recovery;
+        TrvRefreshTitle(state);
+        TrvSetStatus(state, std::string(_("Recovered the unsaved runs from ")) + recovery);
+      }
+      break;
+    case TrvMessageDialogs::Recovery::kDiscard:
+      TrvRemoveRecovery(recovery);
+      break;
+    case TrvMessageDialogs::Recovery::kLater:
+      break;
+  }
 }

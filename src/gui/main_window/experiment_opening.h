@@ -1,5 +1,6 @@
 // Opening an experiment file in the main window: from the Open dialog or from the command
 // line, with the same messages; a file that cannot be loaded leaves the experiment unchanged.
+// The runs a recovery file kept are offered back at start-up and with the file they belong to.
 #pragma once
 
 #include <string>
@@ -12,3 +13,7 @@ struct TrvGuiState;
 // (and keeps its defaults, or how many logged rows were kept). A loaded file's data are analysed,
 // and the user is offered the plot window; the screen size is then the one of this machine again.
 int TrvOpenExperimentFile(TrvGuiState& state, const std::string& path);
+// Offers the runs of a pending recovery file: the one of experimentPath, or with an empty
+// path the newest one in Experiments/ of the current folder. Recover loads them (unsaved,
+// Save goes to the experiment's own file), Discard removes the file, Later keeps it.
+void TrvOfferRecovery(TrvGuiState& state, const std::string& experimentPath);

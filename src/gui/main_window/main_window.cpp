@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gui/common/compact_font.h"
 #include "gui/common/translation.h"
 #include "gui/common/widget_builder.h"
 #include "gui/common/widget_lookup.h"

@@ -1,6 +1,6 @@
 #include "gui/main_window/main_window_handlers.h"
 
-#include "gui/main_window/experiment_files.h"
+#include "gui/main_window/file_menu.h"
 #include "gui/main_window/run_flow.h"
 #include "gui/main_window/setting_handlers.h"
 #include "gui/main_window/simulation_flow.h"

@@ -10,7 +10,7 @@
 #include "gui/main_window/main_window_enabling.h"
 #include "gui/main_window/main_window_pages.h"
 #include "gui/main_window/results_views.h"
-#include "gui/main_window/run_flow.h"
+#include "gui/main_window/run_label.h"
 #include "gui/main_window/setting_bindings.h"
 #include "gui/main_window/window_controls.h"
 

@@ -7,21 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "gui/common/callback_guard.h"
 #include "gui/common/current_folder.h"
 #include "gui/gui_state.h"
-#include "gui/main_window/experiment_files.h"
-#include "gui/main_window/experiment_opening.h"
-#include "gui/main_window/window_controls.h"
 
 namespace {
 
-GtkRecentManager* RecentManager(const TrvGuiState& state) {
-  return state.recentFiles != nullptr ? state.recentFiles : gtk_recent_manager_get_default();
-}
-
-const char kRecentPathKey[] = "TrvRecentPath";
-const char kRecentStateKey[] = "TrvRecentState";
 constexpr std::size_t kRecentLimit = 10;
 
 bool IsExperimentFile(const std::string& path) {
@@ -31,17 +21,6 @@ bool IsExperimentFile(const std::string& path) {
   const bool matches = extension == tail;
   g_free(tail);
   return matches;
-}
-
-void OnRecentChosen(GtkMenuItem* item, gpointer data) {
-  TrvGuard("on_recent1_item_activated", [&] {
-    TrvGuiState* state = static_cast<TrvGuiState*>(data);
-    const char* chosen =
-        static_cast<const char*>(g_object_get_data(G_OBJECT(item), kRecentPathKey));
-    if (chosen == nullptr) return;
-    const std::string path = chosen;
-    TrvProceedAfterUnsavedChanges(*state, [state, path] { TrvOpenExperimentFile(*state, path); });
-  });
 }
 
 // The local experiment files of manager that still exist, the most recently used first.
@@ -66,36 +45,6 @@ std::vector<std::string> RecentExperimentFiles(GtkRecentManager* manager) {
   std::vector<std::string> paths;
   for (const auto& entry : found) paths.push_back(entry.second);
   return paths;
-}
-
-void FillRecentMenu(GtkWidget* menu, TrvGuiState& state) {
-  GList* old = gtk_container_get_children(GTK_CONTAINER(menu));
-  for (GList* item = old; item != nullptr; item = item->next) {
-    gtk_widget_destroy(GTK_WIDGET(item->data));
-  }
-  g_list_free(old);
-  const std::vector<TrvRecentEntry> entries =
-      TrvRecentMenuEntries(RecentExperimentFiles(RecentManager(state)), kRecentLimit);
-  for (const TrvRecentEntry& entry : entries) {
-    // A plain label: an underscore in a file name is no access key.
-    GtkWidget* item = gtk_menu_item_new_with_label(entry.label.c_str());
-    gtk_widget_set_tooltip_text(item, entry.path.c_str());
-    g_object_set_data_full(G_OBJECT(item), kRecentPathKey, g_strdup(entry.path.c_str()), g_free);
-    g_signal_connect(item, "activate", G_CALLBACK(OnRecentChosen), &state);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
-    gtk_widget_show(item);
-  }
-  if (GtkWidget* recent = TrvControl(state, "recent1")) {
-    gtk_widget_set_sensitive(recent, !entries.empty());
-  }
-}
-
-void OnRecentFilesChanged(GtkRecentManager*, gpointer data) {
-  TrvGuard("on_recent_files_changed", [&] {
-    GtkWidget* menu = GTK_WIDGET(data);
-    auto* state = static_cast<TrvGuiState*>(g_object_get_data(G_OBJECT(menu), kRecentStateKey));
-    if (state != nullptr) FillRecentMenu(menu, *state);
-  });
 }
 
 }  // namespace
@@ -134,24 +83,18 @@ std::vector<TrvRecentEntry> TrvRecentMenuEntries(const std::vector<std::string>&
   return entries;
 }
 
-void TrvUseRecentFiles(TrvGuiState& state, GtkRecentManager* manager) {
-  GtkWidget* menu = TrvControl(state, "recent1_menu");
-  if (menu == nullptr) return;
-  // The menu follows one list: the one it followed so far lets go of it.
-  g_signal_handlers_disconnect_by_func(RecentManager(state),
-                                       reinterpret_cast<gpointer>(OnRecentFilesChanged), menu);
-  state.recentFiles = manager;
-  g_object_set_data(G_OBJECT(menu), kRecentStateKey, &state);
-  // Follows the list while the menu lives.
-  g_signal_connect_object(RecentManager(state), "changed", G_CALLBACK(OnRecentFilesChanged), menu,
-                          GConnectFlags(0));
-  FillRecentMenu(menu, state);
-}
-
 void TrvNoteRecentFile(const TrvGuiState& state, const std::string& path) {
   gchar* absolute = g_canonicalize_filename(path.c_str(), nullptr);
   gchar* uri = g_filename_to_uri(absolute, nullptr, nullptr);
-  if (uri != nullptr) gtk_recent_manager_add_item(RecentManager(state), uri);
+  if (uri != nullptr) gtk_recent_manager_add_item(TrvRecentManager(state), uri);
   g_free(uri);
   g_free(absolute);
+}
+
+GtkRecentManager* TrvRecentManager(const TrvGuiState& state) {
+  return state.recentFiles != nullptr ? state.recentFiles : gtk_recent_manager_get_default();
+}
+
+std::vector<TrvRecentEntry> TrvRecentEntries(const TrvGuiState& state) {
+  return TrvRecentMenuEntries(RecentExperimentFiles(TrvRecentManager(state)), kRecentLimit);
 }

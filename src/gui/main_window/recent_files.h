@@ -1,5 +1,5 @@
-// File, Open Recent: the experiment files used last, each once, told apart by their folder
-// where two share a name; the menu follows the recent-files list while it lives.
+// The experiment files used last, for File, Open Recent: each once, told apart by their folder
+// where two share a name.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -20,6 +20,7 @@ struct TrvRecentEntry {
 // The entries for paths (most recent first): each file once, at most limit of them.
 std::vector<TrvRecentEntry> TrvRecentMenuEntries(const std::vector<std::string>& paths,
                                                  std::size_t limit);
-// The recent-files menu (File, Open Recent) lists the experiment files of manager (null: the
-// user's list); not owned, it must outlive the window.
-void TrvUseRecentFiles(TrvGuiState& state, GtkRecentManager* manager);
+// The list the state uses: its own, or the user's.
+GtkRecentManager* TrvRecentManager(const TrvGuiState& state);
+// The entries of that list's experiment files that still exist, as the menu shows them.
+std::vector<TrvRecentEntry> TrvRecentEntries(const TrvGuiState& state);

@@ -1,9 +1,11 @@
-// The results pages of the main window and the sine lists: labels of the run summary and
-// statistics, the per-sine frequency results, the logged rows, and the forcing functions' sine
-// tables. All read the experiment and the analysis engine; none writes them.
+// The results page of the main window: which results belong to the experiment, and the labels
+// of the run summary, its statistics and the fitted subject model (the lists of the results
+// and sine tables are in results_lists.h). All read the experiment and the analysis engine;
+// none writes them.
 #pragma once
 
-#include <gtk/gtk.h>
+// The page's lists, which those who refill the page rebuild beside it.
+#include "gui/main_window/results_lists.h"
 
 struct TrvGuiState;
 class TrvAnalysisResults;
@@ -18,11 +20,3 @@ TrvAnalysisResults* TrvResultsOf(const TrvGuiState& state, int axis);
 
 // Labels, the axis lists and the frequency results view for state.resultsAxis.
 void TrvRefreshOutputPage(TrvGuiState& state);
-// One row per sine of results (omega from the sines the results were computed with); the view
-// stays without columns for null results, and empty when the results' arrays do not match.
-void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults* results);
-// One row per logged sample: index, time and the eight signal columns.
-void TrvRebuildRawResultsView(TrvGuiState& state);
-// The main window's sine list of axis 0 (horizontal) or 1 (vertical): index, amplitude,
-// frequency and phase per sine, read-only (the forcing-function editor edits them).
-void TrvRebuildSineList(TrvGuiState& state, int axis);

@@ -16,7 +16,8 @@
 #include "gui/main_window/handler_connection.h"
 #include "gui/main_window/main_window_refresh.h"
 #include "gui/main_window/recovery.h"
-#include "gui/main_window/results_views.h"
+#include "gui/main_window/results_lists.h"
+#include "gui/main_window/run_label.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
@@ -93,6 +94,38 @@ std::vector<std::string> FinishedRunWarnings(TrvExperimentSettings& experiment,
   return warnings;
 }
 
+// A run that was analysed: its summary in the status bar, what it was warned of in one box,
+// and the plot window offered at the page of its task.
+void ReportAnalysedRun(TrvGuiState& state, TrvExperimentSettings& experiment, double seconds,
+                       const std::vector<std::string>& runLines,
+                       const std::vector<std::string>& setupWarnings) {
+  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
+  TrvRunTiming timing;
+  if (raw != nullptr) {
+    timing = TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
+  }
+  const std::vector<std::string> warnings =
+      FinishedRunWarnings(experiment, runLines, setupWarnings, timing);
+  std::string summary =
+      RunSummary(experiment, seconds, timing, state.controller->GetLastRunPriority());
+  if (!warnings.empty()) summary += "; " + warnings.back();
+  TrvSetStatus(state, summary);
+  if (!warnings.empty()) {
+    std::string list;
+    for (const std::string& line : warnings) list += (list.empty() ? "" : "\n") + line;
+    state.messages.show(TrvMessageDialogs::Kind::kWarning, list);
+  }
+  if (TrvIsStepTask(experiment)) {
+    if (state.openPlotWindowAt) state.openPlotWindowAt(state, kStepResponsePage);
+    return;
+  }
+  if (state.messages.ask(_("Experiment completed successfully. Do you want to view the "
+                           "graphical results now?")) &&
+      state.openPlotWindowAt) {
+    state.openPlotWindowAt(state, kFirstPage);
+  }
+}
+
 void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
   // The controller refuses what cannot be run, with its reason, before any window opens.
   // What setting up the loop warns of comes before every run of this experiment: not news of
@@ -134,31 +167,7 @@ void RunOnce(TrvGuiState& state, TrvExperimentSettings& experiment) {
           "results."));
     return;
   }
-  const TrvMatrix* raw = experiment.GetOutputSettings()->GetRawData();
-  TrvRunTiming timing;
-  if (raw != nullptr) {
-    timing = TrvComputeRunTiming(*raw, experiment.GetGeneralSettings()->GetSampleTime());
-  }
-  const std::vector<std::string> warnings =
-      FinishedRunWarnings(experiment, runWarnings.Lines(), setupWarnings, timing);
-  std::string summary =
-      RunSummary(experiment, seconds, timing, state.controller->GetLastRunPriority());
-  if (!warnings.empty()) summary += "; " + warnings.back();
-  TrvSetStatus(state, summary);
-  if (!warnings.empty()) {
-    std::string list;
-    for (const std::string& line : warnings) list += (list.empty() ? "" : "\n") + line;
-    state.messages.show(TrvMessageDialogs::Kind::kWarning, list);
-  }
-  if (stepTask) {
-    if (state.openPlotWindowAt) state.openPlotWindowAt(state, kStepResponsePage);
-    return;
-  }
-  if (state.messages.ask(_("Experiment completed successfully. Do you want to view the "
-                           "graphical results now?")) &&
-      state.openPlotWindowAt) {
-    state.openPlotWindowAt(state, kFirstPage);
-  }
+  ReportAnalysedRun(state, experiment, seconds, runWarnings.Lines(), setupWarnings);
 }
 
 }  // namespace
@@ -179,14 +188,6 @@ void TrvRunExperiment(TrvGuiState& state) {
   state.running = false;
   SetRunSensitive(state, true);
   TrvRefreshRunLabel(state);
-}
-
-void TrvRefreshRunLabel(TrvGuiState& state) {
-  TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
-  GtkWidget* run = TrvControl(state, "bToolRun");
-  if (experiment == nullptr || run == nullptr) return;
-  const bool continues = state.stepMode && TrvStepSeriesOpen(*experiment);
-  gtk_tool_button_set_label(GTK_TOOL_BUTTON(run), continues ? _("Continue Step") : _("Run"));
 }
 
 void TrvConnectRunHandlers(TrvGuiState& state) {

@@ -6,7 +6,5 @@ struct TrvGuiState;
 
 // Runs once; does nothing while a run is in progress.
 void TrvRunExperiment(TrvGuiState& state);
-// "Continue Step" while a step series is under way, else "Run".
-void TrvRefreshRunLabel(TrvGuiState& state);
 // Connects Run and Show Plots.
 void TrvConnectRunHandlers(TrvGuiState& state);

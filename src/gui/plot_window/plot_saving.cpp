@@ -8,6 +8,7 @@
 #include "analysis/plotter.h"
 #include "experiment/experiment_settings.h"
 #include "gui/common/callback_guard.h"
+#include "gui/common/current_folder.h"
 #include "gui/common/translation.h"
 #include "gui/dialogs/file_dialogs.h"
 #include "gui/gui_state.h"
@@ -27,14 +28,6 @@ TrvPlotPage PageShown(const TrvGuiState& state) {
   return TrvPlotWindowPage(state, state.plot.page);
 }
 
-void ShowStatus(const TrvGuiState& state, const std::string& text) {
-  TrvShowPlotWindowStatus(state, text);
-}
-
-void ShowError(TrvGuiState& state, const std::string& text) {
-  TrvShowPlotWindowError(state, text);
-}
-
 // Why the page cannot be saved at size (already translated), or empty when it can.
 std::string NothingToSave(const TrvGuiState& state, const TrvPlotPage& page, const AreaSize& size) {
   const TrvPlotter* plotter = Plotter(state);
@@ -51,37 +44,33 @@ bool WritePicture(TrvGuiState& state, const TrvPlotPage& page, const AreaSize& s
                   const std::string& path) {
   const std::string nothing = NothingToSave(state, page, size);
   if (!nothing.empty()) {
-    ShowStatus(state, nothing);
+    TrvShowPlotWindowStatus(state, nothing);
     return false;
   }
   std::string error;
   const int result =
       TrvWritePlotPicture(*Plotter(state), page, size.width, size.height, path, &error);
   if (result == kTrvPlotNoData) {
-    ShowStatus(state, _("This page has no plot; nothing was saved."));
+    TrvShowPlotWindowStatus(state, _("This page has no plot; nothing was saved."));
     return false;
   }
   if (result != kTrvPlotWritten) {
-    ShowError(state, std::string(_("Could not save the plot:")) + "\n" + error);
+    TrvShowPlotWindowError(state, std::string(_("Could not save the plot:")) + "\n" + error);
     return false;
   }
-  ShowStatus(state, std::string(_("Plot saved as ")) + path);
+  TrvShowPlotWindowStatus(state, std::string(_("Plot saved as ")) + path);
   return true;
 }
 
 // The current folder's "Plots", made when missing; empty (after an error box) when it cannot
 // be made.
 std::string PlotsFolder(TrvGuiState& state) {
-  gchar* current = g_get_current_dir();
-  gchar* folder = g_build_filename(current, "Plots", nullptr);
-  std::string result = folder;
-  g_free(folder);
-  g_free(current);
+  const std::string result = TrvInCurrentFolder("Plots");
   if (g_mkdir_with_parents(result.c_str(), 0755) != 0 ||
       !g_file_test(result.c_str(), G_FILE_TEST_IS_DIR)) {
     const int reason = errno;
-    ShowError(state, std::string(_("Could not save the plot:")) + "\n" + result + ": " +
-                         g_strerror(reason != 0 ? reason : ENOTDIR));
+    TrvShowPlotWindowError(state, std::string(_("Could not save the plot:")) + "\n" + result +
+                                      ": " + g_strerror(reason != 0 ? reason : ENOTDIR));
     return "";
   }
   return result;
@@ -96,7 +85,7 @@ bool PictureToSave(const TrvGuiState& state, TrvPlotPage& page, AreaSize& size) 
   size = TrvPlotWindowAreaSize(state);
   const std::string nothing = NothingToSave(state, page, size);
   if (nothing.empty()) return true;
-  ShowStatus(state, nothing);
+  TrvShowPlotWindowStatus(state, nothing);
   return false;
 }
 
@@ -126,7 +115,7 @@ void TrvSavePlotWindow(TrvGuiState& state) {
     g_free(path);
     WritePicture(state, page, size, file);
   } catch (...) {
-    ShowError(state, _("Error: Unable to save plot"));
+    TrvShowPlotWindowError(state, _("Error: Unable to save plot"));
   }
 }
 

@@ -18,6 +18,16 @@ bool IsSourceFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::vector<std::filesystem::path> TrvSourceFilesBelow(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  if (!std::filesystem::is_directory(folder)) return files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && IsSourceFile(entry.path())) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 TrvIncludeScan TrvScanIncludes(const std::filesystem::path& root,
                                const std::vector<std::string>& layers) {
   namespace fs = std::filesystem;
@@ -25,14 +35,7 @@ TrvIncludeScan TrvScanIncludes(const std::filesystem::path& root,
   TrvIncludeScan scan;
   for (const char* tree : {"src", "tests"}) {
     for (std::size_t own = 0; own < layers.size(); ++own) {
-      const fs::path folder = root / tree / layers[own];
-      if (!fs::is_directory(folder)) continue;
-      std::vector<fs::path> files;
-      for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && IsSourceFile(entry.path())) files.push_back(entry.path());
-      }
-      std::sort(files.begin(), files.end());
-      for (const fs::path& path : files) {
+      for (const fs::path& path : TrvSourceFilesBelow(root / tree / layers[own])) {
         ++scan.filesScanned;
         std::ifstream in(path);
         std::string text;

@@ -18,6 +18,9 @@ struct TrvIncludeScan {
   std::vector<TrvUpwardInclude> upward;
 };
 
+// The .h, .cpp and .inc files below folder, sorted; none when there is no such folder.
+std::vector<std::filesystem::path> TrvSourceFilesBelow(const std::filesystem::path& folder);
+
 // `layers` in dependency order, lowest first. Scans every .h, .cpp and .inc file below
 // root/src/<layer> and root/tests/<layer>.
 TrvIncludeScan TrvScanIncludes(const std::filesystem::path& root,
