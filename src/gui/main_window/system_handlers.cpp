@@ -46,26 +46,24 @@ void TrvConnectSystemHandlers(TrvGuiState& state) {
                     [](TrvGuiState& s, GtkWidget*) { OpenEditor(s, "SysHorHs"); });
   TrvConnectHandler(state, trv_widget::kEditVerticalSystem, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { OpenEditor(s, "SysVertHs"); });
-  TrvConnectHandler(
-      state, trv_widget::kDefaultHorizontalSystem, "clicked", [](TrvGuiState& s, GtkWidget*) {
-        const TrvSystemSettings& system = System(s);
-        if (!TrvAllowRunsChange(
-                s, !TrvSameTable(system.GetHorizontalSystem(), system.GetBaseSystem())))
-          return;
-        System(s).ResetHorizontalSystem();
-        TrvMarkChanged(s);
-        TrvRefreshMainWindow(s);
-      });
-  TrvConnectHandler(state, trv_widget::kDefaultVerticalSystem, "clicked",
-                    [](TrvGuiState& s, GtkWidget*) {
-                      const TrvSystemSettings& system = System(s);
-                      if (!TrvAllowRunsChange(
-                              s, !TrvSameTable(system.GetVerticalSystem(), system.GetBaseSystem())))
-                        return;
-                      System(s).ResetVerticalSystem();
-                      TrvMarkChanged(s);
-                      TrvRefreshMainWindow(s);
-                    });
+  struct Default {
+    const char* button;
+    TrvMatrix* (TrvSystemSettings::*get)() const;
+    void (TrvSystemSettings::*reset)();
+  };
+  for (const Default& d :
+       {Default{trv_widget::kDefaultHorizontalSystem, &TrvSystemSettings::GetHorizontalSystem,
+                &TrvSystemSettings::ResetHorizontalSystem},
+        Default{trv_widget::kDefaultVerticalSystem, &TrvSystemSettings::GetVerticalSystem,
+                &TrvSystemSettings::ResetVerticalSystem}}) {
+    TrvConnectHandler(state, d.button, "clicked", [d](TrvGuiState& s, GtkWidget*) {
+      const TrvSystemSettings& system = System(s);
+      if (!TrvAllowRunsChange(s, !TrvSameTable((system.*d.get)(), system.GetBaseSystem()))) return;
+      (System(s).*d.reset)();
+      TrvMarkChanged(s);
+      TrvRefreshMainWindow(s);
+    });
+  }
   TrvConnectHandler(state, trv_widget::kHorizontalSystemAsVertical, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { CopySystem(s, true); });
   TrvConnectHandler(state, trv_widget::kVerticalSystemAsHorizontal, "clicked",
