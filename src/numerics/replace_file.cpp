@@ -122,6 +122,20 @@ bool FinishTemporary(const std::string& path, const std::string& temporary, int 
   return true;
 }
 
+// Runs a caller's writer; a throw becomes "out of memory", a failure without a reason "the
+// file could not be written".
+bool RunWriter(const std::function<bool(std::string* why)>& write, std::string* reason) {
+  std::string why = "the file could not be written";
+  bool ok = false;
+  try {
+    ok = write(&why);
+  } catch (...) {
+    why = "out of memory";
+  }
+  if (!ok) SetReason(reason, why);
+  return ok;
+}
+
 }  // namespace
 
 bool TrvReplaceFile(const std::string& path, const std::string& contents, std::string* reason) {
@@ -139,14 +153,7 @@ bool TrvReplaceFileWith(const std::string& path,
   std::string temporary;
   const int fd = MakeTemporary(path, temporary, reason);
   if (fd < 0) return false;
-  std::string why = "the file could not be written";
-  bool ok = false;
-  try {
-    ok = write(fd, &why);
-  } catch (...) {
-    why = "out of memory";
-  }
-  if (!ok) SetReason(reason, why);
+  const bool ok = RunWriter([&](std::string* why) { return write(fd, why); }, reason);
   return FinishTemporary(path, temporary, fd, ok, reason);
 }
 
@@ -157,14 +164,7 @@ bool TrvReplaceFileBy(
   std::string temporary;
   const int fd = MakeTemporary(path, temporary, reason);
   if (fd < 0) return false;
-  std::string why = "the file could not be written";
-  bool ok = false;
-  try {
-    ok = write(temporary, &why);
-  } catch (...) {
-    why = "out of memory";
-  }
-  if (!ok) SetReason(reason, why);
+  const bool ok = RunWriter([&](std::string* why) { return write(temporary, why); }, reason);
   // The writer wrote through its own descriptor; fsync through ours reaches the same file,
   // unless the writer replaced it, in which case it is opened again.
   const int written = open(temporary.c_str(), O_RDWR);
