@@ -61,3 +61,19 @@ struct TrvGuiState : TrvWindowHooks {
   // The recovery file holding this session's runs not yet saved; empty when there is none.
   std::string recoveryPath;
 };
+
+// Holds state.refreshGuard for a scope, so the handlers that writing controls emits do
+// nothing; leaving the scope by an exception releases it as a return does.
+class TrvRefreshScope {
+ public:
+  explicit TrvRefreshScope(TrvGuiState& state) : state_(state), was_(state.refreshGuard) {
+    state_.refreshGuard = true;
+  }
+  ~TrvRefreshScope() { state_.refreshGuard = was_; }
+  TrvRefreshScope(const TrvRefreshScope&) = delete;
+  TrvRefreshScope& operator=(const TrvRefreshScope&) = delete;
+
+ private:
+  TrvGuiState& state_;
+  bool was_;
+};

@@ -12,22 +12,6 @@
 #include "gui/common/widget_lookup.h"
 #include "gui/gui_state.h"
 
-// Holds state.refreshGuard for a scope, so the handlers that writing controls emits do
-// nothing; leaving the scope by an exception releases it as a return does.
-class TrvRefreshGuardHold {
- public:
-  explicit TrvRefreshGuardHold(TrvGuiState& state) : state_(state), was_(state.refreshGuard) {
-    state_.refreshGuard = true;
-  }
-  ~TrvRefreshGuardHold() { state_.refreshGuard = was_; }
-  TrvRefreshGuardHold(const TrvRefreshGuardHold&) = delete;
-  TrvRefreshGuardHold& operator=(const TrvRefreshGuardHold&) = delete;
-
- private:
-  TrvGuiState& state_;
-  bool was_;
-};
-
 // One connection: signal of the widget registered as widget on the window (the window itself
 // by its own name). Signals that pass only the widget ("clicked", "changed", "toggled",
 // "value_changed", "destroy") go to handler; event signals go to event, whose result tells GTK

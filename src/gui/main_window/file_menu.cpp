@@ -9,6 +9,7 @@
 #include "gui/main_window/experiment_opening.h"
 #include "gui/main_window/handler_connection.h"
 #include "gui/main_window/recent_files.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 
 namespace {
@@ -43,7 +44,7 @@ void FillRecentMenu(GtkWidget* menu, TrvGuiState& state) {
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
     gtk_widget_show(item);
   }
-  if (GtkWidget* recent = TrvControl(state, "recent1")) {
+  if (GtkWidget* recent = TrvControl(state, trv_widget::kMenuRecent)) {
     gtk_widget_set_sensitive(recent, !entries.empty());
   }
 }
@@ -59,7 +60,7 @@ void OnRecentFilesChanged(GtkRecentManager*, gpointer data) {
 }  // namespace
 
 void TrvUseRecentFiles(TrvGuiState& state, GtkRecentManager* manager) {
-  GtkWidget* menu = TrvControl(state, "recent1_menu");
+  GtkWidget* menu = TrvControl(state, trv_widget::kMenuRecentList);
   if (menu == nullptr) return;
   // The menu follows one list: the one it followed so far lets go of it.
   g_signal_handlers_disconnect_by_func(TrvRecentManager(state),
@@ -80,14 +81,14 @@ void TrvConnectFileHandlers(TrvGuiState& state) {
     void (*run)(TrvGuiState& state);
   };
   const Action actions[] = {
-      {"new1", "activate", TrvNewExperiment},
-      {"bToolNew", "clicked", TrvNewExperiment},
-      {"open1", "activate", TrvOpenExperiment},
-      {"bToolOpen", "clicked", TrvOpenExperiment},
-      {"save1", "activate", TrvSaveExperiment},
-      {"bToolSave", "clicked", TrvSaveExperiment},
-      {"save_as1", "activate", [](TrvGuiState& s) { TrvSaveExperimentAs(s); }},
-      {"bToolSaveAs", "clicked", [](TrvGuiState& s) { TrvSaveExperimentAs(s); }},
+      {trv_widget::kMenuNew, "activate", TrvNewExperiment},
+      {trv_widget::kToolNew, "clicked", TrvNewExperiment},
+      {trv_widget::kMenuOpen, "activate", TrvOpenExperiment},
+      {trv_widget::kToolOpen, "clicked", TrvOpenExperiment},
+      {trv_widget::kMenuSave, "activate", TrvSaveExperiment},
+      {trv_widget::kToolSave, "clicked", TrvSaveExperiment},
+      {trv_widget::kMenuSaveAs, "activate", [](TrvGuiState& s) { TrvSaveExperimentAs(s); }},
+      {trv_widget::kToolSaveAs, "clicked", [](TrvGuiState& s) { TrvSaveExperimentAs(s); }},
   };
   for (const Action& action : actions) {
     auto run = action.run;

@@ -1,11 +1,9 @@
 #include "gui/main_window/main_window_output_page.h"
 
 #include "gui/common/translation.h"
-#include "gui/gui_state.h"
 #include "gui/main_window/results_views.h"
 #include "gui/main_window/setting_rows.h"
 #include "gui/main_window/widget_names.h"
-#include "gui/main_window/window_controls.h"
 
 namespace {
 
@@ -131,8 +129,5 @@ GtkWidget* TrvOutputPage::Build(TrvWidgetBuilder& b) {
 }
 
 void TrvOutputPage::Show(TrvGuiState& state, const TrvExperimentSettings&) {
-  for (const char* list : {w::kStatisticsAxis, w::kAnalysisAxis}) {
-    TrvSetComboIndex(state, list, state.resultsAxis - 1);
-  }
   TrvRefreshOutputPage(state);
 }

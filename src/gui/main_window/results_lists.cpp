@@ -9,6 +9,7 @@
 #include "gui/editors/sine_list_view.h"
 #include "gui/gui_state.h"
 #include "gui/main_window/raw_data_model.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/array.h"
 #include "numerics/matrix.h"
@@ -118,7 +119,7 @@ void TrvRebuildFrequencyResultsView(GtkTreeView* view, const TrvAnalysisResults*
 }
 
 void TrvRebuildRawResultsView(TrvGuiState& state) {
-  GtkWidget* widget = TrvControl(state, "tvOutRaw");
+  GtkWidget* widget = TrvControl(state, trv_widget::kRawData);
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
   if (widget == nullptr || experiment == nullptr) return;
   GtkTreeView* view = GTK_TREE_VIEW(widget);
@@ -143,7 +144,8 @@ void TrvRebuildRawResultsView(TrvGuiState& state) {
 }
 
 void TrvRebuildSineList(TrvGuiState& state, int axis) {
-  GtkWidget* view = TrvControl(state, axis == 0 ? "tvFoFuHorList" : "tvFoFuVertList");
+  GtkWidget* view =
+      TrvControl(state, axis == 0 ? trv_widget::kHorizontalSines : trv_widget::kVerticalSines);
   TrvExperimentSettings* experiment = TrvCurrentExperiment(state);
   if (view == nullptr || experiment == nullptr) return;
   // Nothing reads the main window's lists back: editing happens in the editor.

@@ -12,6 +12,7 @@
 #include "experiment/step_series.h"
 #include "gui/common/translation.h"
 #include "gui/gui_state.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
@@ -91,19 +92,20 @@ std::string StepResultsLine(const TrvExperimentSettings& experiment, int axis) {
 void ShowRunLabels(TrvGuiState& state, const TrvExperimentSettings& experiment, bool hasResults,
                    double score) {
   const TrvGeneralSettings& general = *experiment.GetGeneralSettings();
-  TrvSetLabel(state, "lblOutRecTime", TrvFormatDouble(general.GetExperimentTime()));
+  TrvSetLabel(state, trv_widget::kRecordTime, TrvFormatDouble(general.GetExperimentTime()));
   const double period = general.GetSampleTime();
-  TrvSetLabel(state, "lblOutSampFreq", period > 0.0 ? TrvFormatDouble(1.0 / period) : "");
+  TrvSetLabel(state, trv_widget::kSampleFrequency,
+              period > 0.0 ? TrvFormatDouble(1.0 / period) : "");
   // A step task's forcing is constant: it has no score, fit or frequency table, only its
   // step results. Without results there is no score either: "0" would read as a perfect run.
   const bool stepTask = TrvIsStepTask(experiment);
-  TrvSetLabel(state, "lblOutScore",
+  TrvSetLabel(state, trv_widget::kScore,
               !stepTask && hasResults ? std::to_string(static_cast<long long>(score)) + "%" : "");
-  TrvSetLabel(state, "lblOutTargSize",
+  TrvSetLabel(state, trv_widget::kScoredTargetSize,
               TrvFormatDouble(experiment.GetSystemSettings()->GetTargetSize()));
   const double onTarget = experiment.GetOutputSettings()->GetTimeOnTarget();
   const bool recordedRun = experiment.GetOutputSettings()->GetRawData() != nullptr;
-  TrvSetLabel(state, "lblOutTargTime", recordedRun ? TrvFormatDouble(onTarget) : "");
+  TrvSetLabel(state, trv_widget::kTimeOnTarget, recordedRun ? TrvFormatDouble(onTarget) : "");
   const double recorded = RecordedSeconds(experiment);
   std::string percentage =
       TrvFormatDouble(recorded > 0.0 ? onTarget * 100.0 / recorded : 0.0) + "%";
@@ -113,13 +115,13 @@ void ShowRunLabels(TrvGuiState& state, const TrvExperimentSettings& experiment, 
     percentage += over;
     g_free(over);
   }
-  TrvSetLabel(state, "lblOutTargPerc", recordedRun ? percentage : "");
+  TrvSetLabel(state, trv_widget::kTimeOnTargetPercentage, recordedRun ? percentage : "");
 }
 
 // The fitted subject model, or a step task's step results, with a warning when the device
 // stood at its limit.
 void ShowFitLine(TrvGuiState& state, TrvExperimentSettings& experiment, int axis, bool hasResults) {
-  GtkWidget* fit = TrvControl(state, "lblOutSubjectFit");
+  GtkWidget* fit = TrvControl(state, trv_widget::kSubjectFit);
   if (fit == nullptr) return;
   const bool stepTask = TrvIsStepTask(experiment);
   std::string text = stepTask     ? StepResultsLine(experiment, axis)
@@ -165,19 +167,20 @@ void TrvRefreshOutputPage(TrvGuiState& state) {
   const double score =
       hasResults ? (axis == 1 ? engine->getHorizontalScore() : engine->getVerticalScore()) : 0.0;
   ShowRunLabels(state, *experiment, hasResults, score);
-  ShowStatistics(state, engine->getErrorStatistics(), hasResults, axis, "lblOutMeanErr",
-                 "lblOutStdErr", "lblOutRMSErr");
-  ShowStatistics(state, engine->getInputStatistics(), hasResults, axis, "lblOutMeanInp",
-                 "lblOutStdInp", "lblOutRMSInp");
-  ShowStatistics(state, engine->getInputVelocityStatistics(), hasResults, axis, "lblOutMeanVelInp",
-                 "lblOutStdVelInp", "lblOutRMSVelInp");
+  ShowStatistics(state, engine->getErrorStatistics(), hasResults, axis, trv_widget::kMeanError,
+                 trv_widget::kStdError, trv_widget::kRmsError);
+  ShowStatistics(state, engine->getInputStatistics(), hasResults, axis, trv_widget::kMeanInput,
+                 trv_widget::kStdInput, trv_widget::kRmsInput);
+  ShowStatistics(state, engine->getInputVelocityStatistics(), hasResults, axis,
+                 trv_widget::kMeanVelocityInput, trv_widget::kStdVelocityInput,
+                 trv_widget::kRmsVelocityInput);
   ShowFitLine(state, *experiment, axis, hasResults);
   {
     TrvRefreshScope refreshing(state);
-    TrvSetComboIndex(state, "cbOutStatDim", axis - 1);
-    TrvSetComboIndex(state, "cbOutAnalyseDim", axis - 1);
+    TrvSetComboIndex(state, trv_widget::kStatisticsAxis, axis - 1);
+    TrvSetComboIndex(state, trv_widget::kAnalysisAxis, axis - 1);
   }
-  if (GtkWidget* view = TrvControl(state, "tvOutNumerical")) {
+  if (GtkWidget* view = TrvControl(state, trv_widget::kNumericalResults)) {
     TrvRebuildFrequencyResultsView(
         GTK_TREE_VIEW(view), TrvIsStepTask(*experiment) ? nullptr : TrvResultsOf(state, axis));
   }

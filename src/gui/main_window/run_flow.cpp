@@ -18,6 +18,7 @@
 #include "gui/main_window/recovery.h"
 #include "gui/main_window/results_lists.h"
 #include "gui/main_window/run_label.h"
+#include "gui/main_window/widget_names.h"
 #include "gui/main_window/window_controls.h"
 #include "numerics/matrix.h"
 #include "numerics/message_channel.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-const char* const kRunControls[] = {"bToolRun"};
+const char* const kRunControls[] = {trv_widget::kToolRun};
 // Pages of the plot window opened after a run.
 const int kFirstPage = 0;
 const int kStepResponsePage = 12;
@@ -206,9 +207,9 @@ void TrvConnectRunHandlers(TrvGuiState& state) {
       return keep;
     });
   }
-  TrvConnectHandler(state, "bToolRun", "clicked",
+  TrvConnectHandler(state, trv_widget::kToolRun, "clicked",
                     [](TrvGuiState& s, GtkWidget*) { TrvRunExperiment(s); });
-  for (const char* name : {"bToolShowPlot", "bOutShowPlot"}) {
+  for (const char* name : {trv_widget::kToolShowPlot, trv_widget::kShowPlotWindow}) {
     TrvConnectHandler(state, name, "clicked", [](TrvGuiState& s, GtkWidget*) {
       if (s.openPlotWindow) s.openPlotWindow(s);
     });

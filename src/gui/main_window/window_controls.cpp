@@ -76,14 +76,6 @@ std::string TrvStatusText(const TrvGuiState& state) {
   return TrvStatusText(TrvControl(state, trv_widget::kStatusBar));
 }
 
-TrvRefreshScope::TrvRefreshScope(TrvGuiState& state) : state_(state), was_(state.refreshGuard) {
-  state_.refreshGuard = true;
-}
-
-TrvRefreshScope::~TrvRefreshScope() {
-  state_.refreshGuard = was_;
-}
-
 TrvBusyCursor::TrvBusyCursor(const TrvGuiState& state, const std::string& status)
     : window_(state.mainWindow) {
   if (!status.empty()) TrvSetStatus(state, status);

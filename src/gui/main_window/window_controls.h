@@ -33,19 +33,6 @@ bool TrvIsSensitive(const TrvGuiState& state, const std::string& name);
 void TrvSetStatus(const TrvGuiState& state, const std::string& text);
 std::string TrvStatusText(const TrvGuiState& state);
 
-// Holds state.refreshGuard for a scope, so the handlers the writes emit do nothing.
-class TrvRefreshScope {
- public:
-  explicit TrvRefreshScope(TrvGuiState& state);
-  ~TrvRefreshScope();
-  TrvRefreshScope(const TrvRefreshScope&) = delete;
-  TrvRefreshScope& operator=(const TrvRefreshScope&) = delete;
-
- private:
-  TrvGuiState& state_;
-  bool was_;
-};
-
 // A watch cursor on the main window while a long load, analysis or run lasts.
 class TrvBusyCursor {
  public:

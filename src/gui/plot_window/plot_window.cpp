@@ -248,7 +248,7 @@ void TrvSelectPlotWindowAxis(TrvGuiState& state, int axis) {
   // The main window switched the radio after setting the axis itself.
   if (axis != state.resultsAxis && !state.refreshGuard) {
     state.resultsAxis = axis;
-    const TrvRefreshGuardHold hold(state);
+    const TrvRefreshScope hold(state);
     if (state.mainWindow != nullptr) {
       for (const char* name : {"cbOutStatDim", "cbOutAnalyseDim"}) {
         GtkWidget* combo = lookup_widget(state.mainWindow, name);
