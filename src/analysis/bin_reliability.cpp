@@ -4,6 +4,7 @@
 
 #include "numerics/array.h"
 #include "numerics/matrix.h"
+#include "signals/sine_column.h"
 
 bool TrvSineMeasurable(double omega, double dt) {
   return std::isfinite(omega) && dt > 0.0 && omega < M_PI / dt;
@@ -13,7 +14,9 @@ std::vector<TrvBinStatus> TrvClassifyBins(const TrvArray& signalToNoise, const T
                                           int count, double dt) {
   std::vector<TrvBinStatus> status;
   for (int i = 0; i < count; ++i) {
-    const double omega = i < sines.Rows() && sines.Cols() >= 2 ? sines.At(i, 1) : NAN;
+    const double omega = i < sines.Rows() && sines.Cols() > TrvSineColumn::kFrequency
+                             ? sines.At(i, TrvSineColumn::kFrequency)
+                             : NAN;
     const double snr = i < signalToNoise.Count() ? signalToNoise.Get(i) : -1.0;
     if (!TrvSineMeasurable(omega, dt)) {
       status.push_back(TrvBinStatus::kUnmeasurable);

@@ -21,6 +21,7 @@
 #include "numerics/list.h"
 #include "numerics/matrix.h"
 #include "numerics/number_format.h"
+#include "signals/sine_column.h"
 
 namespace {
 
@@ -638,7 +639,8 @@ std::vector<TrvFitPoint> TrvFitPointsOf(const TrvAnalysisResults& results, bool 
   std::vector<TrvFitPoint> points;
   const TrvList* hp = results.GetPilotResponse();
   const TrvMatrix* sines = results.GetForcingSines();
-  if (hp == nullptr || sines == nullptr || sines->Cols() < 2) return points;
+  if (hp == nullptr || sines == nullptr || sines->Cols() <= TrvSineColumn::kFrequency)
+    return points;
   const TrvArray* variance = results.GetGainVariance();
   const TrvList* system = results.GetSystemResponse();
   const std::vector<TrvBinStatus>& status = results.GetBinStatus();
@@ -653,7 +655,7 @@ std::vector<TrvFitPoint> TrvFitPointsOf(const TrvAnalysisResults& results, bool 
       if (status[i] != TrvBinStatus::kTrusted && !allBins) continue;
     }
     TrvFitPoint point;
-    point.omega = sines->At(i, 1);
+    point.omega = sines->At(i, TrvSineColumn::kFrequency);
     point.hp = Complex(value->re, value->im);
     if (variance != nullptr && i < variance->Count()) point.variance = variance->Get(i);
     const TrvComplex* element =

@@ -458,11 +458,11 @@ void TrvTFEstimator::CalcLoopResponses(const TrvDiscreteResponse& system,
                                        double probability) const {
   int count = pilot.Count();
   if (sineTable.Rows() < count) count = sineTable.Rows();
-  if (sineTable.Cols() < 2) count = 0;
+  if (sineTable.Cols() <= TrvSineColumn::kFrequency) count = 0;
   for (int i = 0; i < count; ++i) {
     const TrvComplex* hp = pilot.GetAs<TrvComplex>(i);
     if (hp == nullptr) continue;
-    const double omega = sineTable.At(i, 1);
+    const double omega = sineTable.At(i, TrvSineColumn::kFrequency);
     const std::complex<double> element = system.At(omega);
     TrvComplex* hsys = new TrvComplex(element.real(), element.imag());
     TrvComplex* ho = hsys->Product(*hp);
