@@ -242,20 +242,7 @@ TrvArray* RemnantOf(const TrvRealSpectrum& spectrum, const TrvArray& indices) {
     if (!(index >= 1.0 && index <= n)) continue;
     const int k = static_cast<int>(index);
     int neighbours[4];
-    int used = 0;
-    if (k == 1) {
-      neighbours[used++] = 2;
-      neighbours[used++] = 3;
-    } else if (k == 2) {
-      neighbours[used++] = 1;
-      neighbours[used++] = 3;
-      neighbours[used++] = 4;
-    } else {
-      neighbours[used++] = k - 2;
-      neighbours[used++] = k - 1;
-      neighbours[used++] = k + 1;
-      neighbours[used++] = k + 2;
-    }
+    const int used = RemnantNeighbours(k, neighbours);
     double sum = 0.0;
     int averaged = 0;
     for (int j = 0; j < used; ++j) {

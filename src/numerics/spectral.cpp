@@ -52,6 +52,24 @@ void UnwrapPhase(TrvArray& angles) {
   }
 }
 
+int RemnantNeighbours(int k, int neighbours[4]) {
+  int count = 0;
+  if (k == 1) {
+    neighbours[count++] = 2;
+    neighbours[count++] = 3;
+  } else if (k == 2) {
+    neighbours[count++] = 1;
+    neighbours[count++] = 3;
+    neighbours[count++] = 4;
+  } else {
+    neighbours[count++] = k - 2;
+    neighbours[count++] = k - 1;
+    neighbours[count++] = k + 1;
+    neighbours[count++] = k + 2;
+  }
+  return count;
+}
+
 TrvArray* RemnantPower(const TrvList& X, const TrvArray& indices) {
   TrvArray* power = new TrvArray(indices.Count());
   for (int n = 0; n < indices.Count(); ++n) {
@@ -61,20 +79,7 @@ TrvArray* RemnantPower(const TrvList& X, const TrvArray& indices) {
     if (!(index >= 1.0 && index <= X.Count())) continue;
     const int k = static_cast<int>(index);
     int neighbours[4];
-    int count = 0;
-    if (k == 1) {
-      neighbours[count++] = 2;
-      neighbours[count++] = 3;
-    } else if (k == 2) {
-      neighbours[count++] = 1;
-      neighbours[count++] = 3;
-      neighbours[count++] = 4;
-    } else {
-      neighbours[count++] = k - 2;
-      neighbours[count++] = k - 1;
-      neighbours[count++] = k + 1;
-      neighbours[count++] = k + 2;
-    }
+    const int count = RemnantNeighbours(k, neighbours);
     double sum = 0.0;
     int used = 0;
     for (int i = 0; i < count; ++i) {

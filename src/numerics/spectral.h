@@ -43,6 +43,9 @@ void UnwrapPhase(TrvArray& angles);
 // k-2, k-1, k+1, k+2 above. -1.0 where no neighbour is usable or k is no bin of X.
 // New array, one value per index.
 TrvArray* RemnantPower(const TrvList& X, const TrvArray& indices);
+// The neighbour bins of excited bin k (k >= 1) that RemnantPower averages, written into
+// neighbours; returns how many (2, 3 or 4). Whether one is excited itself the caller checks.
+int RemnantNeighbours(int k, int neighbours[4]);
 
 // Bias factor and variance factor of the estimate at signal-to-noise ratio S (>= 0), with
 // probability parameter p (the estimator passes 0.01).
