@@ -5,7 +5,6 @@
 
 #include "analysis/analysis_engine.h"
 #include "analysis/analysis_results.h"
-#include "analysis/bin_reliability.h"
 #include "analysis/run_timing.h"
 #include "analysis/saturation.h"
 #include "analysis/subject_fit.h"
@@ -67,9 +66,8 @@ std::string Crossover(const TrvTableAxis& row) {
 std::string ReliableBins(const TrvTableAxis& row) {
   if (row.results == nullptr) return "";
   int reliable = 0;
-  for (TrvBinStatus status : row.results->GetBinStatus()) {
-    if (status == TrvBinStatus::kTrusted || status == TrvBinStatus::kReliable) ++reliable;
-  }
+  const int bins = static_cast<int>(row.results->GetBinStatus().size());
+  for (int i = 0; i < bins; ++i) reliable += row.results->IsReliable(i) ? 1 : 0;
   return Whole(reliable);
 }
 

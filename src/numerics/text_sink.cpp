@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "numerics/number_format.h"
+
 namespace {
 
 // Room kept behind the block for one more number, so that a number is formatted straight into
@@ -39,16 +41,17 @@ void TrvTextSink::Append(const char* data, std::size_t length) {
 }
 
 void TrvTextSink::RoundTripLine(double value) {
-  char* out = nullptr;
-  char local[kSlack];
+  last_ = '\n';
   if (text_ != nullptr) {
-    out = local;
-  } else {
-    if (used_ >= kBlockBytes) WriteBuffer();
-    out = buffer_.get() + used_;
+    TrvAppendRoundTrip(*text_, value);
+    text_->push_back('\n');
+    return;
   }
-  // Without a precision to_chars gives the shortest form that parses back exactly; 64 bytes
-  // hold the longest ("-2.2250738585072014e-308" has 24).
+  // Formatted straight into the buffer, the same text TrvAppendRoundTrip gives: without a
+  // precision to_chars writes the shortest form that parses back exactly; 64 bytes hold the
+  // longest ("-2.2250738585072014e-308" has 24).
+  if (used_ >= kBlockBytes) WriteBuffer();
+  char* out = buffer_.get() + used_;
   const auto result = std::to_chars(out, out + kSlack - 1, value);
   char* end = result.ptr;
   if (result.ec != std::errc()) {
@@ -56,12 +59,7 @@ void TrvTextSink::RoundTripLine(double value) {
     end = out + 3;
   }
   *end++ = '\n';
-  last_ = '\n';
-  if (text_ != nullptr) {
-    text_->append(local, static_cast<std::size_t>(end - local));
-  } else {
-    used_ = static_cast<std::size_t>(end - buffer_.get());
-  }
+  used_ = static_cast<std::size_t>(end - buffer_.get());
 }
 
 void TrvTextSink::WriteBuffer() {
